@@ -1,0 +1,35 @@
+# Plain entry points: `make test` configures, builds and runs every test.
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+CONFIGURE = cmake -S . -G "$(GENERATOR)" -DLABLOOKUP_WERROR=ON
+
+.PHONY: test test-sanitize test-32 ci deps clean
+
+test: deps
+	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build build -j $(JOBS)
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	$(CONFIGURE) -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLABLOOKUP_SANITIZE=ON
+	cmake --build build-sanitize -j $(JOBS)
+	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+# The 32-bit library and its unit tests, pointer fields 4 bytes wide.
+test-32: deps
+	$(CONFIGURE) -B build-32 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DLABLOOKUP_UNIT_ONLY=ON \
+	  -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32
+	cmake --build build-32 -j $(JOBS)
+	ctest --test-dir build-32 --output-on-failure -j $(JOBS)
+
+ci: test test-sanitize test-32
+
+# Checks the tools and libraries the build needs; installs what is missing
+# when it may (root, or password-less sudo), else says what to install.
+deps:
+	@scripts/install-deps $(DEPS_PROFILE)
+
+clean:
+	rm -rf build build-sanitize build-32

@@ -1,0 +1,47 @@
+# One place for the standard, warnings, visibility and sanitizers of every target.
+include_guard(GLOBAL)
+
+option(LABLOOKUP_WERROR "Treat compiler warnings as errors" OFF)
+option(LABLOOKUP_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+set(LABLOOKUP_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+
+# Applies the project's defaults to one target.
+function(lablookup_defaults target)
+  target_compile_features(${target} PRIVATE cxx_std_20)
+  set_target_properties(${target} PROPERTIES
+    CXX_STANDARD 20
+    CXX_STANDARD_REQUIRED ON
+    CXX_EXTENSIONS OFF
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(LABLOOKUP_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(LABLOOKUP_SANITIZE)
+    target_compile_options(${target} PRIVATE ${LABLOOKUP_SANITIZER_FLAGS})
+    target_link_options(${target} PRIVATE ${LABLOOKUP_SANITIZER_FLAGS})
+  endif()
+endfunction()
+
+# A GoogleTest executable registered with CTest, one test per case.
+#   lablookup_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+function(lablookup_add_gtest)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  lablookup_defaults(${ARG_NAME})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# One module of the library (a folder): an object library whose objects go
+# into the lablookup_core archive.
+function(lablookup_module name)
+  add_library(${name} OBJECT ${ARGN})
+  lablookup_defaults(${name})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
+  target_compile_definitions(${name} PRIVATE LABLOOKUP_BUILDING)
+endfunction()

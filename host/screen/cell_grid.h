@@ -1,0 +1,56 @@
+// The cell grid the whole screen draws into: rows x columns of a
+// character and a PC-style attribute byte. Out-of-range access is safe.
+#ifndef HOST_SCREEN_CELL_GRID_H
+#define HOST_SCREEN_CELL_GRID_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/screen/export.h"
+
+namespace host::screen {
+
+// Light grey on black, the colour of an untouched text screen.
+inline constexpr std::uint8_t kDefaultAttribute = 0x07;
+
+struct Cell {
+  char ch = ' ';
+  std::uint8_t attribute = kDefaultAttribute;
+  bool operator==(const Cell&) const = default;
+};
+
+class LABHOST_SCREEN_API CellGrid {
+ public:
+  CellGrid() = default;
+  // Negative sizes are taken as 0.
+  CellGrid(int rows, int cols, Cell fill = {});
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  bool contains(long long row, long long col) const;
+
+  // A blank default cell outside the grid.
+  Cell cell(long long row, long long col) const;
+  // Ignored outside the grid.
+  void set(long long row, long long col, Cell cell);
+
+  // New size; cells inside both sizes are kept, new ones are blank.
+  void resize(int rows, int cols);
+  // Copies `source` with its top-left cell at (top, left), clipped to this grid.
+  void blit(const CellGrid& source, long long top, long long left);
+
+  // The characters of one row in full; "" outside the grid.
+  std::string row_text(long long row) const;
+
+  bool operator==(const CellGrid&) const = default;
+
+ private:
+  int rows_ = 0;
+  int cols_ = 0;
+  std::vector<Cell> cells_;
+};
+
+}  // namespace host::screen
+
+#endif

@@ -1,0 +1,82 @@
+// The headless driver: keeps a copy of the flushed grid, serves queued input
+// and records tones, so tests and the demo host can see what a user would.
+#include "host/screen/headless_driver.h"
+
+namespace host::screen {
+
+HeadlessDriver::HeadlessDriver(int rows, int cols)
+    : size_(clamp_screen_size({rows, cols})), shown_(size_.rows, size_.cols) {}
+
+ScreenSize HeadlessDriver::size() const {
+  return size_;
+}
+
+void HeadlessDriver::flush(const CellGrid& grid, CursorPosition cursor) {
+  // Keep our own size: a grid of another size is shown clipped or padded,
+  // as a terminal would.
+  shown_ = CellGrid(size_.rows, size_.cols);
+  shown_.blit(grid, 0, 0);
+  cursor_ = cursor;
+  ++flush_count_;
+}
+
+void HeadlessDriver::beep(std::int32_t tone, std::int32_t duration) {
+  ++tone_count_;
+  last_tone_ = Tone{tone, duration};
+}
+
+InputEvent HeadlessDriver::next_event() {
+  // Only a running window asks for input, right after flushing its screen.
+  last_wait_text_ = text();
+  if (queue_.empty()) return {InputEvent::Kind::kNoMoreInput, 0};
+  const QueuedInput input = queue_.front();
+  queue_.pop_front();
+  if (input.kind == InputEvent::Kind::kResize) set_size(input.size.rows, input.size.cols);
+  return {input.kind, input.key};
+}
+
+void HeadlessDriver::push_key(TsKey key) {
+  queue_.push_back({InputEvent::Kind::kKey, key, {}});
+}
+
+void HeadlessDriver::push_keys(std::initializer_list<TsKey> keys) {
+  for (TsKey key : keys) push_key(key);
+}
+
+void HeadlessDriver::push_text(std::string_view text) {
+  for (char ch : text) push_key(static_cast<unsigned char>(ch));
+}
+
+void HeadlessDriver::push_resize(int rows, int cols) {
+  queue_.push_back({InputEvent::Kind::kResize, 0, {rows, cols}});
+}
+
+void HeadlessDriver::set_size(int rows, int cols) {
+  size_ = clamp_screen_size({rows, cols});
+  shown_.resize(size_.rows, size_.cols);
+}
+
+std::string HeadlessDriver::text() const {
+  std::string text;
+  for (int r = 0; r < shown_.rows(); ++r) {
+    if (r > 0) text += '\n';
+    std::string line = shown_.row_text(r);
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line;
+  }
+  return text;
+}
+
+std::string HeadlessDriver::row(int row) const {
+  return shown_.row_text(row);
+}
+
+std::uint8_t HeadlessDriver::attribute(int row, int col) const {
+  return shown_.contains(row, col) ? shown_.cell(row, col).attribute : 0;
+}
+
+char HeadlessDriver::character(int row, int col) const {
+  return shown_.contains(row, col) ? shown_.cell(row, col).ch : '\0';
+}
+
+}  // namespace host::screen

@@ -1,0 +1,98 @@
+// The screen core: the live menus and windows, the background, compositing
+// onto the grid, and the run loop. It reaches the terminal only through its
+// Driver, and knows nothing of the C interface or of process-wide state.
+#ifndef HOST_SCREEN_SCREEN_H
+#define HOST_SCREEN_SCREEN_H
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/screen/cell_grid.h"
+#include "host/screen/debris_layer.h"
+#include "host/screen/driver.h"
+#include "host/screen/menu.h"
+#include "host/screen/window.h"
+#include "hostapi/text_screen.h"
+
+namespace host::screen {
+
+class Screen {
+ public:
+  explicit Screen(std::unique_ptr<Driver> driver);
+
+  // Takes the new driver's size, re-renders and flushes.
+  void install_driver(std::unique_ptr<Driver> driver);
+  Driver& driver() { return *driver_; }
+  ScreenSize size() const { return {background_.rows(), background_.cols()}; }
+
+  // --- Registry. Handles are never dereferenced: an unknown or stale handle
+  // simply finds nothing.
+  TsMenu* create_menu();
+  Menu* find_menu(const TsMenu* handle);
+  // Takes the menu out of the registry (for a window, or to release it).
+  std::unique_ptr<Menu> take_menu(const TsMenu* handle);
+  std::size_t menu_count() const { return menus_.size(); }
+
+  TsWindow* create_window(std::unique_ptr<Menu> menu);
+  Window* find_window(const TsWindow* handle);
+  // A running window is not closed. Without save-under its image stays as
+  // debris until something is drawn over it.
+  void close_window(Window& window);
+  std::size_t window_count() const { return windows_.size(); }
+
+  // Why the last menu that broke could not be read.
+  const std::string& last_definition_error() const { return last_definition_error_; }
+  void note_definition_error(std::string error) { last_definition_error_ = std::move(error); }
+
+  // --- Drawing. Neither reaches the driver.
+  void draw(Window& window);     // render with current texts, make visible
+  void repaint(Window& window);  // render with current texts
+  // Cursor and view changes re-render the window if it is drawn.
+  void set_current(Window& window, std::int32_t line);
+  void set_prompt(Window& window, const char* text);
+  void scroll(Window& window, long long columns);
+
+  // Composites and flushes, the cursor on the newest drawn window's line.
+  void update();
+  // The run loop, as the C interface describes it. A handler answer other
+  // than 0 consumes the key. When input is over the handler still sees an
+  // Escape, and the run then ends with 0 unless the handler ended it itself.
+  std::int32_t run(Window& window);
+  bool running() const { return active_runs_ > 0; }
+  void tone(std::int32_t tone, std::int32_t duration) { driver_->beep(tone, duration); }
+
+ private:
+  void cursor_moved(Window& window, int line_left);
+  // A render the caller asked for, directly or by moving the cursor or view:
+  // it also clears the debris over the window.
+  void render(Window& window);
+  void rerender_if_drawn(Window& window);
+  void clear_debris_over(const Window& window);
+  // Debris at the bottom joins the background; adjacent debris layers merge.
+  void tidy_debris();
+  // Adopts the driver's (clamped) size if it changed; re-renders drawn windows.
+  void take_driver_size();
+  void flush(CursorPosition cursor);
+  std::uintptr_t next_handle();
+  // What one key does when the handler did not consume it; answers whether
+  // the run ends, with its answer in `answer`.
+  bool default_key(Window& window, TsKey key, std::int32_t& answer);
+
+  std::unique_ptr<Driver> driver_;
+  CellGrid background_;
+  std::map<std::uintptr_t, std::unique_ptr<Menu>> menus_;
+  // Ordered by handle, which is creation order: the compositing order.
+  std::map<std::uintptr_t, std::unique_ptr<Window>> windows_;
+  // Keyed by the handle of the window that left it, to sit in the same order.
+  std::map<std::uintptr_t, DebrisLayer> debris_;
+  std::uintptr_t last_handle_ = 0;
+  int active_runs_ = 0;
+  std::string last_definition_error_;
+};
+
+}  // namespace host::screen
+
+#endif

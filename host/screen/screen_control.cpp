@@ -1,0 +1,84 @@
+// The host-side C++ API over the process-wide screen.
+#include "host/screen/screen_control.h"
+
+#include <utility>
+
+#include "host/screen/process_screen.h"
+#include "host/screen/window.h"
+
+namespace host::screen {
+
+void set_call_observer(CallObserver observer) {
+  set_process_observer(observer);
+}
+
+void install_driver(std::unique_ptr<Driver> driver) {
+  if (!driver) driver = std::make_unique<HeadlessDriver>();
+  process_screen().install_driver(std::move(driver));
+}
+
+HeadlessDriver& use_headless(int rows, int cols) {
+  auto driver = std::make_unique<HeadlessDriver>(rows, cols);
+  HeadlessDriver& installed = *driver;
+  install_driver(std::move(driver));
+  return installed;
+}
+
+HeadlessDriver* installed_headless() {
+  return dynamic_cast<HeadlessDriver*>(&process_screen().driver());
+}
+
+bool reset() {
+  if (!replace_process_screen(std::make_unique<HeadlessDriver>())) return false;
+  set_process_observer(nullptr);
+  return true;
+}
+
+std::size_t open_window_count() {
+  return process_screen().window_count();
+}
+
+std::size_t live_menu_count() {
+  return process_screen().menu_count();
+}
+
+std::string last_definition_error() {
+  return process_screen().last_definition_error();
+}
+
+WindowInfo window_info(const TsWindow* handle) {
+  WindowInfo info;
+  const Window* window = process_screen().find_window(handle);
+  if (window == nullptr) return info;
+  info.valid = true;
+  info.row = window->row();
+  info.column = window->column();
+  info.width = window->width();
+  info.height = window->height();
+  info.line_count = window->line_count();
+  info.visible_lines = window->visible_lines();
+  info.current = window->current();
+  info.view_offset = window->view_offset();
+  info.content_width = window->content_width();
+  info.title = window->title();
+  info.prompt = window->prompt();
+  info.colours = {window->colours.lines, window->colours.frame, window->colours.prompt,
+                  window->colours.current};
+  info.attached = window->attached();
+  info.has_frame = window->has_frame();
+  info.has_cursor_bar = window->has_cursor_bar();
+  info.has_key_handler = window->key_handler != nullptr;
+  info.wrap = window->wrap;
+  info.save_under = window->save_under;
+  info.drawn = window->drawn;
+  info.running = window->run.running;
+  info.answer = window->run.answer;
+  for (int line = 0; line < window->line_count(); ++line) {
+    const FieldDefinition& field = window->field(line);
+    info.fields.push_back({field.row, field.column, field.picture, field.data_positions(),
+                           field.variable, field.behaviour});
+  }
+  return info;
+}
+
+}  // namespace host::screen

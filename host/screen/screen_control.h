@@ -1,0 +1,49 @@
+// The host side of the text screen in C++: choosing the driver, resetting
+// between test cases, leak counts, window details and the call observer.
+#ifndef HOST_SCREEN_SCREEN_CONTROL_H
+#define HOST_SCREEN_SCREEN_CONTROL_H
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "host/screen/driver.h"
+#include "host/screen/export.h"
+#include "host/screen/headless_driver.h"
+#include "host/screen/screen_limits.h"
+#include "host/screen/window_info.h"
+#include "hostapi/text_screen.h"
+
+namespace host::screen {
+
+// Sees every C call first, by its name ("ts_menu_new", ...). Answering true
+// makes ts_menu_new answer null, ts_window_new answer null (releasing the
+// menu), ts_menu_append answer non-zero (breaking the menu) and
+// ts_window_limit_lines leave every line visible; other calls go on as usual.
+using CallObserver = bool (*)(const char* operation);
+LABHOST_SCREEN_API void set_call_observer(CallObserver observer);
+
+// The screen takes the driver's size, re-renders its windows and flushes.
+// A null driver means a fresh headless 80x25 one.
+LABHOST_SCREEN_API void install_driver(std::unique_ptr<Driver> driver);
+// Installs a new headless driver (size clamped to the screen limits) and
+// answers it; the reference holds until another driver is installed or reset().
+LABHOST_SCREEN_API HeadlessDriver& use_headless(int rows = kDefaultRows, int cols = kDefaultCols);
+// The installed driver if it is a headless one, else null.
+LABHOST_SCREEN_API HeadlessDriver* installed_headless();
+
+// Closes every window and frees every menu, and goes back to a fresh headless
+// 80x25 screen with no observer. Refused (false) from inside a running window.
+LABHOST_SCREEN_API bool reset();
+
+LABHOST_SCREEN_API std::size_t open_window_count();
+// Menus made and not yet handed to a window.
+LABHOST_SCREEN_API std::size_t live_menu_count();
+
+LABHOST_SCREEN_API WindowInfo window_info(const TsWindow* window);
+// Why the last menu that broke could not be read ("" if none has).
+LABHOST_SCREEN_API std::string last_definition_error();
+
+}  // namespace host::screen
+
+#endif

@@ -1,0 +1,23 @@
+/* The host's common services: the working-context id, the technician file's
+ * location and the trace log. */
+#ifndef HOSTAPI_COMMON_SERVICES_H
+#define HOSTAPI_COMMON_SERVICES_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Identifies the current working context; the same context, the same number. */
+uint32_t CurrentContextId(void);
+/* A text naming the technician file, for the record manager's open. */
+const char *GetFilePath(void);
+/* Writes one line to the host's trace log; the result is not examined. */
+int32_t TraceLine(const char *tag, const char *text);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
