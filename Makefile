@@ -19,7 +19,7 @@ test-sanitize: deps
 
 # The 32-bit library and its unit tests, pointer fields 4 bytes wide.
 test-32: deps
-	$(CONFIGURE) -B build-32 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DLABLOOKUP_UNIT_ONLY=ON \
+	$(CONFIGURE) -B build-32 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	  -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32
 	cmake --build build-32 -j $(JOBS)
 	ctest --test-dir build-32 --output-on-failure -j $(JOBS)
