@@ -1,0 +1,95 @@
+// Opening and checking the host database, and its statement cache.
+#include "host/store/database.h"
+
+#include "host/store/schema.h"
+#include "host/store/store_config.h"
+#include "host/store/store_error.h"
+
+namespace host::store {
+namespace {
+
+struct SharedConnection {
+  std::unique_ptr<Database> database;
+};
+SharedConnection shared_connection;
+
+}  // namespace
+
+Database::Database(const std::string& path) : path_(path) {
+  if (path.empty()) {
+    throw StoreError("no database configured (set LABDESK_DB or configure the host)");
+  }
+  const int status = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  if (status != SQLITE_OK) {
+    const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(status);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw StoreError(path + ": cannot open the database: " + reason);
+  }
+  try {
+    // SQLite opens a file it may not write read-only without a word; the
+    // lookups write their remembered selections, so such a file is refused.
+    if (sqlite3_db_readonly(db_, "main") == 1) throw StoreError("the file is read-only");
+    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+    check_schema();
+    char* message = nullptr;
+    if (sqlite3_exec(db_, "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;", nullptr, nullptr,
+                     &message) != SQLITE_OK) {
+      const std::string reason = message != nullptr ? message : "unknown error";
+      sqlite3_free(message);
+      throw StoreError("cannot set the journal mode: " + reason);
+    }
+  } catch (const StoreError& error) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw StoreError(path + ": " + error.what());
+  }
+}
+
+Database::~Database() {
+  statements_.clear();  // finalized before the connection closes
+  sqlite3_close(db_);
+}
+
+void Database::check_schema() {
+  // Reading the version is the first read of the file: a file that is not
+  // a database, or is damaged at its start, fails here.
+  sqlite3_stmt* version = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &version, nullptr) != SQLITE_OK ||
+      sqlite3_step(version) != SQLITE_ROW) {
+    const std::string reason = sqlite3_errmsg(db_);
+    sqlite3_finalize(version);
+    throw StoreError("not a readable database: " + reason);
+  }
+  const int found = sqlite3_column_int(version, 0);
+  sqlite3_finalize(version);
+  if (found != kSchemaVersion) {
+    throw StoreError("schema version " + std::to_string(found) + ", expected " +
+                     std::to_string(kSchemaVersion) +
+                     (found == 0 ? " (an empty or foreign database?)" : ""));
+  }
+}
+
+Statement& Database::statement(const char* sql) {
+  const auto found = statements_.find(std::string_view(sql));
+  if (found != statements_.end()) return *found->second;
+  auto prepared = std::make_unique<Statement>(db_, sql);
+  Statement& kept = *prepared;
+  statements_.emplace(sql, std::move(prepared));
+  return kept;
+}
+
+Database& Database::shared() {
+  const std::string path = effective_config().database;
+  if (!shared_connection.database || shared_connection.database->path() != path) {
+    shared_connection.database.reset();
+    shared_connection.database = std::make_unique<Database>(path);
+  }
+  return *shared_connection.database;
+}
+
+void Database::close_shared() {
+  shared_connection.database.reset();
+}
+
+}  // namespace host::store

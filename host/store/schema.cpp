@@ -1,0 +1,132 @@
+// The host database schema. Identifiers and codes are stored as the host
+// reads them; fixed-width texts are stored without their trailing blanks.
+#include "host/store/schema.h"
+
+#include <sys/stat.h>
+
+#include "host/store/store_error.h"
+
+namespace host::store {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE patient (
+  unique_id      INTEGER PRIMARY KEY CHECK (unique_id BETWEEN 1 AND 4294967294),
+  pid            TEXT NOT NULL UNIQUE CHECK (length(pid) BETWEEN 1 AND 20),
+  last_name      TEXT NOT NULL DEFAULT '' COLLATE NOCASE CHECK (length(last_name) <= 30),
+  first_name     TEXT NOT NULL DEFAULT '' COLLATE NOCASE CHECK (length(first_name) <= 30),
+  middle_initial TEXT NOT NULL DEFAULT '' COLLATE NOCASE CHECK (length(middle_initial) <= 1),
+  birth_date     INTEGER CHECK (birth_date BETWEEN 0 AND 4294967295),
+  birth_date_kind INTEGER NOT NULL DEFAULT 1,
+  list_code      INTEGER NOT NULL DEFAULT 7,
+  list_text      TEXT NOT NULL DEFAULT '' CHECK (length(list_text) <= 20)
+);
+CREATE INDEX patient_name_order ON patient (last_name, first_name, middle_initial, pid);
+
+CREATE TABLE sample (
+  unique_id      INTEGER PRIMARY KEY CHECK (unique_id BETWEEN 1 AND 4294967294),
+  sample_id      TEXT NOT NULL UNIQUE CHECK (length(sample_id) BETWEEN 1 AND 20),
+  patient_unique INTEGER NOT NULL REFERENCES patient (unique_id),
+  sample_date    INTEGER NOT NULL DEFAULT 0 CHECK (sample_date BETWEEN 0 AND 4294967295),
+  state          INTEGER NOT NULL DEFAULT 0 CHECK (state BETWEEN 0 AND 255)
+);
+CREATE INDEX sample_of_patient ON sample (patient_unique, sample_id);
+
+CREATE TABLE sample_proc (
+  sample_unique  INTEGER NOT NULL REFERENCES sample (unique_id),
+  position       INTEGER NOT NULL,
+  procno         INTEGER NOT NULL CHECK (procno BETWEEN 1 AND 65535),
+  status         INTEGER NOT NULL DEFAULT 0 CHECK (status BETWEEN 0 AND 65535),
+  PRIMARY KEY (sample_unique, position)
+) WITHOUT ROWID;
+
+CREATE TABLE visit (
+  unique_id      INTEGER PRIMARY KEY CHECK (unique_id BETWEEN 1 AND 4294967295),
+  patient_unique INTEGER NOT NULL REFERENCES patient (unique_id),
+  visit_id       TEXT NOT NULL CHECK (length(visit_id) BETWEEN 1 AND 20),
+  visit_date     INTEGER NOT NULL DEFAULT 0 CHECK (visit_date BETWEEN 0 AND 4294967295)
+);
+CREATE INDEX visit_of_patient ON visit (patient_unique, visit_date, unique_id);
+
+CREATE TABLE proc (
+  procno         INTEGER PRIMARY KEY CHECK (procno BETWEEN 1 AND 65535),
+  mnemonic       TEXT NOT NULL CHECK (length(mnemonic) BETWEEN 1 AND 8),
+  name           TEXT NOT NULL DEFAULT '',
+  type           INTEGER NOT NULL DEFAULT 1,
+  flags          INTEGER NOT NULL DEFAULT 0 CHECK (flags BETWEEN 0 AND 4294967295)
+);
+
+CREATE TABLE panel_member (
+  panel          INTEGER NOT NULL REFERENCES proc (procno),
+  position       INTEGER NOT NULL,
+  member         INTEGER NOT NULL CHECK (member BETWEEN 1 AND 65535),
+  PRIMARY KEY (panel, position)
+) WITHOUT ROWID;
+
+CREATE TABLE site (
+  sites_unique   INTEGER PRIMARY KEY CHECK (sites_unique BETWEEN 1 AND 4294967295),
+  name           TEXT NOT NULL DEFAULT '',
+  type_code      INTEGER NOT NULL CHECK (type_code BETWEEN -128 AND 127),
+  flags          INTEGER NOT NULL DEFAULT 0 CHECK (flags BETWEEN 0 AND 4294967295)
+);
+
+CREATE TABLE passwds (
+  tech_code      TEXT PRIMARY KEY CHECK (length(tech_code) = 4),
+  name           TEXT NOT NULL DEFAULT '' CHECK (length(name) <= 30),
+  flags          INTEGER NOT NULL DEFAULT 0 CHECK (flags BETWEEN 0 AND 4294967295),
+  password_hash  TEXT
+) WITHOUT ROWID;
+
+CREATE TABLE id_format (
+  kind           TEXT PRIMARY KEY CHECK (kind IN ('patient', 'sample')),
+  width          INTEGER NOT NULL,
+  justification  INTEGER NOT NULL
+) WITHOUT ROWID;
+
+CREATE TABLE setting (
+  key            TEXT PRIMARY KEY,
+  value          TEXT NOT NULL
+) WITHOUT ROWID;
+)sql";
+
+}  // namespace
+
+const char* schema_sql() {
+  return kSchema;
+}
+
+void create_schema(sqlite3* db) {
+  char* message = nullptr;
+  const std::string script = std::string("BEGIN;") + kSchema +
+                             "PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+                             "; COMMIT;";
+  if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string reason = message != nullptr ? message : "unknown error";
+    sqlite3_free(message);
+    sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    throw StoreError("cannot create the schema: " + reason);
+  }
+}
+
+std::string create_database_file(const std::string& path) {
+  struct stat existing;
+  if (stat(path.c_str(), &existing) == 0) return path + ": already exists";
+  sqlite3* db = nullptr;
+  const int status =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::string error;
+  if (status != SQLITE_OK) {
+    error = path + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(status));
+  } else {
+    try {
+      sqlite3_exec(db, "PRAGMA journal_mode = WAL;", nullptr, nullptr, nullptr);
+      create_schema(db);
+    } catch (const StoreError& failure) {
+      error = path + ": " + failure.what();
+    }
+  }
+  sqlite3_close(db);
+  return error;
+}
+
+}  // namespace host::store

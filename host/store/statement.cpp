@@ -1,0 +1,68 @@
+// Prepared statements and their one-use queries.
+#include "host/store/statement.h"
+
+#include "host/store/store_error.h"
+
+namespace host::store {
+
+Statement::Statement(sqlite3* db, std::string_view sql) {
+  const int status = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
+                                        SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
+  if (status != SQLITE_OK) {
+    throw StoreError("cannot prepare a statement: " + std::string(sqlite3_errmsg(db)));
+  }
+}
+
+Statement::~Statement() {
+  sqlite3_finalize(statement_);
+}
+
+Query::~Query() {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
+Query& Query::bind(int index, int64_t value) {
+  sqlite3_bind_int64(statement_, index, value);
+  return *this;
+}
+
+Query& Query::bind(int index, std::string_view text) {
+  sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                    SQLITE_TRANSIENT);
+  return *this;
+}
+
+Query& Query::bind_blob(int index, const void* data, int size) {
+  sqlite3_bind_blob(statement_, index, data, size, SQLITE_TRANSIENT);
+  return *this;
+}
+
+bool Query::step() {
+  const int status = sqlite3_step(statement_);
+  if (status == SQLITE_ROW) return true;
+  if (status == SQLITE_DONE) return false;
+  throw StoreError(std::string("database error: ") + sqlite3_errmsg(sqlite3_db_handle(statement_)));
+}
+
+void Query::run() {
+  while (step()) {
+  }
+}
+
+int64_t Query::integer(int column) const {
+  return sqlite3_column_int64(statement_, column);
+}
+
+std::string Query::text(int column) const {
+  const auto* bytes = sqlite3_column_text(statement_, column);
+  if (bytes == nullptr) return {};
+  return std::string(reinterpret_cast<const char*>(bytes),
+                     static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+bool Query::is_null(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+}  // namespace host::store

@@ -1,0 +1,55 @@
+// A prepared SQLite statement, prepared once per connection and reused with
+// bound parameters; a Query is one use of it, reset when it ends.
+#ifndef HOST_STORE_STATEMENT_H
+#define HOST_STORE_STATEMENT_H
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace host::store {
+
+class Statement {
+ public:
+  Statement(sqlite3* db, std::string_view sql);  // throws StoreError when it cannot be prepared
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  sqlite3_stmt* get() const { return statement_; }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+// Binds parameters from 1 on, steps, reads columns from 0 on; resets the
+// statement and clears its bindings when it goes out of scope.
+class Query {
+ public:
+  explicit Query(Statement& statement) : statement_(statement.get()) {}
+  ~Query();
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  Query& bind(int index, int64_t value);
+  Query& bind(int index, std::string_view text);
+  Query& bind_blob(int index, const void* data, int size);
+
+  // true: a row is there to read; false: done. Throws StoreError on failure.
+  bool step();
+  // Steps until done (statements that return no row).
+  void run();
+
+  int64_t integer(int column) const;
+  std::string text(int column) const;
+  bool is_null(int column) const;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+}  // namespace host::store
+
+#endif

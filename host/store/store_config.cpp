@@ -1,0 +1,61 @@
+// The stand-in host's configuration and its environment fallbacks.
+#include "host/store/store_config.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "host/store/database.h"
+
+namespace host::store {
+namespace {
+
+struct ConfigState {
+  StoreConfig configured;
+};
+ConfigState state;
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::optional<uint32_t> parse_context(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 16);
+  if (errno != 0 || end == text.c_str() || *end != '\0' || value > UINT32_MAX) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
+// FNV-1a over the terminal's name: the same terminal, the same context.
+uint32_t terminal_context() {
+  const char* name = isatty(STDIN_FILENO) ? ttyname(STDIN_FILENO) : nullptr;
+  const std::string_view terminal = name != nullptr ? name : "no terminal";
+  uint32_t hash = 2166136261u;
+  for (const char c : terminal) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+}  // namespace
+
+void configure(const StoreConfig& config) {
+  const bool new_database = config.database != state.configured.database;
+  state.configured = config;
+  if (new_database) Database::close_shared();
+}
+
+StoreConfig effective_config() {
+  StoreConfig config = state.configured;
+  if (config.database.empty()) config.database = environment("LABDESK_DB");
+  if (!config.context) config.context = parse_context(environment("LABDESK_CONTEXT"));
+  if (!config.context) config.context = terminal_context();
+  if (config.technician_file.empty()) config.technician_file = config.database;
+  if (config.trace_log.empty()) config.trace_log = environment("LABDESK_TRACE");
+  return config;
+}
+
+}  // namespace host::store

@@ -1,0 +1,32 @@
+// Where the stand-in host finds its database, working context, technician
+// file and trace log: set by the host program, else from the environment.
+#ifndef HOST_STORE_STORE_CONFIG_H
+#define HOST_STORE_STORE_CONFIG_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/store/export.h"
+
+namespace host::store {
+
+struct StoreConfig {
+  std::string database;             // the SQLite file; "" = LABDESK_DB
+  std::optional<uint32_t> context;  // the working context id; none = LABDESK_CONTEXT
+  std::string technician_file;      // GetFilePath's text; "" = the database file
+  std::string trace_log;            // TraceLine's file; "" = LABDESK_TRACE, none = no trace
+};
+
+// The host's one set-up call. Fields left empty fall back to the
+// environment. A new database closes the connection to the old one.
+LABHOST_STORE_API void configure(const StoreConfig& config);
+
+// What is in effect now: the configuration, completed from LABDESK_DB,
+// LABDESK_CONTEXT (hexadecimal) and LABDESK_TRACE. Without either, the
+// context id is a hash of the terminal's name, stable for one terminal.
+LABHOST_STORE_API StoreConfig effective_config();
+
+}  // namespace host::store
+
+#endif

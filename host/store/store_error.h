@@ -1,0 +1,36 @@
+// Failures inside the stand-in host store. They never cross the C interface:
+// every host operation catches them, reports them once and answers non-zero.
+#ifndef HOST_STORE_STORE_ERROR_H
+#define HOST_STORE_STORE_ERROR_H
+
+#include <stdexcept>
+#include <string>
+
+namespace host::store {
+
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes "labstore: <message>" to the trace log if one is configured, else
+// to the host's error output.
+void report_error(const std::string& message);
+
+// Runs a host operation's body: its answer, or `failure` after reporting
+// whatever it threw.
+template <typename Body>
+auto guarded(int failure, Body body) noexcept -> decltype(body()) {
+  try {
+    return body();
+  } catch (const std::exception& error) {
+    report_error(error.what());
+  } catch (...) {
+    report_error("unexpected failure");
+  }
+  return failure;
+}
+
+}  // namespace host::store
+
+#endif

@@ -1,0 +1,100 @@
+// Opening the host database: what is refused, and how it says so.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "host/store/database.h"
+#include "host/store/schema.h"
+#include "host/store/store_error.h"
+#include "temp_database.h"
+
+namespace {
+
+using host::store::Database;
+using host::store::StoreError;
+
+std::string open_error(const std::string& path) {
+  try {
+    Database database(path);
+  } catch (const StoreError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(Database, OpensADatabaseOfItsSchema) {
+  store_test::TempDatabase temp;
+  EXPECT_EQ(open_error(temp.path()), "");
+  Database database(temp.path());
+  sqlite3_stmt* journal = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(database.handle(), "PRAGMA journal_mode", -1, &journal, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(journal), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(journal, 0)), "wal");
+  sqlite3_finalize(journal);
+}
+
+TEST(Database, RefusesBadFilesNamingFileAndReason) {
+  store_test::TempDatabase temp;
+  const auto dir = temp.directory();
+  std::ofstream(dir / "junk.db") << "this is not a database, just some text of a user's";
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "other.db").c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE t (x); PRAGMA user_version = 7;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {(dir / "missing.db").string(), "cannot open the database"},
+      {(dir / "junk.db").string(), "not a readable database"},
+      {(dir / "other.db").string(), "schema version 7, expected 1"},
+      {dir.string(), "cannot open the database"},  // a directory
+      {"", "no database configured"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = open_error(c.path);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+    EXPECT_EQ(error.rfind(c.path, 0), 0u) << "the message starts with the file: " << error;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing.db")) << "nothing is created in its place";
+}
+
+// Root may read and write any file, so these cases run as an ordinary user
+// in a child process when the tests run as root. 0: refused for `reason`.
+int open_as_ordinary_user(const std::string& path, const std::string& reason) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    _exit(open_error(path).find(reason) != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+TEST(Database, RefusesReadOnlyAndUnreadableFiles) {
+  namespace fs = std::filesystem;
+  store_test::TempDatabase temp;
+  fs::permissions(temp.directory(), fs::perms::all);
+  fs::permissions(temp.path(),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(open_as_ordinary_user(temp.path(), "read-only"), 0);
+  fs::permissions(temp.path(), fs::perms::none);
+  EXPECT_EQ(open_as_ordinary_user(temp.path(), "cannot open the database"), 0);
+}
+
+TEST(Schema, CreatingRefusesAnExistingFile) {
+  store_test::TempDatabase temp;
+  EXPECT_NE(host::store::create_database_file(temp.path()).find("already exists"),
+            std::string::npos);
+  EXPECT_EQ(open_error(temp.path()), "") << "the existing database is untouched";
+}
+
+}  // namespace

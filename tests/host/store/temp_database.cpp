@@ -1,0 +1,45 @@
+// Temporary host databases for the store tests.
+#include "temp_database.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+#include "host/store/database.h"
+#include "host/store/schema.h"
+#include "host/store/store_config.h"
+
+namespace store_test {
+
+TempDatabase::TempDatabase() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "labstore-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary directory";
+  directory_ = pattern;
+  const std::string error = host::store::create_database_file(path());
+  EXPECT_EQ(error, "");
+  host::store::StoreConfig config;
+  config.database = path();
+  config.context = 0x2F;
+  config.trace_log = (directory_ / "trace.log").string();
+  host::store::configure(config);
+}
+
+TempDatabase::~TempDatabase() {
+  host::store::configure({});
+  host::store::Database::close_shared();
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+void TempDatabase::exec(const std::string& sql) const {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  const int status = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  EXPECT_EQ(status, SQLITE_OK) << (message != nullptr ? message : "") << "\n" << sql;
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+}  // namespace store_test
