@@ -33,6 +33,9 @@ function(lablookup_add_gtest)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   lablookup_defaults(${ARG_NAME})
+  # Tests build their table rows with designated initializers; GCC 12 warns
+  # about every member left to its default initializer there.
+  target_compile_options(${ARG_NAME} PRIVATE -Wno-missing-field-initializers)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -1,0 +1,26 @@
+// Reading the ID formats from the settings store.
+#include "common/id_formats.h"
+
+#include <algorithm>
+
+#include "hostapi/settings_store.h"
+
+namespace common {
+
+IdFormats read_id_formats() {
+  int32_t patient_width = 0;
+  int32_t patient_justification = 0;
+  int32_t sample_width = 0;
+  int32_t sample_justification = 0;
+  GetIdFormats(&patient_width, &patient_justification, &sample_width, &sample_justification);
+  IdFormats formats;
+  formats.patient = {patient_width, static_cast<uint8_t>(patient_justification & 0xFF)};
+  formats.sample = {sample_width, static_cast<uint8_t>(sample_justification & 0xFF)};
+  return formats;
+}
+
+int32_t layout_width(const IdFormat& format) {
+  return std::clamp(format.width, 0, kMaxLayoutIdWidth);
+}
+
+}  // namespace common

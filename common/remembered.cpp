@@ -1,0 +1,86 @@
+// Writing and reading the remembered-selection entries of the settings store.
+#include "common/remembered.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "hostapi/common_services.h"
+#include "hostapi/settings_store.h"
+
+namespace common {
+namespace {
+
+constexpr std::size_t kValueCapacity = SETTINGS_VALUE_CAPACITY;
+
+const char* prefix_of(Remembered entry) {
+  return entry == Remembered::kSample ? "L_samall:" : "L_pat:";
+}
+
+void remember(Remembered entry, uint32_t unique) {
+  char value[kValueCapacity];
+  std::snprintf(value, sizeof value, "%lX", static_cast<unsigned long>(unique));
+  const auto key = remembered_key(entry);
+  WriteSetting(key.data(), value);
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::array<char, kSettingsKeyCapacity> remembered_key(Remembered entry) {
+  std::array<char, kSettingsKeyCapacity> key{};
+  // The context id is asked afresh for every key: the host may switch contexts.
+  std::snprintf(key.data(), key.size(), "%s%lX", prefix_of(entry),
+                static_cast<unsigned long>(CurrentContextId()));
+  return key;
+}
+
+void RememberSample(uint32_t sample) {
+  remember(Remembered::kSample, sample);
+}
+
+void RememberPatient(uint32_t patient) {
+  remember(Remembered::kPatient, patient);
+}
+
+std::optional<uint32_t> parse_remembered_value(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) ++at;
+  // A minus sign converts, but only to a number no entry of ours can hold.
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    if (text[at] == '-') return std::nullopt;
+    ++at;
+  }
+  const std::string_view rest = text.substr(at);
+  if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X') &&
+      hex_digit(rest[2]) >= 0) {
+    at += 2;
+  }
+  uint64_t value = 0;
+  std::size_t digits = 0;
+  for (; at < text.size() && hex_digit(text[at]) >= 0; ++at, ++digits) {
+    value = value * 16 + static_cast<uint64_t>(hex_digit(text[at]));
+    if (value > UINT32_MAX) return std::nullopt;  // never truncated into another record's id
+  }
+  if (digits == 0) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
+bool find_remembered(Remembered entry, SampleStore* store) {
+  char value[kValueCapacity] = "";
+  const auto key = remembered_key(entry);
+  if (ReadSetting(key.data(), value) != 0) return false;
+  value[kValueCapacity - 1] = '\0';  // the host's promise, kept in every build
+  const std::optional<uint32_t> unique = parse_remembered_value(value);
+  if (!unique) return false;
+  const int32_t found = entry == Remembered::kSample ? FindSampleByUnique(store, *unique)
+                                                     : FindPatientByUnique(store, *unique);
+  return found == 0;
+}
+
+}  // namespace common

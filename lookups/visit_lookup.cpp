@@ -1,0 +1,105 @@
+// lookup_patient_visit and its record source over the visit table that one
+// GetPatientVisits call fills; the store is not asked again while the list runs.
+#include "lookups/visit_lookup.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "common/host_record.h"
+#include "hostapi/date_format.h"
+#include "lookups/caller_context.h"
+#include "lookups/lookup_layout.h"
+#include "lookups/messages.h"
+#include "lookups/store_session.h"
+#include "picklist/pick_list.h"
+
+namespace lookups {
+namespace {
+
+constexpr uint32_t kVisitSlots = 20;
+constexpr int32_t kLineData = 29;  // the visit ID, a blank, the date
+constexpr int32_t kDateColumn = 21;
+constexpr int32_t kDateWidth = 8;
+constexpr int32_t kDateStyle = 1;
+constexpr char kNoVisits[] = " No visit IDees for patient ";
+
+struct VisitLookupState {
+  std::array<unsigned char, kVisitSlots * VISIT_ENTRY_SIZE> visits{};
+  uint32_t position = 0;  // the pick list's id variable: a slot of the table
+  char line[80] = {};
+};
+VisitLookupState state;
+
+uint32_t unique_at(uint32_t slot) {
+  return common::read_u32le(state.visits.data(), slot * VISIT_ENTRY_SIZE + VISIT_ENTRY_UNIQUE);
+}
+
+bool filled(uint32_t slot) {
+  return slot < kVisitSlots && unique_at(slot) != 0;
+}
+
+void fill_line(uint32_t slot) {
+  const unsigned char* visit = state.visits.data() + slot * VISIT_ENTRY_SIZE;
+  std::memcpy(state.line, visit + VISIT_ENTRY_ID, VISIT_ENTRY_ID_LENGTH);
+  state.line[VISIT_ENTRY_ID_LENGTH] = ' ';
+  const uint32_t date = common::read_u32le(visit, VISIT_ENTRY_DATE);
+  if (date != 0) {
+    FormatDate(date, kDateStyle, 0, 0, state.line + kDateColumn, kDateWidth);
+  } else {
+    std::memset(state.line + kDateColumn, ' ', kDateWidth);
+  }
+}
+
+}  // namespace
+
+int32_t VisitSource(uint32_t op) {
+  uint32_t& position = state.position;
+  switch (op) {
+    case picklist::NAV_FIRST:
+      position = 0;
+      break;
+    case picklist::NAV_NEXT:
+      ++position;
+      break;
+    case picklist::NAV_PREV:
+      --position;  // from 0 it wraps out of range
+      break;
+    case picklist::NAV_LAST:
+      position = kVisitSlots - 1;
+      while (position > 0 && unique_at(position) == 0) --position;
+      break;
+    default:
+      break;
+  }
+  if (!filled(position)) return 0;
+  fill_line(position);
+  return 1;
+}
+
+uint32_t lookup_patient_visit(const void* context, uint32_t patient) {
+  set_current_context(context);
+  const CallerContext caller(context);
+  StoreSession store;
+  if (!store.open()) return 0;
+  if (FindPatientByUnique(store.get(), patient) != 0) return 0;
+  // Cleared first, so that a store that writes nothing shows no visit of
+  // the patient looked up before.
+  state.visits.fill(0);
+  GetPatientVisits(store.get(), state.visits.data(), kVisitSlots);
+  if (unique_at(0) == 0) {
+    store.close();
+    ShowMessage(kNoVisits, caller.message_window(), kAlert2);
+    return 0;
+  }
+  const picklist::PickListLayout layout = lookup_layout(
+      caller,
+      {.column = 23, .title = nullptr, .gap_before = 0, .data_width = kLineData, .gap_after = 0});
+  const int32_t result =
+      picklist::RunPickList(VisitSource, &state.position, state.line, &layout, 0);
+  store.close();
+  if (result != picklist::kChosen || !filled(state.position)) return 0;
+  return unique_at(state.position);
+}
+
+}  // namespace lookups
