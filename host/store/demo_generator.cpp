@@ -1,1 +1,386 @@
-// (being written)
+// Filling a demo database: the fixed catalogue, then patients (the special
+// ones first), samples in the order a laboratory numbers them, their
+// procedures and the patients' visits, all in one transaction.
+#include "host/store/demo_generator.h"
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "host/store/database.h"
+#include "host/store/demo_catalogue.h"
+#include "host/store/demo_names.h"
+#include "host/store/demo_random.h"
+#include "host/store/schema.h"
+#include "host/store/statement.h"
+
+namespace host::store {
+namespace {
+
+namespace chrono = std::chrono;
+
+// Fixed, not today's date: the same seed must give the same database.
+constexpr chrono::year_month_day kFirstSampleDay{chrono::year(2019), chrono::January,
+                                                 chrono::day(1)};
+constexpr chrono::year_month_day kLastSampleDay{chrono::year(2026), chrono::November,
+                                                chrono::day(30)};
+constexpr chrono::year_month_day kFirstBirthDay{chrono::year(1925), chrono::January,
+                                                chrono::day(1)};
+constexpr chrono::year_month_day kLastBirthDay{chrono::year(2018), chrono::December,
+                                               chrono::day(31)};
+
+constexpr int64_t kListed = 7;
+constexpr int64_t kPassedOver = 0;
+constexpr int64_t kFirstRegularPid = 1000;
+
+// Samples carry 1 to 20 procedures, mostly few.
+constexpr unsigned kProcCountWeights[] = {22, 18, 14, 11, 8, 6, 5, 4, 3, 2,
+                                          2,  1,  1,  1,  1, 1, 1, 1, 1, 1};
+// Ordinary patients have 0 to 6 visits.
+constexpr unsigned kVisitCountWeights[] = {10, 40, 22, 12, 8, 5, 3};
+// Procedure status codes of the demo: mostly reported, some pending.
+constexpr unsigned kProcStatusWeights[] = {15, 10, 75};
+
+struct SpecialPatient {
+  std::string_view pid;
+  std::string_view last_name;
+  std::string_view first_name;
+  std::string_view middle_initial;
+  std::optional<uint32_t> birth_date;  // none: NULL, cannot be read
+  int birth_date_kind;
+  int64_t list_code;
+  std::string_view list_text;
+  int samples;
+  int visits;
+};
+
+const SpecialPatient kSpecialPatients[] = {
+    {demo_pid::kNoSamples, "Abernathy", "Quentin", "", 19580312, 1, kListed, "", 0, 0},
+    {demo_pid::kOneSample, "Okonkwo", "Adaeze", "N", 19910704, 1, kListed, "Outpatient", 1, 1},
+    {demo_pid::kManyVisits, "Lindqvist", "Ingrid", "M", 19671120, 1, kListed, "Dialysis", 25, 24},
+    {demo_pid::kLongHistory, "Fairbanks", "Harold", "J", 19440229, 1, kListed, "Ward 4B", 420, 60},
+    {demo_pid::kMerged, "Castellano", "Rosa", "", 19830515, 1, kPassedOver, "merged into 00000006",
+     0, 0},
+    {demo_pid::kMergedInto, "Castellano", "Rosa", "", 19830515, 1, kListed, "", 3, 2},
+    {demo_pid::kNoBirthDate, "Nakamura", "Kenji", "", std::nullopt, 1, kListed, "Emergency", 2, 1},
+    {demo_pid::kApproximateBirth, "Brennan", "Siobhan", "", 19500101, 0, kListed, "", 2, 1},
+    {demo_pid::kFamilyFirst, "Whitfield", "Thomas", "A", 19700101, 1, kListed, "", 2, 1},
+    {"00000010", "WHITFIELD", "THOMAS", "B", 19981008, 1, kListed, "", 1, 1},
+    {"00000011", "Whitfield", "Thomas", "", 20050617, 1, kListed, "", 1, 0},
+    {demo_pid::kFamilyLast, "whitfield", "Emma", "r", 20080203, 1, kListed, "Maternity", 1, 1},
+};
+constexpr std::size_t kSpecialCount = std::size(kSpecialPatients);
+// Every fifth sample of this one is marked, so "unmarked only" differs.
+constexpr std::size_t kMarkedEveryFifth = 2;
+// The one sample of this one carries 20 procedures, as many as any sample.
+constexpr std::size_t kTwentyProcedures = 1;
+
+int days_of(chrono::year_month_day date) {
+  return chrono::sys_days(date).time_since_epoch().count();
+}
+
+uint32_t stored_date(int day_number) {
+  const chrono::year_month_day date{chrono::sys_days(chrono::days(day_number))};
+  return static_cast<uint32_t>(static_cast<int>(date.year()) * 10000 +
+                               static_cast<unsigned>(date.month()) * 100 +
+                               static_cast<unsigned>(date.day()));
+}
+
+uint32_t random_date(DemoRandom& random, chrono::year_month_day first,
+                     chrono::year_month_day last) {
+  return stored_date(static_cast<int>(random.between(days_of(first), days_of(last))));
+}
+
+std::string upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
+// `number` zero-filled to `width` digits after `prefix`: "S26" + 0012345.
+std::string zero_filled(std::string_view prefix, int64_t number, int width) {
+  std::string digits = std::to_string(number);
+  std::string text(prefix);
+  if (static_cast<int>(digits.size()) < width) text.append(width - digits.size(), '0');
+  text.append(digits);
+  return text;
+}
+
+class DemoFiller {
+ public:
+  DemoFiller(Database& db, const DemoOptions& options)
+      : db_(db), random_(options.seed), sample_count_(options.samples) {
+    for (const DemoProc& proc : demo_procs()) proc_order_.push_back(proc.procno);
+  }
+
+  DemoSummary fill() {
+    insert_demo_catalogue(db_);
+    insert_patients();
+    insert_samples();
+    insert_visits();
+    return summary_;
+  }
+
+ private:
+  struct Patient {
+    int64_t unique;
+    std::string pid;
+    std::string last_name;
+    std::string first_name;
+    std::string middle_initial;
+    std::optional<uint32_t> birth_date;
+    int birth_date_kind = 1;
+    int64_t list_code = kListed;
+    std::string list_text;
+  };
+
+  Database& db_;
+  DemoRandom random_;
+  int64_t sample_count_;
+  DemoSummary summary_;
+  std::vector<uint32_t> sample_owners_;  // ordinary patients that may have samples
+  std::vector<uint16_t> proc_order_;
+  int64_t regular_first_unique_ = 0;
+  int64_t regular_last_unique_ = 0;
+
+  void insert_patient(const Patient& patient) {
+    Statement& insert = db_.statement(
+        "INSERT INTO patient (unique_id, pid, last_name, first_name, middle_initial, birth_date,"
+        " birth_date_kind, list_code, list_text) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Query query(insert);
+    query.bind(1, patient.unique)
+        .bind(2, patient.pid)
+        .bind(3, patient.last_name)
+        .bind(4, patient.first_name)
+        .bind(5, patient.middle_initial);
+    if (patient.birth_date) query.bind(6, *patient.birth_date);  // unbound: NULL
+    query.bind(7, patient.birth_date_kind).bind(8, patient.list_code).bind(9, patient.list_text);
+    query.run();
+    ++summary_.patients;
+  }
+
+  Patient random_patient(int64_t unique, int64_t pid_number) {
+    Patient patient;
+    patient.unique = unique;
+    patient.pid = zero_filled("", pid_number, 8);
+    patient.last_name = random_.pick(demo_last_names());
+    patient.first_name = random_.pick(demo_first_names());
+    if (random_.chance(600)) {
+      patient.middle_initial = std::string(1, static_cast<char>('A' + random_.below(26)));
+    }
+    if (random_.chance(50)) {  // registered in capitals
+      patient.last_name = upper(patient.last_name);
+      patient.first_name = upper(patient.first_name);
+    }
+    if (random_.chance(10)) {
+      patient.birth_date = std::nullopt;
+    } else if (random_.chance(30)) {  // only the year is known
+      patient.birth_date_kind = 0;
+      patient.birth_date =
+          random_date(random_, kFirstBirthDay, kLastBirthDay) / 10000 * 10000 + 101;
+    } else {
+      patient.birth_date = random_date(random_, kFirstBirthDay, kLastBirthDay);
+    }
+    if (random_.chance(150)) patient.list_text = random_.pick(demo_list_texts());
+    return patient;
+  }
+
+  void insert_patients() {
+    int64_t unique = 1;
+    for (const SpecialPatient& special : kSpecialPatients) {
+      insert_patient({unique++, std::string(special.pid), std::string(special.last_name),
+                      std::string(special.first_name), std::string(special.middle_initial),
+                      special.birth_date, special.birth_date_kind, special.list_code,
+                      std::string(special.list_text)});
+    }
+    // About five samples a patient; PIDs with gaps, as numbers are skipped.
+    const int64_t regular_count = sample_count_ / 5;
+    regular_first_unique_ = unique;
+    int64_t pid_number = kFirstRegularPid;
+    std::optional<Patient> previous;
+    for (int64_t i = 0; i < regular_count; ++i, ++unique) {
+      pid_number += 1 + static_cast<int64_t>(random_.below(3));
+      Patient patient = random_patient(unique, pid_number);
+      if (previous && random_.chance(5)) {
+        // A duplicate registration, merged into the record before it.
+        patient.last_name = previous->last_name;
+        patient.first_name = previous->first_name;
+        patient.middle_initial = previous->middle_initial;
+        patient.birth_date = previous->birth_date;
+        patient.birth_date_kind = previous->birth_date_kind;
+        patient.list_code = kPassedOver;
+        patient.list_text = std::string("merged into ").append(previous->pid);
+      } else {
+        sample_owners_.push_back(static_cast<uint32_t>(unique));
+      }
+      insert_patient(patient);
+      previous = std::move(patient);
+    }
+    regular_last_unique_ = unique - 1;
+  }
+
+  // Who owns each sample, in sample order: the special patients their fixed
+  // counts, the rest spread over ordinary patients, a twentieth of whom
+  // (the chronically ill) come far more often.
+  std::vector<uint32_t> sample_owner_sequence() {
+    std::vector<uint32_t> owners;
+    owners.reserve(static_cast<std::size_t>(sample_count_));
+    for (std::size_t i = 0; i < kSpecialCount; ++i) {
+      owners.insert(owners.end(), static_cast<std::size_t>(kSpecialPatients[i].samples),
+                    static_cast<uint32_t>(i + 1));
+    }
+    const std::size_t frequent = (sample_owners_.size() + 19) / 20;
+    while (static_cast<int64_t>(owners.size()) < sample_count_) {
+      if (random_.chance(250)) {
+        owners.push_back(sample_owners_[random_.below(frequent) * 20]);
+      } else {
+        owners.push_back(sample_owners_[random_.below(sample_owners_.size())]);
+      }
+    }
+    for (std::size_t i = owners.size() - 1; i > 0; --i) {
+      std::swap(owners[i], owners[random_.below(i + 1)]);
+    }
+    return owners;
+  }
+
+  void insert_procs(int64_t sample, int count) {
+    Statement& insert = db_.statement(
+        "INSERT INTO sample_proc (sample_unique, position, procno, status) VALUES (?, ?, ?, ?)");
+    // Distinct procedures: the first `count` of the catalogue, partly
+    // shuffled anew for each sample.
+    std::vector<uint16_t>& order = proc_order_;
+    for (int position = 0; position < count; ++position) {
+      const std::size_t chosen = position + random_.below(order.size() - position);
+      std::swap(order[position], order[chosen]);
+      Query(insert)
+          .bind(1, sample)
+          .bind(2, position + 1)
+          .bind(3, order[position])
+          .bind(4, static_cast<int64_t>(random_.weighted(kProcStatusWeights)))
+          .run();
+      ++summary_.sample_procs;
+    }
+  }
+
+  void insert_samples() {
+    const std::vector<uint32_t> owners = sample_owner_sequence();
+    std::array<int, kSpecialCount + 1> special_seen{};
+    Statement& insert = db_.statement(
+        "INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date, state)"
+        " VALUES (?, ?, ?, ?, ?)");
+    const int first_day = days_of(kFirstSampleDay);
+    const int64_t span = days_of(kLastSampleDay) - first_day + 1;
+    int year = 0;
+    int64_t number_in_year = 0;
+    for (int64_t i = 0; i < sample_count_; ++i) {
+      // Numbered as they arrive: dates rise with the unique id, and the
+      // number restarts each year.
+      const uint32_t date = stored_date(first_day + static_cast<int>(i * span / sample_count_));
+      const int sample_year = static_cast<int>(date / 10000);
+      if (sample_year != year) {
+        year = sample_year;
+        number_in_year = 0;
+      }
+      ++number_in_year;
+      const std::string sample_id = zero_filled(zero_filled("S", year % 100, 2), number_in_year, 7);
+      const uint32_t owner = owners[static_cast<std::size_t>(i)];
+      int64_t state = random_.chance(30) ? 1 : 0;
+      int proc_count = static_cast<int>(random_.weighted(kProcCountWeights)) + 1;
+      if (owner <= kSpecialCount) {
+        const int seen = special_seen[owner]++;
+        if (owner - 1 == kMarkedEveryFifth) state = seen % 5 == 4 ? 1 : 0;
+        if (owner - 1 == kTwentyProcedures) proc_count = 20;
+      }
+      const int64_t unique = i + 1;
+      Query(insert)
+          .bind(1, unique)
+          .bind(2, sample_id)
+          .bind(3, owner)
+          .bind(4, random_.chance(20) ? 0 : date)
+          .bind(5, state)
+          .run();
+      ++summary_.samples;
+      insert_procs(unique, proc_count);
+    }
+  }
+
+  void insert_visits_of(int64_t patient, int count, int64_t& unique) {
+    Statement& insert = db_.statement(
+        "INSERT INTO visit (unique_id, patient_unique, visit_id, visit_date) VALUES (?, ?, ?, ?)");
+    for (int i = 0; i < count; ++i, ++unique) {
+      const uint32_t date =
+          random_.chance(20) ? 0 : random_date(random_, kFirstSampleDay, kLastSampleDay);
+      Query(insert)
+          .bind(1, unique)
+          .bind(2, patient)
+          .bind(3, zero_filled("V", unique, 8))
+          .bind(4, date)
+          .run();
+      ++summary_.visits;
+    }
+  }
+
+  void insert_visits() {
+    int64_t unique = 1;
+    for (std::size_t i = 0; i < kSpecialCount; ++i) {
+      insert_visits_of(static_cast<int64_t>(i + 1), kSpecialPatients[i].visits, unique);
+    }
+    for (int64_t patient = regular_first_unique_; patient <= regular_last_unique_; ++patient) {
+      insert_visits_of(patient, static_cast<int>(random_.weighted(kVisitCountWeights)), unique);
+    }
+  }
+};
+
+void run(Database& db, const char* sql) {
+  Query(db.statement(sql)).run();
+}
+
+void remove_database_files(const std::string& path) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::filesystem::remove(path + suffix, ignored);
+  }
+}
+
+}  // namespace
+
+std::string check_demo_options(const DemoOptions& options) {
+  if (options.samples < kMinimumDemoSamples || options.samples > kMaximumDemoSamples) {
+    return "the number of samples must be from " + std::to_string(kMinimumDemoSamples) + " to " +
+           std::to_string(kMaximumDemoSamples) + ", not " + std::to_string(options.samples);
+  }
+  return "";
+}
+
+std::string generate_demo_database(const std::string& path, const DemoOptions& options,
+                                   DemoSummary* summary) {
+  if (std::string error = check_demo_options(options); !error.empty()) return error;
+  if (std::string error = create_database_file(path); !error.empty()) return error;
+  try {
+    Database db(path);
+    // A new file has nothing to roll back to but emptiness: keep the journal
+    // in memory while filling, and hand the file over in WAL mode.
+    run(db, "PRAGMA journal_mode = MEMORY");
+    run(db, "PRAGMA cache_size = -262144");
+    // The references are right by construction (the tests check them);
+    // checking each insert would cost a fifth of the time.
+    run(db, "PRAGMA foreign_keys = OFF");
+    run(db, "BEGIN");
+    const DemoSummary filled = DemoFiller(db, options).fill();
+    run(db, "COMMIT");
+    run(db, "PRAGMA journal_mode = WAL");
+    if (summary != nullptr) *summary = filled;
+  } catch (const std::exception& error) {
+    // The connection is closed by now, its transaction rolled back; the file
+    // is the one just created, never someone else's.
+    remove_database_files(path);
+    return path + ": " + error.what();
+  }
+  return "";
+}
+
+}  // namespace host::store

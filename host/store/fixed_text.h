@@ -13,7 +13,7 @@ namespace host::store {
 // Writes exactly `width` characters: `text`, cut or padded with blanks.
 inline void write_padded(char* destination, std::size_t width, std::string_view text) {
   const std::size_t length = std::min(width, text.size());
-  std::memcpy(destination, text.data(), length);
+  if (length > 0) std::memcpy(destination, text.data(), length);  // an empty view may be null
   std::memset(destination + length, ' ', width - length);
 }
 

@@ -1,1 +1,343 @@
-// (being written)
+// The sample store's C interface: each function checks its handle and
+// arguments, runs one cursor move or list read, or reads the cached record.
+#include "hostapi/sample_store.h"
+
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "host/store/database.h"
+#include "host/store/export.h"
+#include "host/store/fixed_text.h"
+#include "host/store/handle_registry.h"
+#include "host/store/name_key.h"
+#include "host/store/patient_cursor.h"
+#include "host/store/record_lists.h"
+#include "host/store/sample_cursor.h"
+#include "host/store/sample_store_handle.h"
+#include "host/store/store_error.h"
+
+namespace {
+
+using host::store::Database;
+using host::store::PatientOrder;
+using host::store::PatientRecord;
+using host::store::SampleRecord;
+
+struct SampleStoreState {
+  host::store::HandleRegistry<SampleStore> handles;
+};
+SampleStoreState stores;
+
+constexpr int32_t kFailed = 1;
+// GetPatientListCode's answer without a patient: a code that ends the list.
+constexpr int32_t kListEnds = 9;
+
+// Runs `body` on the live store `handle` names; `failure` for any other.
+template <typename Body>
+int32_t with_store(SampleStore* handle, Body body, int32_t failure = kFailed) {
+  return host::store::guarded(failure, [&]() -> int32_t {
+    SampleStore* store = stores.handles.find(handle);
+    return store != nullptr ? body(*store) : failure;
+  });
+}
+
+// What a move found becomes current; nothing found leaves the current one.
+template <typename Record>
+int32_t land(std::optional<Record>& current, std::optional<Record> found) {
+  if (!found) return kFailed;
+  current = std::move(found);
+  return 0;
+}
+
+// A patient move in the order the host names: `move(order, live)` gives what
+// it found.
+template <typename Move>
+int32_t move_patient(SampleStore* handle, int32_t order, Move move) {
+  return with_store(handle, [&](SampleStore& live) {
+    const auto patient_order = host::store::patient_order(order);
+    if (!patient_order) return kFailed;
+    return land(live.patient, move(*patient_order, live));
+  });
+}
+
+// A move from the current patient to its neighbour: none without one.
+template <typename Step>
+int32_t step_patient(SampleStore* handle, int32_t order, Step step) {
+  return move_patient(
+      handle, order,
+      [&](PatientOrder patient_order, const SampleStore& live) -> std::optional<PatientRecord> {
+        if (!live.patient) return std::nullopt;
+        return step(Database::shared(), patient_order, *live.patient);
+      });
+}
+
+int32_t patient_text(SampleStore* handle, char* text, std::size_t width,
+                     std::string PatientRecord::*field) {
+  return with_store(handle, [&](SampleStore& store) {
+    if (text == nullptr) return kFailed;
+    const std::string_view value = store.patient ? std::string_view((*store.patient).*field) : "";
+    host::store::write_padded(text, width, value);
+    return store.patient ? 0 : kFailed;
+  });
+}
+
+// A number from the current sample, or 0 without one.
+template <typename Value, typename Read>
+int32_t sample_number(SampleStore* handle, Value* value, Read read) {
+  return with_store(handle, [&](SampleStore& store) {
+    if (value == nullptr) return kFailed;
+    *value = store.sample ? read(*store.sample) : Value{0};
+    return store.sample ? 0 : kFailed;
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+LABHOST_STORE_API int32_t OpenSampleStore(SampleStore** handle) {
+  return host::store::guarded(kFailed, [&]() -> int32_t {
+    if (handle == nullptr) return kFailed;
+    Database::shared();  // refuses an unusable database, reporting why
+    *handle = stores.handles.open();
+    return 0;
+  });
+}
+
+LABHOST_STORE_API int32_t CloseSampleStore(SampleStore* store) {
+  return host::store::guarded(
+      kFailed, [&]() -> int32_t { return stores.handles.close(store) ? 0 : kFailed; });
+}
+
+// --- Patients.
+
+LABHOST_STORE_API int32_t FindPatientByUnique(SampleStore* store, uint32_t patient) {
+  return with_store(store, [&](SampleStore& live) {
+    return land(live.patient, host::store::find_patient_by_unique(Database::shared(), patient));
+  });
+}
+
+LABHOST_STORE_API int32_t FindPatientByPid(SampleStore* store, const char* pid_key) {
+  return with_store(store, [&](SampleStore& live) {
+    if (pid_key == nullptr) return kFailed;
+    const auto pid = host::store::key_text(pid_key, SAMPLE_STORE_PID_LENGTH);
+    return land(live.patient, host::store::find_patient_by_pid(Database::shared(), pid));
+  });
+}
+
+LABHOST_STORE_API int32_t FirstPatient(SampleStore* store, int32_t order) {
+  return move_patient(store, order, [](PatientOrder patient_order, const SampleStore&) {
+    return host::store::first_patient(Database::shared(), patient_order);
+  });
+}
+
+LABHOST_STORE_API int32_t NextPatient(SampleStore* store, int32_t order) {
+  return step_patient(store, order, host::store::next_patient);
+}
+
+LABHOST_STORE_API int32_t PrevPatient(SampleStore* store, int32_t order) {
+  return step_patient(store, order, host::store::prev_patient);
+}
+
+LABHOST_STORE_API int32_t LastPatient(SampleStore* store, int32_t order) {
+  return move_patient(store, order, [](PatientOrder patient_order, const SampleStore&) {
+    return host::store::last_patient(Database::shared(), patient_order);
+  });
+}
+
+LABHOST_STORE_API int32_t SeekPatient(SampleStore* store, int32_t order, const char* key) {
+  return move_patient(store, order, [key](PatientOrder patient_order, const SampleStore&) {
+    if (key == nullptr) return std::optional<PatientRecord>();
+    if (patient_order == PatientOrder::kPid) {
+      const auto pid = host::store::key_text(key, SAMPLE_STORE_PID_LENGTH);
+      return host::store::seek_patient_by_pid(Database::shared(), pid);
+    }
+    return host::store::seek_patient_by_name(Database::shared(), host::store::parse_name_key(key));
+  });
+}
+
+LABHOST_STORE_API int32_t GetPatientListCode(SampleStore* store, void* check_area) {
+  (void)check_area;  // the caller's scratch area; this store needs none
+  return with_store(
+      store, [](SampleStore& live) { return live.patient ? live.patient->list_code : kListEnds; },
+      kListEnds);
+}
+
+LABHOST_STORE_API int32_t GetPatientUnique(SampleStore* store, uint32_t* patient) {
+  return with_store(store, [&](SampleStore& live) {
+    if (patient == nullptr) return kFailed;
+    *patient = live.patient ? live.patient->unique : 0;
+    return live.patient ? 0 : kFailed;
+  });
+}
+
+LABHOST_STORE_API int32_t GetPatientPid(SampleStore* store, char* text) {
+  return patient_text(store, text, SAMPLE_STORE_PID_LENGTH, &PatientRecord::pid);
+}
+
+LABHOST_STORE_API int32_t GetPatientListText(SampleStore* store, char* text) {
+  return patient_text(store, text, SAMPLE_STORE_LIST_TEXT_LENGTH, &PatientRecord::list_text);
+}
+
+LABHOST_STORE_API int32_t GetPatientLastName(SampleStore* store, char* text) {
+  return patient_text(store, text, SAMPLE_STORE_NAME_LENGTH, &PatientRecord::last_name);
+}
+
+LABHOST_STORE_API int32_t GetPatientFirstName(SampleStore* store, char* text) {
+  return patient_text(store, text, SAMPLE_STORE_NAME_LENGTH, &PatientRecord::first_name);
+}
+
+LABHOST_STORE_API int32_t GetPatientMiddleInitial(SampleStore* store, char* initial) {
+  return patient_text(store, initial, 1, &PatientRecord::middle_initial);
+}
+
+LABHOST_STORE_API int32_t GetPatientBirthDate(SampleStore* store, int32_t* kind, uint32_t* date) {
+  return with_store(store, [&](SampleStore& live) {
+    if (kind == nullptr || date == nullptr) return kFailed;
+    if (!live.patient) {
+      *kind = 0;
+      *date = 0;
+      return kFailed;
+    }
+    // A date that cannot be read leaves the caller's cells as they were.
+    if (!live.patient->birth_date) return kFailed;
+    *kind = live.patient->birth_date_kind;
+    *date = *live.patient->birth_date;
+    return 0;
+  });
+}
+
+LABHOST_STORE_API int32_t GetPatientSamples(SampleStore* store, uint32_t selector, int32_t one,
+                                            uint32_t* samples, int32_t capacity) {
+  (void)one;  // always 1 from the host; selects nothing here
+  return with_store(store, [&](SampleStore& live) {
+    if (capacity <= 0) return live.patient ? 0 : kFailed;
+    if (samples == nullptr) return kFailed;
+    if (!live.patient) {
+      samples[0] = 0;
+      return kFailed;
+    }
+    const std::span slots(samples, static_cast<std::size_t>(capacity));
+    const std::size_t count = host::store::read_patient_samples(
+        Database::shared(), live.patient->unique, selector == 1, slots);
+    if (count < slots.size()) slots[count] = 0;
+    return 0;
+  });
+}
+
+LABHOST_STORE_API int32_t GetPatientVisits(SampleStore* store, void* visits, int32_t capacity) {
+  return with_store(store, [&](SampleStore& live) {
+    if (capacity <= 0) return live.patient ? 0 : kFailed;
+    if (visits == nullptr) return kFailed;
+    auto* entries = static_cast<unsigned char*>(visits);
+    const auto slots = static_cast<std::size_t>(capacity);
+    if (!live.patient) {
+      std::memset(entries, 0, slots * VISIT_ENTRY_SIZE);
+      return kFailed;
+    }
+    host::store::write_patient_visits(Database::shared(), live.patient->unique, entries, slots);
+    return 0;
+  });
+}
+
+// --- Samples.
+
+LABHOST_STORE_API int32_t FindSampleByUnique(SampleStore* store, uint32_t sample) {
+  return with_store(store, [&](SampleStore& live) {
+    return land(live.sample, host::store::find_sample_by_unique(Database::shared(), sample));
+  });
+}
+
+LABHOST_STORE_API int32_t FindSampleById(SampleStore* store, const char* id_key) {
+  return with_store(store, [&](SampleStore& live) {
+    if (id_key == nullptr) return kFailed;
+    const auto id = host::store::key_text(id_key, SAMPLE_STORE_SAMPLE_ID_LENGTH);
+    return land(live.sample, host::store::find_sample_by_id(Database::shared(), id));
+  });
+}
+
+LABHOST_STORE_API int32_t SeekSample(SampleStore* store, const char* id_key) {
+  return with_store(store, [&](SampleStore& live) {
+    if (id_key == nullptr) return kFailed;
+    const auto id = host::store::key_text(id_key, SAMPLE_STORE_SAMPLE_ID_LENGTH);
+    return land(live.sample, host::store::seek_sample(Database::shared(), id));
+  });
+}
+
+LABHOST_STORE_API int32_t FirstSample(SampleStore* store) {
+  return with_store(store, [](SampleStore& live) {
+    return land(live.sample, host::store::first_sample(Database::shared()));
+  });
+}
+
+LABHOST_STORE_API int32_t NextSample(SampleStore* store) {
+  return with_store(store, [](SampleStore& live) {
+    if (!live.sample) return kFailed;
+    return land(live.sample, host::store::next_sample(Database::shared(), *live.sample));
+  });
+}
+
+LABHOST_STORE_API int32_t PrevSample(SampleStore* store) {
+  return with_store(store, [](SampleStore& live) {
+    if (!live.sample) return kFailed;
+    return land(live.sample, host::store::prev_sample(Database::shared(), *live.sample));
+  });
+}
+
+LABHOST_STORE_API int32_t LastSample(SampleStore* store) {
+  return with_store(store, [](SampleStore& live) {
+    return land(live.sample, host::store::last_sample(Database::shared()));
+  });
+}
+
+LABHOST_STORE_API int32_t GetSampleUnique(SampleStore* store, uint32_t* sample) {
+  return sample_number(store, sample, [](const SampleRecord& record) { return record.unique; });
+}
+
+LABHOST_STORE_API int32_t GetSamplePatientUnique(SampleStore* store, uint32_t* patient) {
+  return sample_number(store, patient,
+                       [](const SampleRecord& record) { return record.patient_unique; });
+}
+
+LABHOST_STORE_API int32_t GetSampleDate(SampleStore* store, uint32_t* date) {
+  return sample_number(store, date, [](const SampleRecord& record) { return record.sample_date; });
+}
+
+LABHOST_STORE_API int32_t GetSampleId(SampleStore* store, char* text) {
+  return with_store(store, [&](SampleStore& live) {
+    if (text == nullptr) return kFailed;
+    host::store::write_padded(text, SAMPLE_STORE_SAMPLE_ID_LENGTH,
+                              live.sample ? live.sample->sample_id : "");
+    return live.sample ? 0 : kFailed;
+  });
+}
+
+LABHOST_STORE_API int32_t GetSampleState(SampleStore* store, uint8_t* state) {
+  return sample_number(store, state, [](const SampleRecord& record) { return record.state; });
+}
+
+LABHOST_STORE_API int32_t GetSampleProcs(SampleStore* store, uint32_t* procs, int32_t capacity,
+                                         int32_t select1, int32_t select2, int32_t select3,
+                                         int32_t select4, int32_t select5, int32_t select6) {
+  // The host's selectors choose among record kinds this store does not keep.
+  (void)select1, (void)select2, (void)select3, (void)select4, (void)select5, (void)select6;
+  return with_store(store, [&](SampleStore& live) {
+    if (capacity <= 0) return live.sample ? 0 : kFailed;
+    if (procs == nullptr) return kFailed;
+    if (!live.sample) {
+      procs[0] = 0;
+      return kFailed;
+    }
+    const std::span slots(procs, static_cast<std::size_t>(capacity));
+    const std::size_t count =
+        host::store::read_sample_procs(Database::shared(), live.sample->unique, slots);
+    if (count < slots.size()) slots[count] = 0;
+    return 0;
+  });
+}
+
+}  // extern "C"

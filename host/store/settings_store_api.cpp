@@ -1,1 +1,67 @@
-// (being written)
+// The host's settings store (GetIdFormats, ReadSetting, WriteSetting) over
+// the shared connection; WAL and the busy timeout let processes share it.
+#include "hostapi/settings_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/store/database.h"
+#include "host/store/export.h"
+#include "host/store/setting_queries.h"
+#include "host/store/store_error.h"
+
+namespace {
+
+using host::store::Database;
+using host::store::guarded;
+using host::store::IdFormat;
+
+}  // namespace
+
+extern "C" {
+
+// Without a database: the defaults, and a non-zero answer.
+LABHOST_STORE_API int32_t GetIdFormats(int32_t* patient_width, int32_t* patient_justification,
+                                       int32_t* sample_width, int32_t* sample_justification) {
+  if (patient_width == nullptr || patient_justification == nullptr || sample_width == nullptr ||
+      sample_justification == nullptr) {
+    return 1;
+  }
+  IdFormat patient;
+  IdFormat sample;
+  const int32_t answer = guarded(1, [&] {
+    Database& database = Database::shared();
+    patient = host::store::id_format(database, "patient");
+    sample = host::store::id_format(database, "sample");
+    return 0;
+  });
+  *patient_width = patient.width;
+  *patient_justification = patient.justification;
+  *sample_width = sample.width;
+  *sample_justification = sample.justification;
+  return answer;
+}
+
+// No such key: answers non-zero and leaves `value` untouched.
+LABHOST_STORE_API int32_t ReadSetting(const char* key, char* value) {
+  return guarded(1, [&] {
+    if (key == nullptr || value == nullptr) return 1;
+    const auto stored = host::store::read_setting(Database::shared(), key);
+    if (!stored) return 1;
+    const std::size_t length =
+        std::min(stored->size(), static_cast<std::size_t>(SETTINGS_VALUE_CAPACITY - 1));
+    std::memcpy(value, stored->data(), length);
+    value[length] = '\0';
+    return 0;
+  });
+}
+
+LABHOST_STORE_API int32_t WriteSetting(const char* key, const char* value) {
+  return guarded(1, [&] {
+    if (key == nullptr || value == nullptr) return 1;
+    host::store::write_setting(Database::shared(), key, value);
+    return 0;
+  });
+}
+
+}  // extern "C"

@@ -9,9 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "host/store/export.h"
+
 namespace host::store {
 
-class Statement {
+class LABHOST_STORE_API Statement {
  public:
   Statement(sqlite3* db, std::string_view sql);  // throws StoreError when it cannot be prepared
   ~Statement();
@@ -26,7 +28,7 @@ class Statement {
 
 // Binds parameters from 1 on, steps, reads columns from 0 on; resets the
 // statement and clears its bindings when it goes out of scope.
-class Query {
+class LABHOST_STORE_API Query {
  public:
   explicit Query(Statement& statement) : statement_(statement.get()) {}
   ~Query();

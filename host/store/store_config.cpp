@@ -14,6 +14,7 @@ namespace {
 
 struct ConfigState {
   StoreConfig configured;
+  std::optional<uint32_t> terminal;  // the terminal's hash, worked out once
 };
 ConfigState state;
 
@@ -33,10 +34,12 @@ std::optional<uint32_t> parse_context(const std::string& text) {
 
 // FNV-1a over the terminal's name: the same terminal, the same context.
 uint32_t terminal_context() {
+  if (state.terminal) return *state.terminal;
   const char* name = isatty(STDIN_FILENO) ? ttyname(STDIN_FILENO) : nullptr;
   const std::string_view terminal = name != nullptr ? name : "no terminal";
   uint32_t hash = 2166136261u;
   for (const char c : terminal) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  state.terminal = hash;
   return hash;
 }
 

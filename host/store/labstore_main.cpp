@@ -1,0 +1,129 @@
+// labstore: makes host databases for the stand-in host store, empty (create)
+// or filled with demo content (demo). It never touches an existing file.
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/store/demo_generator.h"
+#include "host/store/schema.h"
+
+namespace {
+
+constexpr int kBadArguments = 2;
+constexpr int kFailed = 1;
+
+constexpr const char* kUsage =
+    "usage: labstore create PATH\n"
+    "       labstore demo PATH [--seed N] [--samples N]\n"
+    "create makes an empty host database; demo fills a new one with demo content\n"
+    "(default seed 1, %lld samples, from %lld to %lld). Neither overwrites a file.\n";
+
+int usage_error(const std::string& message) {
+  std::fprintf(stderr, "labstore: %s\n", message.c_str());
+  std::fprintf(stderr, kUsage, static_cast<long long>(host::store::kDefaultDemoSamples),
+               static_cast<long long>(host::store::kMinimumDemoSamples),
+               static_cast<long long>(host::store::kMaximumDemoSamples));
+  return kBadArguments;
+}
+
+// The whole text as a decimal number, or none.
+template <typename Number>
+std::optional<Number> parse_number(std::string_view text) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+// Exit status 2 for a file that is there already, so scripts can tell it apart.
+bool refuse_existing(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return false;
+  std::fprintf(stderr, "labstore: %s: already exists; nothing was changed\n", path.c_str());
+  return true;
+}
+
+int create_command(const std::vector<std::string_view>& arguments) {
+  if (arguments.size() != 1) return usage_error("create takes exactly one PATH");
+  const std::string path(arguments[0]);
+  if (refuse_existing(path)) return kBadArguments;
+  if (const std::string error = host::store::create_database_file(path); !error.empty()) {
+    std::fprintf(stderr, "labstore: %s\n", error.c_str());
+    return kFailed;
+  }
+  std::printf("%s: empty host database created\n", path.c_str());
+  return 0;
+}
+
+int demo_command(const std::vector<std::string_view>& arguments) {
+  std::optional<std::string> path;
+  host::store::DemoOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--seed" || argument == "--samples") {
+      if (i + 1 == arguments.size()) return usage_error(std::string(argument) + " needs a number");
+      const std::string_view value = arguments[++i];
+      if (argument == "--seed") {
+        const auto seed = parse_number<uint64_t>(value);
+        if (!seed)
+          return usage_error("--seed: not a number from 0 to 2^64-1: " + std::string(value));
+        options.seed = *seed;
+      } else {
+        const auto samples = parse_number<int64_t>(value);
+        if (!samples) return usage_error("--samples: not a number: " + std::string(value));
+        options.samples = *samples;
+      }
+    } else if (argument.starts_with("-")) {
+      return usage_error("unknown option " + std::string(argument));
+    } else if (path) {
+      return usage_error("demo takes one PATH");
+    } else {
+      path = std::string(argument);
+    }
+  }
+  if (!path) return usage_error("demo needs a PATH");
+  if (const std::string error = host::store::check_demo_options(options); !error.empty()) {
+    return usage_error(error);
+  }
+  if (refuse_existing(*path)) return kBadArguments;
+  const auto start = std::chrono::steady_clock::now();
+  host::store::DemoSummary summary;
+  if (const std::string error = host::store::generate_demo_database(*path, options, &summary);
+      !error.empty()) {
+    std::fprintf(stderr, "labstore: %s\n", error.c_str());
+    return kFailed;
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  std::printf(
+      "%s: %lld patients, %lld samples, %lld sample procedures, %lld visits"
+      " (seed %llu, %.2f s)\n",
+      path->c_str(), static_cast<long long>(summary.patients),
+      static_cast<long long>(summary.samples), static_cast<long long>(summary.sample_procs),
+      static_cast<long long>(summary.visits), static_cast<unsigned long long>(options.seed),
+      took.count());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  if (arguments.empty()) return usage_error("no command");
+  const std::string_view command = arguments[0];
+  const std::vector<std::string_view> rest(arguments.begin() + 1, arguments.end());
+  if (command == "create") return create_command(rest);
+  if (command == "demo") return demo_command(rest);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::printf(kUsage, static_cast<long long>(host::store::kDefaultDemoSamples),
+                static_cast<long long>(host::store::kMinimumDemoSamples),
+                static_cast<long long>(host::store::kMaximumDemoSamples));
+    return 0;
+  }
+  return usage_error("unknown command " + std::string(command));
+}

@@ -1,0 +1,169 @@
+// The patient moves' statements. Name order is the index patient_name_order
+// (its text columns compare case-insensitively), so a row-value comparison
+// with the current record's key columns finds a neighbour in O(log n).
+#include "host/store/patient_cursor.h"
+
+#include "host/store/statement.h"
+#include "hostapi/sample_store.h"
+
+namespace host::store {
+namespace {
+
+// Every statement reads these columns, in this order.
+enum PatientColumn {
+  kUnique,
+  kPid,
+  kLastName,
+  kFirstName,
+  kMiddleInitial,
+  kBirthDate,
+  kBirthDateKind,
+  kListCode,
+  kListText
+};
+
+constexpr const char* kByUnique =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text FROM patient WHERE unique_id = ?1";
+constexpr const char* kByPid =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text FROM patient WHERE pid = ?1";
+
+constexpr const char* kFirstByPid =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text FROM patient ORDER BY pid LIMIT 1";
+constexpr const char* kLastByPid =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text FROM patient ORDER BY pid DESC LIMIT 1";
+constexpr const char* kNextByPid =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text FROM patient WHERE pid > ?1 ORDER BY pid LIMIT 1";
+constexpr const char* kPrevByPid =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text FROM patient WHERE pid < ?1 ORDER BY pid DESC LIMIT 1";
+// The compound's left part is produced first, so the outer LIMIT keeps the
+// last patient only when nothing is at or after the key.
+constexpr const char* kSeekByPid =
+    "SELECT * FROM (SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date,"
+    " birth_date_kind, list_code, list_text FROM patient WHERE pid >= ?1 ORDER BY pid LIMIT 1)"
+    " UNION ALL"
+    " SELECT * FROM (SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date,"
+    " birth_date_kind, list_code, list_text FROM patient ORDER BY pid DESC LIMIT 1)"
+    " LIMIT 1";
+
+constexpr const char* kFirstByName =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text FROM patient"
+    " ORDER BY last_name, first_name, middle_initial, pid LIMIT 1";
+constexpr const char* kLastByName =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text FROM patient"
+    " ORDER BY last_name DESC, first_name DESC, middle_initial DESC, pid DESC LIMIT 1";
+constexpr const char* kNextByName =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text FROM patient"
+    " WHERE (last_name, first_name, middle_initial, pid) > (?1, ?2, ?3, ?4)"
+    " ORDER BY last_name, first_name, middle_initial, pid LIMIT 1";
+constexpr const char* kPrevByName =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text FROM patient"
+    " WHERE (last_name, first_name, middle_initial, pid) < (?1, ?2, ?3, ?4)"
+    " ORDER BY last_name DESC, first_name DESC, middle_initial DESC, pid DESC LIMIT 1";
+constexpr const char* kSeekByName =
+    "SELECT * FROM (SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date,"
+    " birth_date_kind, list_code, list_text FROM patient"
+    " WHERE (last_name, first_name) >= (?1, ?2)"
+    " ORDER BY last_name, first_name, middle_initial, pid LIMIT 1)"
+    " UNION ALL"
+    " SELECT * FROM (SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date,"
+    " birth_date_kind, list_code, list_text FROM patient"
+    " ORDER BY last_name DESC, first_name DESC, middle_initial DESC, pid DESC LIMIT 1)"
+    " LIMIT 1";
+
+PatientRecord read_patient(const Query& row) {
+  PatientRecord record;
+  record.unique = static_cast<uint32_t>(row.integer(kUnique));
+  record.pid = row.text(kPid);
+  record.last_name = row.text(kLastName);
+  record.first_name = row.text(kFirstName);
+  record.middle_initial = row.text(kMiddleInitial);
+  if (!row.is_null(kBirthDate)) record.birth_date = static_cast<uint32_t>(row.integer(kBirthDate));
+  record.birth_date_kind = static_cast<int32_t>(row.integer(kBirthDateKind));
+  record.list_code = static_cast<int32_t>(row.integer(kListCode));
+  record.list_text = row.text(kListText);
+  return record;
+}
+
+// Runs the statement with the parameters `bind` gives it: its first row.
+template <typename Bind>
+std::optional<PatientRecord> fetch(Database& db, const char* sql, Bind bind) {
+  Query query(db.statement(sql));
+  bind(query);
+  if (!query.step()) return std::nullopt;
+  return read_patient(query);
+}
+
+std::optional<PatientRecord> fetch(Database& db, const char* sql) {
+  return fetch(db, sql, [](Query&) {});
+}
+
+// The key columns of name order, as the neighbour statements take them.
+auto name_position(const PatientRecord& from) {
+  return [&from](Query& query) {
+    query.bind(1, from.last_name)
+        .bind(2, from.first_name)
+        .bind(3, from.middle_initial)
+        .bind(4, from.pid);
+  };
+}
+
+auto pid_position(std::string_view pid) {
+  return [pid](Query& query) { query.bind(1, pid); };
+}
+
+}  // namespace
+
+std::optional<PatientOrder> patient_order(int32_t order) {
+  if (order == PATIENT_ORDER_PID) return PatientOrder::kPid;
+  if (order == PATIENT_ORDER_NAME) return PatientOrder::kName;
+  return std::nullopt;
+}
+
+std::optional<PatientRecord> find_patient_by_unique(Database& db, uint32_t unique) {
+  return fetch(db, kByUnique, [unique](Query& query) { query.bind(1, int64_t{unique}); });
+}
+
+std::optional<PatientRecord> find_patient_by_pid(Database& db, std::string_view pid) {
+  return fetch(db, kByPid, pid_position(pid));
+}
+
+std::optional<PatientRecord> first_patient(Database& db, PatientOrder order) {
+  return fetch(db, order == PatientOrder::kPid ? kFirstByPid : kFirstByName);
+}
+
+std::optional<PatientRecord> last_patient(Database& db, PatientOrder order) {
+  return fetch(db, order == PatientOrder::kPid ? kLastByPid : kLastByName);
+}
+
+std::optional<PatientRecord> next_patient(Database& db, PatientOrder order,
+                                          const PatientRecord& from) {
+  if (order == PatientOrder::kPid) return fetch(db, kNextByPid, pid_position(from.pid));
+  return fetch(db, kNextByName, name_position(from));
+}
+
+std::optional<PatientRecord> prev_patient(Database& db, PatientOrder order,
+                                          const PatientRecord& from) {
+  if (order == PatientOrder::kPid) return fetch(db, kPrevByPid, pid_position(from.pid));
+  return fetch(db, kPrevByName, name_position(from));
+}
+
+std::optional<PatientRecord> seek_patient_by_pid(Database& db, std::string_view pid) {
+  return fetch(db, kSeekByPid, pid_position(pid));
+}
+
+std::optional<PatientRecord> seek_patient_by_name(Database& db, const NameKey& key) {
+  return fetch(db, kSeekByName,
+               [&key](Query& query) { query.bind(1, key.last).bind(2, key.first); });
+}
+
+}  // namespace host::store

@@ -1,0 +1,40 @@
+// Moves through the patients in PID or name order. Each is one indexed
+// statement that reads the whole record it lands on; none: nothing found.
+#ifndef HOST_STORE_PATIENT_CURSOR_H
+#define HOST_STORE_PATIENT_CURSOR_H
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "host/store/database.h"
+#include "host/store/name_key.h"
+#include "host/store/sample_records.h"
+
+namespace host::store {
+
+enum class PatientOrder { kPid, kName };
+
+// The order the host's number names; none for a number that names none.
+std::optional<PatientOrder> patient_order(int32_t order);
+
+std::optional<PatientRecord> find_patient_by_unique(Database& db, uint32_t unique);
+std::optional<PatientRecord> find_patient_by_pid(Database& db, std::string_view pid);
+
+std::optional<PatientRecord> first_patient(Database& db, PatientOrder order);
+std::optional<PatientRecord> last_patient(Database& db, PatientOrder order);
+// The neighbours of `from` in `order`, by its key columns: `from` itself
+// need not still be stored.
+std::optional<PatientRecord> next_patient(Database& db, PatientOrder order,
+                                          const PatientRecord& from);
+std::optional<PatientRecord> prev_patient(Database& db, PatientOrder order,
+                                          const PatientRecord& from);
+
+// The first patient at or after the key, else the last one: none only when
+// there are no patients.
+std::optional<PatientRecord> seek_patient_by_pid(Database& db, std::string_view pid);
+std::optional<PatientRecord> seek_patient_by_name(Database& db, const NameKey& key);
+
+}  // namespace host::store
+
+#endif

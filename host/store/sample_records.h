@@ -1,0 +1,34 @@
+// The patient and sample records a sample-store handle keeps as current:
+// every column of the row, as the move that landed on it read it.
+#ifndef HOST_STORE_SAMPLE_RECORDS_H
+#define HOST_STORE_SAMPLE_RECORDS_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace host::store {
+
+struct PatientRecord {
+  uint32_t unique = 0;
+  std::string pid;
+  std::string last_name;
+  std::string first_name;
+  std::string middle_initial;
+  std::optional<uint32_t> birth_date;  // none: the birth date cannot be read
+  int32_t birth_date_kind = 0;         // 1 exact, 0 approximate
+  int32_t list_code = 0;
+  std::string list_text;
+};
+
+struct SampleRecord {
+  uint32_t unique = 0;
+  std::string sample_id;
+  uint32_t patient_unique = 0;
+  uint32_t sample_date = 0;
+  uint8_t state = 0;
+};
+
+}  // namespace host::store
+
+#endif

@@ -1,0 +1,30 @@
+// The settings store's reads and writes: ID formats and key/value settings in
+// the host database, each one prepared statement with bound values.
+#ifndef HOST_STORE_SETTING_QUERIES_H
+#define HOST_STORE_SETTING_QUERIES_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/store/database.h"
+
+namespace host::store {
+
+struct IdFormat {
+  int32_t width = 20;         // the host's widest identifier
+  int32_t justification = 3;  // left as typed
+};
+
+// The format of the `kind` identifiers ("patient", "sample"); the defaults
+// when the database has none.
+IdFormat id_format(Database& database, std::string_view kind);
+
+std::optional<std::string> read_setting(Database& database, std::string_view key);
+// Inserts, or replaces the value of an existing key.
+void write_setting(Database& database, std::string_view key, std::string_view value);
+
+}  // namespace host::store
+
+#endif

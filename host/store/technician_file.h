@@ -1,0 +1,39 @@
+// The technician file as the record manager reads it: its own connection to
+// a host database, and the 48-byte record layout the host expects.
+#ifndef HOST_STORE_TECHNICIAN_FILE_H
+#define HOST_STORE_TECHNICIAN_FILE_H
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/store/database.h"
+
+namespace host::store {
+
+inline constexpr std::size_t kTechnicianRecordSize = 48;
+using TechnicianRecord = std::array<unsigned char, kTechnicianRecordSize>;
+
+class TechnicianFile {
+ public:
+  // Throws StoreError as Database does when `path` is not a usable database.
+  explicit TechnicianFile(const std::string& path) : database_(path) {}
+
+  // The record of the technician with that code, or nothing. Throws
+  // StoreError on a database failure.
+  std::optional<TechnicianRecord> find(std::string_view tech_code);
+
+ private:
+  Database database_;
+};
+
+// Bytes 0-3 the code, 4-33 the name blank-padded, 42-45 the flag word
+// (little-endian), every other byte zero.
+TechnicianRecord encode_technician(std::string_view tech_code, std::string_view name,
+                                   uint32_t flags);
+
+}  // namespace host::store
+
+#endif

@@ -1,0 +1,17 @@
+// The host's trace log: lines appended to a plain text file that several
+// processes may write at once.
+#ifndef HOST_STORE_TRACE_LOG_H
+#define HOST_STORE_TRACE_LOG_H
+
+#include <string>
+#include <string_view>
+
+namespace host::store {
+
+// Appends "tag\ttext\n" to `path` in one write, creating the file if need
+// be. Throws StoreError naming the file and the reason when it cannot.
+void append_trace_line(const std::string& path, std::string_view tag, std::string_view text);
+
+}  // namespace host::store
+
+#endif

@@ -1,0 +1,138 @@
+// Common services: the context id from the configuration or LABDESK_CONTEXT,
+// the technician file's location, and the trace log.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "host/store/store_config.h"
+#include "hostapi/common_services.h"
+#include "temp_database.h"
+
+namespace {
+
+using host::store::StoreConfig;
+using store_test::TempDatabase;
+
+// Sets an environment variable for one scope, restoring what was there.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(CurrentContextId, ComesFromTheConfiguration) {
+  TempDatabase db;  // configures context 0x2F
+  const ScopedEnvironment environment("LABDESK_CONTEXT", "1234");
+  EXPECT_EQ(CurrentContextId(), 0x2Fu) << "the configuration wins over the environment";
+}
+
+TEST(CurrentContextId, ComesFromTheEnvironmentInHexadecimal) {
+  TempDatabase db;
+  StoreConfig config;
+  config.database = db.path();
+  host::store::configure(config);
+  uint32_t terminal = 0;
+  {
+    const ScopedEnvironment environment("LABDESK_CONTEXT", nullptr);
+    terminal = CurrentContextId();
+    EXPECT_EQ(CurrentContextId(), terminal) << "the same terminal, the same context";
+  }
+  struct Case {
+    const char* text;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"1a2B", 0x1A2Bu}, {"0x10", 0x10u},    {"FFFFFFFF", 0xFFFFFFFFu}, {"0", 0u}, {"", terminal},
+      {"zz", terminal},  {"12zz", terminal}, {"100000000", terminal},  // wider than 32 bits
+      {"-", terminal},
+  };
+  for (const Case& c : cases) {
+    const ScopedEnvironment environment("LABDESK_CONTEXT", c.text);
+    EXPECT_EQ(CurrentContextId(), c.expected) << '"' << c.text << '"';
+  }
+}
+
+TEST(GetFilePath, NamesTheTechnicianFileElseTheDatabase) {
+  TempDatabase db;
+  EXPECT_STREQ(GetFilePath(), db.path().c_str());
+  StoreConfig config = host::store::effective_config();
+  config.technician_file = (db.directory() / "technicians.db").string();
+  host::store::configure(config);
+  EXPECT_STREQ(GetFilePath(), config.technician_file.c_str());
+}
+
+TEST(TraceLine, AppendsTaggedLines) {
+  TempDatabase db;  // configures trace.log in its directory
+  const auto log = db.directory() / "trace.log";
+  EXPECT_EQ(TraceLine("LOOKUP", "opened"), 0);
+  EXPECT_EQ(TraceLine("PICK", "row 3 of 10"), 0);
+  EXPECT_EQ(TraceLine("", ""), 0);
+  EXPECT_EQ(file_text(log), "LOOKUP\topened\nPICK\trow 3 of 10\n\t\n");
+  EXPECT_NE(TraceLine(nullptr, "x"), 0);
+  EXPECT_NE(TraceLine("x", nullptr), 0);
+  EXPECT_EQ(file_text(log), "LOOKUP\topened\nPICK\trow 3 of 10\n\t\n");
+}
+
+TEST(TraceLine, DoesNothingWithoutALog) {
+  TempDatabase db;
+  const ScopedEnvironment environment("LABDESK_TRACE", nullptr);
+  StoreConfig config;
+  config.database = db.path();
+  host::store::configure(config);
+  EXPECT_EQ(TraceLine("TAG", "text"), 0);
+  EXPECT_FALSE(std::filesystem::exists(db.directory() / "trace.log"));
+}
+
+TEST(TraceLine, TakesTheLogFromTheEnvironment) {
+  TempDatabase db;
+  const auto log = db.directory() / "env-trace.log";
+  const ScopedEnvironment environment("LABDESK_TRACE", log.c_str());
+  StoreConfig config;
+  config.database = db.path();
+  host::store::configure(config);
+  EXPECT_EQ(TraceLine("TAG", "text"), 0);
+  EXPECT_EQ(file_text(log), "TAG\ttext\n");
+}
+
+TEST(TraceLine, AnswersNonZeroWhenTheLogCannotBeWritten) {
+  TempDatabase db;
+  StoreConfig config = host::store::effective_config();
+  config.trace_log = (db.directory() / "no-such-folder" / "trace.log").string();
+  host::store::configure(config);
+  testing::internal::CaptureStderr();
+  EXPECT_NE(TraceLine("TAG", "text"), 0);
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_NE(reported.find("cannot write the trace log"), std::string::npos) << reported;
+}
+
+}  // namespace
