@@ -102,37 +102,25 @@ INSTANTIATE_TEST_SUITE_P(EachStep, PickListSetUpFailure,
                            return name;
                          });
 
-// Fail each call of the run in turn, once and from then on, until a run
-// meets no fault: every run ends with a documented result, a chosen id that
-// is a listed record's, and nothing left open (checked at tear-down).
+// Every call of the run failing in turn: every run ends with a documented
+// result and a chosen id that is a listed record's.
 TEST_F(PickListResults, EveryInjectedFaultEndsCleanly) {
-  for (const bool persistent : {false, true}) {
-    for (int nth = 1;; ++nth) {
-      calls().reset();
-      ScriptedList list(30, 12);
-      screen().push_keys(
-          {TS_KEY_PGDN, TS_KEY_UP, TS_KEY_END, TS_KEY_HOME, TS_KEY_DOWN, TS_KEY_ENTER});
-      if (persistent) {
-        calls().fail_from("*", nth);
-      } else {
-        calls().fail_call("*", nth);
-      }
-      const auto outcome = picklist_test::run(list, picklist_test::plain_layout(), nth % 2 == 0);
-      if (outcome.result == picklist::kChosen) {
-        EXPECT_GE(outcome.id, ScriptedList::id_of(0)) << "fault at call " << nth;
-        EXPECT_LE(outcome.id, ScriptedList::id_of(29)) << "fault at call " << nth;
-      } else {
-        EXPECT_TRUE(outcome.result >= picklist::kLeftWithoutChoice &&
-                    outcome.result <= picklist::kEmptyList)
-            << "fault at call " << nth << " gave " << outcome.result;
-      }
-      EXPECT_EQ(host::screen::open_window_count(), 0u) << "fault at call " << nth;
-      EXPECT_EQ(host::screen::live_menu_count(), 0u) << "fault at call " << nth;
-      while (screen().pending_input() > 0) screen().next_event();
-      if (calls().injected() == 0) break;
-      ASSERT_LT(nth, 100000) << "the sweep does not end";
+  int run_number = 0;
+  sweep_faults([&](const std::string& run) {
+    ScriptedList list(30, 12);
+    screen().push_keys(
+        {TS_KEY_PGDN, TS_KEY_UP, TS_KEY_END, TS_KEY_HOME, TS_KEY_DOWN, TS_KEY_ENTER});
+    const auto outcome =
+        picklist_test::run(list, picklist_test::plain_layout(), ++run_number % 2 == 0);
+    if (outcome.result == picklist::kChosen) {
+      EXPECT_GE(outcome.id, ScriptedList::id_of(0)) << run;
+      EXPECT_LE(outcome.id, ScriptedList::id_of(29)) << run;
+    } else {
+      EXPECT_TRUE(outcome.result >= picklist::kLeftWithoutChoice &&
+                  outcome.result <= picklist::kEmptyList)
+          << run << " gave " << outcome.result;
     }
-  }
+  });
 }
 
 }  // namespace

@@ -1,0 +1,163 @@
+// lookup_patient and PatientSource: a forward-first list over one of the
+// store's patient orders, listing only the patients the store says to list.
+#include "lookups/patient_lookup.h"
+
+#include <cstring>
+
+#include "common/id_formats.h"
+#include "common/remembered.h"
+#include "common/text_format.h"
+#include "hostapi/date_format.h"
+#include "lookups/caller_context.h"
+#include "lookups/lookup_layout.h"
+#include "lookups/store_navigation.h"
+#include "lookups/store_session.h"
+#include "lookups/typed_text.h"
+
+namespace lookups {
+namespace {
+
+constexpr int32_t kLineLength = 80;
+constexpr int32_t kNameWidth = 30;
+constexpr int32_t kListTextShown = 15;
+constexpr int32_t kBirthDateWidth = 10;
+
+struct PatientLookupState {
+  SampleStore* store = nullptr;       // per call
+  common::IdFormat patient_format;    // per call
+  int32_t order = PATIENT_ORDER_PID;  // per call
+  TypedText typed;                    // per call
+  bool started = false;               // the start position has been taken
+  uint32_t id_variable = 0;           // the pick list's
+  uint32_t current = 0;               // the patient delivered or found last
+  unsigned char list_check_area[SAMPLE_STORE_LIST_CHECK_AREA] = {};  // the store's, never read
+  char line[kLineLength] = {};
+};
+PatientLookupState state;
+
+int32_t pid_width() {
+  return common::layout_width(state.patient_format);
+}
+
+// The first NAV_FIRST of a call: the typed text's place, else the
+// remembered patient, else the first patient of the order.
+bool take_start_position() {
+  state.started = true;
+  if (state.typed.present()) {
+    if (state.order == PATIENT_ORDER_NAME) {
+      const NameKey key = name_key(state.typed);
+      return SeekPatient(state.store, state.order, key.data()) == 0;
+    }
+    const IdKey key = id_key(state.typed, state.patient_format);
+    return SeekPatient(state.store, state.order, key.data()) == 0;
+  }
+  if (common::find_remembered(common::Remembered::kPatient, state.store)) return true;
+  return FirstPatient(state.store, state.order) == 0;
+}
+
+bool position(uint32_t op) {
+  switch (op) {
+    case picklist::NAV_FIRST:
+      return state.started ? FirstPatient(state.store, state.order) == 0 : take_start_position();
+    case picklist::NAV_NEXT:
+    case picklist::NAV_PREV:
+      if (!back_on_reference(state.store, FindPatientByUnique, state.id_variable, state.current)) {
+        return false;
+      }
+      return (op == picklist::NAV_NEXT ? NextPatient(state.store, state.order)
+                                       : PrevPatient(state.store, state.order)) == 0;
+    case picklist::NAV_LAST:
+      return LastPatient(state.store, state.order) == 0;
+    default:
+      return false;
+  }
+}
+
+// The store decides patient by patient: pass over, list, or end the list.
+bool reach_listed_patient(bool forward) {
+  for (;;) {
+    const int32_t code = GetPatientListCode(state.store, state.list_check_area);
+    if (code == PATIENT_LIST_SHOW) return true;
+    if (code != PATIENT_LIST_SKIP) return false;
+    const int32_t moved =
+        forward ? NextPatient(state.store, state.order) : PrevPatient(state.store, state.order);
+    if (moved != 0) return false;
+  }
+}
+
+void fill_line() {
+  const int32_t p = pid_width();
+  GetPatientUnique(state.store, &state.current);
+  // Blanked first, so that a PID the store fails to write is never the
+  // previous line's.
+  std::memset(state.line, ' ', kLineLength);
+  GetPatientPid(state.store, state.line);
+  std::memset(state.line + p, ' ', static_cast<std::size_t>(kLineLength - p));
+  common::FormatPatientName(state.store, state.line + p + 1, kNameWidth);
+  GetPatientListText(state.store, state.line + p + 32);
+  std::memset(state.line + p + 32 + kListTextShown, ' ',
+              static_cast<std::size_t>(kLineLength - (p + 32 + kListTextShown)));
+
+  int32_t kind = 0;
+  uint32_t date = 0;
+  if (GetPatientBirthDate(state.store, &kind, &date) == 0) {
+    FormatDate(date, kind != 0 ? 2 : 1, 1, 0, state.line + p + 48, kBirthDateWidth);
+  }
+  state.id_variable = state.current;
+}
+
+}  // namespace
+
+int32_t PatientSource(uint32_t op) {
+  if (!position(op)) return 0;
+  if (!reach_listed_patient(moves_forward(op))) return 0;
+  fill_line();
+  return 1;
+}
+
+uint32_t lookup_patient(const void* context, int32_t order, const char* typed_text,
+                        int32_t typed_length, int32_t search_first) {
+  state.order = order;
+  state.typed = {typed_text, typed_length};
+  state.started = false;
+  StoreSession store;
+  if (!store.open()) return 0;
+  state.store = store.get();
+  state.patient_format = common::read_id_formats().patient;
+
+  if (order == PATIENT_ORDER_PID && state.typed.has_characters() && search_first != 0) {
+    const IdKey key = id_key(state.typed, state.patient_format);
+    if (FindPatientByPid(state.store, key.data()) == 0) {
+      uint32_t patient = 0;
+      // A patient whose id cannot be read is no choice, and is not remembered.
+      if (GetPatientUnique(state.store, &patient) != 0 || patient == 0) return 0;
+      common::RememberPatient(patient);
+      return patient;
+    }
+  }
+
+  const int32_t data_width = pid_width() + 58;
+  const picklist::PickListLayout layout =
+      lookup_layout(CallerContext(context), {.column = (78 - data_width) / 2,
+                                             .title = "< Select Patient >",
+                                             .gap_before = 0,
+                                             .data_width = data_width,
+                                             .gap_after = 0});
+  const int32_t result =
+      picklist::RunPickList(PatientSource, &state.id_variable, state.line, &layout, 0);
+  store.close();
+  if (result != picklist::kChosen) return 0;
+  common::RememberPatient(state.id_variable);
+  return state.id_variable;
+}
+
+uint32_t lookup_patient_name(const void* context, const char* typed_text, int32_t typed_length) {
+  return lookup_patient(context, PATIENT_ORDER_NAME, typed_text, typed_length, 0);
+}
+
+uint32_t lookup_patient_PID(const void* context, const char* typed_text, int32_t typed_length,
+                            int32_t search_first) {
+  return lookup_patient(context, PATIENT_ORDER_PID, typed_text, typed_length, search_first);
+}
+
+}  // namespace lookups

@@ -1,0 +1,166 @@
+// lookup_sample and SampleSource: a backward-first list over the store's
+// sample-ID order that passes over marked samples unless asked to show them.
+#include "lookups/sample_lookup.h"
+
+#include <cstring>
+
+#include "common/id_formats.h"
+#include "common/remembered.h"
+#include "common/text_format.h"
+#include "hostapi/date_format.h"
+#include "lookups/caller_context.h"
+#include "lookups/lookup_layout.h"
+#include "lookups/store_navigation.h"
+#include "lookups/store_session.h"
+#include "lookups/typed_text.h"
+
+namespace lookups {
+namespace {
+
+constexpr uint8_t kMarked = 1;
+constexpr int32_t kLineLength = 80;
+constexpr int32_t kNameWidth = 30;
+constexpr int32_t kDateWidth = 8;
+constexpr int32_t kDateStyle = 1;
+
+struct SampleLookupState {
+  SampleStore* store = nullptr;    // per call
+  common::IdFormat sample_format;  // per call
+  int32_t include_marked = 0;      // per call
+  TypedText typed;                 // per call
+  bool started = false;            // the start position has been taken
+  uint32_t id_variable = 0;        // the pick list's
+  uint32_t current = 0;            // the sample delivered or found last
+  char line[kLineLength] = {};
+};
+SampleLookupState state;
+
+int32_t sample_width() {
+  return common::layout_width(state.sample_format);
+}
+
+bool marked_now() {
+  uint8_t sample_state = 0;
+  return GetSampleState(state.store, &sample_state) == 0 && sample_state == kMarked;
+}
+
+// The first NAV_LAST of a call: the typed key's place, else the remembered
+// sample, else the last sample.
+bool take_start_position() {
+  state.started = true;
+  if (state.typed.present()) {
+    const IdKey key = id_key(state.typed, state.sample_format);
+    return SeekSample(state.store, key.data()) == 0;
+  }
+  if (common::find_remembered(common::Remembered::kSample, state.store)) return true;
+  return LastSample(state.store) == 0;
+}
+
+bool position(uint32_t op) {
+  switch (op) {
+    case picklist::NAV_FIRST:
+      return FirstSample(state.store) == 0;
+    case picklist::NAV_NEXT:
+    case picklist::NAV_PREV:
+      if (!back_on_reference(state.store, FindSampleByUnique, state.id_variable, state.current)) {
+        return false;
+      }
+      return (op == picklist::NAV_NEXT ? NextSample(state.store) : PrevSample(state.store)) == 0;
+    case picklist::NAV_LAST:
+      return state.started ? LastSample(state.store) == 0 : take_start_position();
+    default:
+      return false;
+  }
+}
+
+bool pass_over_marked(bool forward) {
+  while (state.include_marked == 0 && marked_now()) {
+    if ((forward ? NextSample(state.store) : PrevSample(state.store)) != 0) return false;
+  }
+  return true;
+}
+
+void fill_line() {
+  const int32_t s = sample_width();
+  GetSampleUnique(state.store, &state.current);
+  std::memset(state.line, ' ', kLineLength);
+  GetSampleId(state.store, state.line);
+  std::memset(state.line + s, ' ', static_cast<std::size_t>(kLineLength - s));
+
+  uint32_t patient = 0;
+  GetSamplePatientUnique(state.store, &patient);
+  FindPatientByUnique(state.store, patient);
+  common::FormatPatientName(state.store, state.line + s + 1, kNameWidth);
+
+  uint32_t date = 0;
+  uint8_t sample_state = 0;
+  GetSampleDate(state.store, &date);
+  GetSampleState(state.store, &sample_state);
+  if (date != 0) {
+    FormatDate(date, kDateStyle, 0, 0, state.line + s + 33, kDateWidth);
+    if (sample_state == kMarked) {
+      state.line[s + 32] = '(';
+      state.line[s + 41] = ')';
+    }
+  }
+  state.id_variable = state.current;
+}
+
+// The chosen sample is current in the open store: its patient is asked of
+// it. A sample that is no longer there has no patient to remember.
+void remember_current_sample(uint32_t sample, bool current) {
+  common::RememberSample(sample);
+  if (!current) return;
+  uint32_t patient = 0;
+  GetSamplePatientUnique(state.store, &patient);
+  common::RememberPatient(patient);
+}
+
+}  // namespace
+
+int32_t SampleSource(uint32_t op) {
+  if (!position(op)) return 0;
+  if (!pass_over_marked(moves_forward(op))) return 0;
+  fill_line();
+  return 1;
+}
+
+uint32_t lookup_sample(const void* context, int32_t include_marked, const char* typed_text,
+                       int32_t typed_length, int32_t search_first) {
+  StoreSession store;
+  if (!store.open()) return 0;
+  state.store = store.get();
+  state.sample_format = common::read_id_formats().sample;
+  state.include_marked = include_marked;
+  state.typed = {typed_text, typed_length};
+  state.started = false;
+
+  if (state.typed.has_characters() && search_first != 0) {
+    const IdKey key = id_key(state.typed, state.sample_format);
+    if (FindSampleById(state.store, key.data()) == 0) {
+      if (include_marked == 0 && marked_now()) return 0;
+      uint32_t sample = 0;
+      // A sample whose id cannot be read is no choice, and is not remembered.
+      if (GetSampleUnique(state.store, &sample) != 0 || sample == 0) return 0;
+      remember_current_sample(sample, true);
+      return sample;
+    }
+  }
+
+  const int32_t s = sample_width();
+  const int32_t data_width = s + 42;
+  const picklist::PickListLayout layout =
+      lookup_layout(CallerContext(context), {.column = (78 - data_width) / 2,
+                                             .title = "< Select Sample >",
+                                             .gap_before = 1,
+                                             .data_width = data_width,
+                                             .gap_after = 1});
+  const int32_t result =
+      picklist::RunPickList(SampleSource, &state.id_variable, state.line, &layout, 1);
+  if (result != picklist::kChosen) return 0;
+  const bool found = FindSampleByUnique(state.store, state.id_variable) == 0;
+  remember_current_sample(state.id_variable, found);
+  return state.id_variable;
+}
+
+}  // namespace lookups
