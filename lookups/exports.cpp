@@ -1,8 +1,11 @@
-// The library's exports: thin C shims over the lookups. Nothing may escape
-// into the host: any failure is "nothing chosen".
+// The library's exports: thin C shims over the lookups and the
+// confidentiality module. Nothing may escape into the host: any failure is
+// "nothing chosen", or the operation's own failure result.
 #include "lablookup.h"
 
+#include "concheck/concheck.h"
 #include "lookups/patient_lookup.h"
+#include "lookups/patient_sample_lookup.h"
 #include "lookups/sample_lookup.h"
 #include "lookups/visit_lookup.h"
 
@@ -14,6 +17,15 @@ uint32_t nothing_chosen_on_failure(Body body) noexcept {
     return body();
   } catch (...) {
     return 0;
+  }
+}
+
+template <typename Result, typename Body>
+Result answer_on_failure(Result failure, Body body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return failure;
   }
 }
 
@@ -41,8 +53,44 @@ LABLOOKUP_API uint32_t lookup_patient_PID(const void* context, const char* typed
       [&] { return lookups::lookup_patient_PID(context, typed_text, typed_length, search_first); });
 }
 
+LABLOOKUP_API uint32_t lookup_patient_sample(const void* context, uint32_t patient,
+                                             uint32_t sample_selector, int32_t mode) {
+  return nothing_chosen_on_failure(
+      [&] { return lookups::lookup_patient_sample(context, patient, sample_selector, mode); });
+}
+
 LABLOOKUP_API uint32_t lookup_patient_visit(const void* context, uint32_t patient) {
   return nothing_chosen_on_failure([&] { return lookups::lookup_patient_visit(context, patient); });
+}
+
+LABLOOKUP_API int32_t SetConCheckInfo(uint32_t sites_unique, const char* tech_code,
+                                      SiteDirectory* site_handle, int32_t tech_file_open,
+                                      int32_t trace) {
+  return answer_on_failure(concheck::kContextFailed, [&] {
+    return concheck::SetConCheckInfo(sites_unique, tech_code, site_handle, tech_file_open, trace);
+  });
+}
+
+LABLOOKUP_API const char* GetConCheckError(void) {
+  return answer_on_failure<const char*>("", [] { return concheck::GetConCheckError(); });
+}
+
+LABLOOKUP_API int32_t CheckConProc(int32_t procno, ProcCatalog* catalog) {
+  return answer_on_failure(concheck::kCheckFailed,
+                           [&] { return concheck::CheckConProc(procno, catalog); });
+}
+
+// A list that could not be screened must not be shown: the failure is a refusal.
+LABLOOKUP_API int32_t ScreenProcList(uint32_t* list, int32_t capacity, ProcCatalog* catalog,
+                                     char* message, int32_t final_report, int32_t panel_mode) {
+  return answer_on_failure(concheck::kRefused, [&] {
+    return concheck::ScreenProcList(list, capacity, catalog, message, final_report, panel_mode);
+  });
+}
+
+LABLOOKUP_API int32_t ModifyResultRecord(void* result_record, ProcCatalog* catalog) {
+  return answer_on_failure(concheck::kFilterFailed,
+                           [&] { return concheck::ModifyResultRecord(result_record, catalog); });
 }
 
 }  // extern "C"

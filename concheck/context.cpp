@@ -1,0 +1,63 @@
+// SetConCheckInfo: the context set up afresh from the site and, where it
+// decides, the technician; nothing of an earlier call is kept.
+#include "concheck/concheck.h"
+
+#include <cstring>
+#include <optional>
+
+#include "concheck/error_text.h"
+#include "concheck/site_right.h"
+#include "concheck/state.h"
+#include "concheck/technician_right.h"
+
+namespace concheck {
+namespace {
+
+constexpr char kOperation[] = "SetConCheckInfo";
+constexpr char kNoTechnician[] = "    ";
+constexpr std::size_t kTechCodeLength = 4;
+constexpr uint32_t kLowByte = 0xFF;
+
+// Exactly four bytes. Blanks have no case, so the case-insensitive test is
+// a byte comparison.
+bool no_technician(const char* tech_code) {
+  return std::memcmp(tech_code, kNoTechnician, kTechCodeLength) == 0;
+}
+
+int32_t initialised_verdict() {
+  flag_word() |= ConCheckInitialised;
+  return sees_everything() ? kSeesEverything : kCheckEachProc;
+}
+
+}  // namespace
+
+int32_t SetConCheckInfo(uint32_t sites_unique, const char* tech_code, SiteDirectory* site_handle,
+                        int32_t tech_file_open, int32_t trace) {
+  clear_error();
+  uint32_t& flags = flag_word();
+  flags = (static_cast<uint32_t>(trace) & kLowByte) != 0 ? uint32_t{ConCheckTrace} : 0;
+  if (sites_unique == 0) {
+    flags |= ConCheckByTechnician;
+  } else {
+    const std::optional<uint32_t> site = site_context_flags(sites_unique, site_handle);
+    if (!site) return kContextFailed;
+    flags |= *site;
+    if ((flags & ConCheckByTechnician) == 0) return initialised_verdict();
+  }
+  // No code at all is no technician the file could hold.
+  if (tech_code == nullptr) {
+    write_error(kOperation, "Invalid tech code");
+    return kContextFailed;
+  }
+  if (no_technician(tech_code)) {
+    if (sites_unique == 0) flags |= ConCheckSeeAll;
+    return initialised_verdict();
+  }
+  const bool host_has_file_open = (static_cast<uint32_t>(tech_file_open) & kLowByte) != 0;
+  const std::optional<bool> right = technician_has_right(tech_code, host_has_file_open);
+  if (!right) return kContextFailed;
+  if (*right) flags |= ConCheckTechRight;
+  return initialised_verdict();
+}
+
+}  // namespace concheck

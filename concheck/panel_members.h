@@ -1,0 +1,37 @@
+// A panel's member list as the catalogue gives it, and the scan for its
+// first confidential member, shared by the procedure check and the result
+// record filter.
+#ifndef CONCHECK_PANEL_MEMBERS_H
+#define CONCHECK_PANEL_MEMBERS_H
+
+#include <array>
+#include <cstdint>
+
+#include "hostapi/proc_catalog.h"
+
+namespace concheck {
+
+// Read in order up to the first 0 or the last slot.
+using MemberList = std::array<uint16_t, PROC_PANEL_CAPACITY>;
+
+// Clears `members` and fills it with the current procedure's members; false
+// when the catalogue cannot give them.
+bool read_members(ProcCatalog* catalog, MemberList& members);
+
+// Whether `procno` is one of the members.
+bool is_member(uint16_t procno, const MemberList& members);
+
+struct MemberScan {
+  enum Outcome { kNoneConfidential, kConfidential, kInvalidMember };
+  Outcome outcome = kNoneConfidential;
+  uint16_t procno = 0;  // the confidential or the invalid member
+};
+
+// Finds and reads each member in turn, stopping at the first one that is
+// confidential or that cannot be found or read. Leaves the catalogue's
+// current procedure on the last member looked at.
+MemberScan scan_members(ProcCatalog* catalog, const MemberList& members);
+
+}  // namespace concheck
+
+#endif

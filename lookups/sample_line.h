@@ -1,0 +1,41 @@
+// The patient sample lookup's lines: the new-sample line, and a sample's line
+// with its ID, date and the procedures the technician may see.
+#ifndef LOOKUPS_SAMPLE_LINE_H
+#define LOOKUPS_SAMPLE_LINE_H
+
+#include <array>
+#include <cstdint>
+
+#include "hostapi/proc_catalog.h"
+#include "hostapi/sample_store.h"
+#include "hostapi/text_screen.h"
+
+namespace lookups {
+
+inline constexpr int32_t kSampleLineLength = 80;
+inline constexpr int32_t kSampleLineShown = 74;
+inline constexpr std::size_t kProcedureSlots = 400;
+
+using SampleLine = std::array<char, kSampleLineLength>;
+using ProcedureList = std::array<uint32_t, kProcedureSlots>;
+
+// What one line is built with, besides the line and the procedure list.
+struct SampleLineSources {
+  SampleStore* store = nullptr;
+  ProcCatalog* catalog = nullptr;
+  const char* tech_code = nullptr;  // the caller's 4 characters; null: none known
+  TsWindow* message_window = nullptr;
+  int32_t id_width = 0;  // W, within what the line can hold
+};
+
+void fill_new_sample_line(SampleLine& line);
+
+// Builds the line of `sample`, dated `date` (0: undated). false: the
+// confidentiality check refused the line (host message 8 is shown), and the
+// pick list is told there is no entry here.
+bool fill_sample_line(const SampleLineSources& sources, uint32_t sample, uint32_t date,
+                      SampleLine& line, ProcedureList& procedures);
+
+}  // namespace lookups
+
+#endif

@@ -1,0 +1,152 @@
+// The confidentiality module over the SQLite stand-in host: the rights of
+// sites and technicians from its tables, the technician file read through its
+// record manager in both modes, and the catalogue's verdicts and traces.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/store/record_manager.h"
+#include "hostapi/common_services.h"
+#include "hostapi/record_manager.h"
+#include "integration_test.h"
+#include "lablookup.h"
+
+namespace {
+
+constexpr uint32_t kDecidingSite = 1;      // type 1, with the right
+constexpr uint32_t kByTechnicianSite = 6;  // type 7, its own right bit set too
+constexpr unsigned char kHostAreaByte = 0xA5;
+
+// A technician code in 4 bytes of its own, no terminator.
+std::unique_ptr<char[]> code_of(const char* code) {
+  auto bytes = std::make_unique<char[]>(4);
+  std::memcpy(bytes.get(), code, 4);
+  return bytes;
+}
+
+// A ResultRecord of the given Procnos: 8 header bytes, the count, and
+// 15-byte entries whose 13 trailing bytes carry the entry's position.
+std::vector<unsigned char> result_record(const std::vector<uint16_t>& procnos) {
+  std::vector<unsigned char> record(10 + 15 * procnos.size(), 0xEE);
+  record[8] = static_cast<unsigned char>(procnos.size());
+  record[9] = 0;
+  for (std::size_t k = 0; k < procnos.size(); ++k) {
+    unsigned char* entry = record.data() + 10 + 15 * k;
+    entry[0] = static_cast<unsigned char>(procnos[k]);
+    entry[1] = static_cast<unsigned char>(procnos[k] >> 8);
+    std::memset(entry + 2, static_cast<int>(k), 13);
+  }
+  return record;
+}
+
+class ConfidentialityOverStore : public integration::IntegrationTest {
+ protected:
+  void SetUp() override {
+    integration::IntegrationTest::SetUp();
+    database_->exec(
+        "INSERT INTO site (sites_unique, name, type_code, flags) VALUES"
+        " (1, 'Central Laboratory', 1, 134217728), (2, 'Emergency', 2, 0),"
+        " (6, 'Night Bench', 7, 134217728);"
+        "INSERT INTO passwds (tech_code, name, flags) VALUES"
+        " ('AMS1', 'Anna M. Schulz', 536870913), ('BKL2', 'Benjamin K. Lee', 3);"
+        "INSERT INTO proc (procno, mnemonic, type, flags) VALUES"
+        " (101, 'NA', 1, 0), (102, 'K', 1, 0), (401, 'HIV', 1, 4),"
+        " (901, 'ELYTE', 6, 0), (906, 'ANTENATL', 6, 0);"
+        "INSERT INTO panel_member (panel, position, member) VALUES"
+        " (901, 1, 101), (901, 2, 102), (906, 1, 101), (906, 2, 401);");
+  }
+  void TearDown() override {
+    std::array<char, 4> scratch{};
+    RecordCall(RECORD_CLOSE, scratch.data(), 0);
+    SetRecordBuffer(nullptr);
+    integration::IntegrationTest::TearDown();
+  }
+  int32_t get_equal(const char* code) {
+    return RecordCall(RECORD_GET_EQUAL, code_of(code).get(), RECORD_TECH_CODE_KEY);
+  }
+};
+
+struct Right {
+  const char* name;
+  uint32_t site;
+  const char* tech_code;
+  int32_t result;
+  const char* error;
+};
+
+TEST_F(ConfidentialityOverStore, RightsOfSitesAndTechniciansInBothFileModes) {
+  const std::vector<Right> rights = {
+      {"a technician without the right", 0, "BKL2", 2, ""},
+      {"a technician with the right", 0, "AMS1", 1, ""},
+      {"a type-7 site, a technician with the right", kByTechnicianSite, "AMS1", 1, ""},
+      {"a type-7 site, a technician without it", kByTechnicianSite, "BKL2", 2, ""},
+      {"an unknown technician code", 0, "QQQ9", 0, "SetConCheckInfo(): Invalid tech code"},
+      {"a site that decides alone never looks the code up", kDecidingSite, "QQQ9", 1, ""},
+  };
+  for (const Right& r : rights) {
+    const auto code = code_of(r.tech_code);
+    // The module opens the technician file itself, and closes it again.
+    EXPECT_EQ(SetConCheckInfo(r.site, code.get(), nullptr, 0, 0), r.result) << r.name;
+    EXPECT_STREQ(GetConCheckError(), r.error) << r.name;
+    EXPECT_EQ(get_equal("AMS1"), host::store::kRecordNotOpen) << r.name << ": closed again";
+
+    // The host has the file open, with a record area of its own.
+    std::array<unsigned char, 48> host_area;
+    host_area.fill(kHostAreaByte);
+    const auto untouched = host_area;
+    ASSERT_EQ(SetRecordBuffer(host_area.data()), 0);
+    ASSERT_EQ(RecordCall(RECORD_OPEN, GetFilePath(), 0), 0);
+    EXPECT_EQ(SetConCheckInfo(r.site, code.get(), nullptr, 1, 0), r.result) << r.name;
+    EXPECT_STREQ(GetConCheckError(), r.error) << r.name;
+    void* area = nullptr;
+    GetRecordBuffer(&area);
+    EXPECT_EQ(area, host_area.data()) << r.name << ": the host's area set back";
+    EXPECT_EQ(host_area, untouched) << r.name << ": nothing read into it";
+    EXPECT_EQ(get_equal("AMS1"), 0) << r.name << ": still open for the host";
+    std::array<char, 4> scratch{};
+    RecordCall(RECORD_CLOSE, scratch.data(), 0);
+    SetRecordBuffer(nullptr);
+
+    if (r.result == 2) {
+      EXPECT_EQ(CheckConProc(401, nullptr), 1) << r.name;
+      EXPECT_EQ(CheckConProc(906, nullptr), 1) << r.name << ": a panel with a confidential member";
+      EXPECT_EQ(CheckConProc(901, nullptr), 2) << r.name;
+      EXPECT_EQ(CheckConProc(101, nullptr), 2) << r.name;
+    } else if (r.result == 1) {
+      EXPECT_EQ(CheckConProc(401, nullptr), 2) << r.name;
+    }
+  }
+}
+
+TEST_F(ConfidentialityOverStore, FiltersAndScreensOverTheCatalogueWithATrace) {
+  ASSERT_EQ(SetConCheckInfo(kByTechnicianSite, code_of("BKL2").get(), nullptr, 0, 1), 2);
+  auto record = result_record({101, 906, 401, 102});
+  EXPECT_EQ(ModifyResultRecord(record.data(), nullptr), 3);
+  // Entry 3 moved forward step by step into every slot; one entry is left.
+  auto filtered = result_record({102, 102, 102, 102});
+  for (std::size_t k = 0; k < 4; ++k) std::memset(filtered.data() + 10 + 15 * k + 2, 3, 13);
+  filtered[8] = 1;
+  EXPECT_EQ(record, filtered);
+
+  uint32_t list[] = {101 | 2u << 16, 906, 401, 102 | 1u << 16, 0};
+  char message[45];
+  EXPECT_EQ(ScreenProcList(list, 5, nullptr, message, 0, 1), 0);
+  EXPECT_EQ(std::vector<uint32_t>(list, list + 5),
+            (std::vector<uint32_t>{101 | 2u << 16, 102 | 1u << 16, 0, 0, 0}));
+
+  std::ifstream log(database_->directory() / "trace.log");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("Modify\t-- Panel:: 906\nModify\t   Panel Confidential\n"),
+            std::string::npos)
+      << text.str();
+  EXPECT_NE(text.str().find("LIST \t102 \n"), std::string::npos) << text.str();
+}
+
+}  // namespace
