@@ -11,16 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "host/store/demo_generator.h"
+#include "bench_stores.h"
 #include "host/store/demo_names.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"
 
 namespace {
 
-// Bumped when the generator's content changes, so old cached stores are not used.
-constexpr const char* kCacheVersion = "v1";
-constexpr uint64_t kSeed = 1;
 constexpr std::size_t kKeyCount = 4096;  // a power of two: the key index is masked
 
 // A key as the host passes it: blank-padded to the key's width, then NULs.
@@ -34,38 +31,12 @@ Key make_key(const std::string& text) {
   return key;
 }
 
-std::filesystem::path cache_directory() {
-  const char* configured = std::getenv("LABLOOKUP_BENCH_CACHE");
-  return configured != nullptr && *configured != '\0' ? configured : LABLOOKUP_BENCH_DEFAULT_CACHE;
-}
-
-// The demo store of `samples` samples, generated on first use and kept; ""
-// with `error` set when it cannot be made.
-std::string cached_store(int64_t samples, std::string& error) {
-  const std::filesystem::path directory = cache_directory();
-  std::string name = "demo-";
-  name.append(kCacheVersion).append("-seed").append(std::to_string(kSeed));
-  name.append("-").append(std::to_string(samples)).append(".db");
-  const std::filesystem::path store = directory / name;
-  if (std::filesystem::exists(store)) return store.string();
-  std::error_code ignored;
-  std::filesystem::create_directories(directory, ignored);
-  // Made under a name of its own and renamed, so an interrupted run leaves no
-  // half-filled store under the cached name.
-  const std::filesystem::path partial =
-      store.string().append(".partial-").append(std::to_string(getpid()));
-  error = host::store::generate_demo_database(partial.string(), {kSeed, samples});
-  if (!error.empty()) return "";
-  std::filesystem::rename(partial, store);
-  return store.string();
-}
-
 // The sample store's handle on the cached store of `state.range(0)` samples.
 class OpenStore {
  public:
   explicit OpenStore(benchmark::State& state) {
     std::string error;
-    const std::string path = cached_store(state.range(0), error);
+    const std::string path = bench::cached_store(state.range(0), error);
     if (path.empty()) {
       state.SkipWithError(error.c_str());
       return;

@@ -11,22 +11,6 @@ CellGrid::CellGrid(int rows, int cols, Cell fill)
       cols_(std::max(cols, 0)),
       cells_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), fill) {}
 
-bool CellGrid::contains(long long row, long long col) const {
-  return row >= 0 && col >= 0 && row < rows_ && col < cols_;
-}
-
-Cell CellGrid::cell(long long row, long long col) const {
-  if (!contains(row, col)) return Cell{};
-  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
-                static_cast<std::size_t>(col)];
-}
-
-void CellGrid::set(long long row, long long col, Cell cell) {
-  if (!contains(row, col)) return;
-  cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
-         static_cast<std::size_t>(col)] = cell;
-}
-
 void CellGrid::resize(int rows, int cols) {
   CellGrid resized(rows, cols);
   resized.blit(*this, 0, 0);

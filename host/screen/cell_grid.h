@@ -3,6 +3,7 @@
 #ifndef HOST_SCREEN_CELL_GRID_H
 #define HOST_SCREEN_CELL_GRID_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,12 +29,19 @@ class LABHOST_SCREEN_API CellGrid {
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }
-  bool contains(long long row, long long col) const;
+  // Inline: every repaint and flush goes through these cell by cell.
+  bool contains(long long row, long long col) const {
+    return row >= 0 && col >= 0 && row < rows_ && col < cols_;
+  }
 
   // A blank default cell outside the grid.
-  Cell cell(long long row, long long col) const;
+  Cell cell(long long row, long long col) const {
+    return contains(row, col) ? cells_[index(row, col)] : Cell{};
+  }
   // Ignored outside the grid.
-  void set(long long row, long long col, Cell cell);
+  void set(long long row, long long col, Cell cell) {
+    if (contains(row, col)) cells_[index(row, col)] = cell;
+  }
 
   // New size; cells inside both sizes are kept, new ones are blank.
   void resize(int rows, int cols);
@@ -49,6 +57,11 @@ class LABHOST_SCREEN_API CellGrid {
   int rows_ = 0;
   int cols_ = 0;
   std::vector<Cell> cells_;
+
+  std::size_t index(long long row, long long col) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+           static_cast<std::size_t>(col);
+  }
 };
 
 }  // namespace host::screen

@@ -3,6 +3,7 @@
 #include "host/screen/window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -72,12 +73,12 @@ int Window::width() const {
 void Window::set_line(std::int32_t line, const char* text) {
   if (!has_line(line)) return;
   std::string& stored = texts_[static_cast<std::size_t>(line)];
-  // Copy up to the field's size, stopping at a NUL; the rest is blank.
-  std::string updated(stored.size(), ' ');
-  for (std::size_t i = 0; text != nullptr && i < updated.size() && text[i] != '\0'; ++i) {
-    updated[i] = text[i];
-  }
-  stored = std::move(updated);
+  // Copy up to the field's size, stopping at a NUL; the rest is blank. In
+  // place: pick lists move every line on every scroll. `text` may be
+  // another line's (or this line's own) text.
+  const std::size_t length = text != nullptr ? strnlen(text, stored.size()) : 0;
+  std::memmove(stored.data(), text, length);
+  std::fill(stored.begin() + static_cast<std::ptrdiff_t>(length), stored.end(), ' ');
 }
 
 const char* Window::line_text(std::int32_t line) const {

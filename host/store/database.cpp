@@ -8,14 +8,27 @@
 namespace host::store {
 namespace {
 
-struct SharedConnection {
+struct SharedConnections {
   std::unique_ptr<Database> database;
+  std::unique_ptr<Database> settings;
 };
-SharedConnection shared_connection;
+SharedConnections shared_connection;
+uint64_t last_serial = 0;
+
+// The connection in `slot` to the configured database, opened anew when the
+// configuration names another file.
+Database& connection(std::unique_ptr<Database>& slot) {
+  const std::string path = effective_config().database;
+  if (!slot || slot->path() != path) {
+    slot.reset();
+    slot = std::make_unique<Database>(path);
+  }
+  return *slot;
+}
 
 }  // namespace
 
-Database::Database(const std::string& path) : path_(path) {
+Database::Database(const std::string& path) : path_(path), serial_(++last_serial) {
   if (path.empty()) {
     throw StoreError("no database configured (set LABDESK_DB or configure the host)");
   }
@@ -33,8 +46,11 @@ Database::Database(const std::string& path) : path_(path) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
     check_schema();
     char* message = nullptr;
-    if (sqlite3_exec(db_, "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;", nullptr, nullptr,
-                     &message) != SQLITE_OK) {
+    // Pages are read through a memory map: a move then costs no read call.
+    if (sqlite3_exec(db_,
+                     "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"
+                     " PRAGMA mmap_size = 268435456;",
+                     nullptr, nullptr, &message) != SQLITE_OK) {
       const std::string reason = message != nullptr ? message : "unknown error";
       sqlite3_free(message);
       throw StoreError("cannot set the journal mode: " + reason);
@@ -47,7 +63,7 @@ Database::Database(const std::string& path) : path_(path) {
 }
 
 Database::~Database() {
-  statements_.clear();  // finalized before the connection closes
+  statements_.clear();  // finalized before the connection closes; an open read ends with it
   sqlite3_close(db_);
 }
 
@@ -80,16 +96,32 @@ Statement& Database::statement(const char* sql) {
 }
 
 Database& Database::shared() {
-  const std::string path = effective_config().database;
-  if (!shared_connection.database || shared_connection.database->path() != path) {
-    shared_connection.database.reset();
-    shared_connection.database = std::make_unique<Database>(path);
-  }
-  return *shared_connection.database;
+  return connection(shared_connection.database);
+}
+
+Database* Database::shared_if_open() {
+  return shared_connection.database.get();
+}
+
+Database& Database::settings() {
+  return connection(shared_connection.settings);
 }
 
 void Database::close_shared() {
   shared_connection.database.reset();
+  shared_connection.settings.reset();
+}
+
+void Database::hold_read() {
+  if (readers_ == 0 && sqlite3_get_autocommit(db_) != 0) {
+    Query(statement("BEGIN")).run();
+  }
+  ++readers_;
+}
+
+void Database::release_read() {
+  if (readers_ == 0) return;
+  if (--readers_ == 0 && sqlite3_get_autocommit(db_) == 0) Query(statement("COMMIT")).run();
 }
 
 }  // namespace host::store

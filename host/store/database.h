@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,18 +30,35 @@ class LABHOST_STORE_API Database {
   // The connection to the configured database, opened (or reopened, when the
   // configuration names another file) as needed. Throws as the constructor.
   static Database& shared();
-  // Closes the shared connection, if open; the next shared() opens anew.
+  // The connection the settings are read and written on: a second one to the
+  // same file, always in autocommit, so that a write is never held back by
+  // (or lost to) the read snapshot that open sample stores hold on shared().
+  static Database& settings();
+  // Closes the shared connections, if open; the next use opens anew.
   static void close_shared();
+
+  // While at least one reader holds it, the connection stays in one read
+  // transaction: every move of a lookup reads the same snapshot, and does
+  // not pay for taking and dropping the file's read lock statement by
+  // statement. The last release ends it.
+  void hold_read();
+  void release_read();
 
   // The statement for `sql`, prepared on its first use and kept.
   Statement& statement(const char* sql);
 
   sqlite3* handle() const { return db_; }
+  // Tells this connection from any other opened before or after it.
+  uint64_t serial() const { return serial_; }
+  // The shared connection if it is open, else null; never opens one.
+  static Database* shared_if_open();
   const std::string& path() const { return path_; }
 
  private:
   sqlite3* db_ = nullptr;
   std::string path_;
+  int readers_ = 0;
+  uint64_t serial_ = 0;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
 
   void check_schema();

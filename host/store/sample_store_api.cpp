@@ -102,15 +102,25 @@ extern "C" {
 LABHOST_STORE_API int32_t OpenSampleStore(SampleStore** handle) {
   return host::store::guarded(kFailed, [&]() -> int32_t {
     if (handle == nullptr) return kFailed;
-    Database::shared();  // refuses an unusable database, reporting why
-    *handle = stores.handles.open();
+    Database& database = Database::shared();  // refuses an unusable database, reporting why
+    SampleStore* opened = stores.handles.open();
+    database.hold_read();
+    opened->reading_on = database.serial();
+    *handle = opened;
     return 0;
   });
 }
 
 LABHOST_STORE_API int32_t CloseSampleStore(SampleStore* store) {
-  return host::store::guarded(
-      kFailed, [&]() -> int32_t { return stores.handles.close(store) ? 0 : kFailed; });
+  return host::store::guarded(kFailed, [&]() -> int32_t {
+    SampleStore* live = stores.handles.find(store);
+    if (live == nullptr) return kFailed;
+    // The read ends with the last handle of the connection it was taken on.
+    Database* database = Database::shared_if_open();
+    if (database != nullptr && database->serial() == live->reading_on) database->release_read();
+    stores.handles.close(live);
+    return 0;
+  });
 }
 
 // --- Patients.

@@ -3,6 +3,7 @@
 #ifndef HOST_STORE_SAMPLE_STORE_HANDLE_H
 #define HOST_STORE_SAMPLE_STORE_HANDLE_H
 
+#include <cstdint>
 #include <optional>
 
 #include "host/store/sample_records.h"
@@ -11,6 +12,7 @@
 struct SampleStore {
   std::optional<host::store::PatientRecord> patient;
   std::optional<host::store::SampleRecord> sample;
+  uint64_t reading_on = 0;  // the serial of the connection whose read it holds
 };
 
 #endif

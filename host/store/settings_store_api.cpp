@@ -30,7 +30,7 @@ LABHOST_STORE_API int32_t GetIdFormats(int32_t* patient_width, int32_t* patient_
   IdFormat patient;
   IdFormat sample;
   const int32_t answer = guarded(1, [&] {
-    Database& database = Database::shared();
+    Database& database = Database::settings();
     patient = host::store::id_format(database, "patient");
     sample = host::store::id_format(database, "sample");
     return 0;
@@ -46,7 +46,7 @@ LABHOST_STORE_API int32_t GetIdFormats(int32_t* patient_width, int32_t* patient_
 LABHOST_STORE_API int32_t ReadSetting(const char* key, char* value) {
   return guarded(1, [&] {
     if (key == nullptr || value == nullptr) return 1;
-    const auto stored = host::store::read_setting(Database::shared(), key);
+    const auto stored = host::store::read_setting(Database::settings(), key);
     if (!stored) return 1;
     const std::size_t length =
         std::min(stored->size(), static_cast<std::size_t>(SETTINGS_VALUE_CAPACITY - 1));
@@ -59,7 +59,7 @@ LABHOST_STORE_API int32_t ReadSetting(const char* key, char* value) {
 LABHOST_STORE_API int32_t WriteSetting(const char* key, const char* value) {
   return guarded(1, [&] {
     if (key == nullptr || value == nullptr) return 1;
-    host::store::write_setting(Database::shared(), key, value);
+    host::store::write_setting(Database::settings(), key, value);
     return 0;
   });
 }

@@ -126,7 +126,8 @@ TEST_F(SampleStoreTest, MovesAndListsRunOneIndexedStatementAndGettersNone) {
   std::vector<std::string> prepared;
   for (sqlite3_stmt* s = sqlite3_next_stmt(connection, nullptr); s != nullptr;
        s = sqlite3_next_stmt(connection, s)) {
-    prepared.emplace_back(sqlite3_sql(s));
+    const std::string sql = sqlite3_sql(s);
+    if (sql != "BEGIN" && sql != "COMMIT") prepared.push_back(sql);  // the held read snapshot
   }
   // Twelve patient moves (five per order and two finds), seven sample moves
   // and three lists.

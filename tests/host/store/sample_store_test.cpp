@@ -105,11 +105,16 @@ TEST_F(SampleStoreTest, StepsFromTheCurrentPatientInEitherOrder) {
     EXPECT_EQ(steps[i].move(store, steps[i].order) == 0, steps[i].moves);
     EXPECT_EQ(current_pid(store), steps[i].pid);
   }
-  // The neighbours are found by the cached key, even when its row is gone.
-  ASSERT_EQ(FindPatientByPid(store, pid_key("P3").c_str()), 0);
+  // An open handle reads one snapshot: a patient deleted by another
+  // terminal meanwhile is still there for it, and gone for the next handle.
+  ASSERT_EQ(FindPatientByPid(store, pid_key("P4").c_str()), 0);
   db.exec("DELETE FROM patient WHERE pid = 'P3';");
-  EXPECT_EQ(NextPatient(store, PATIENT_ORDER_NAME), 0);
-  EXPECT_EQ(current_pid(store), "P4");
+  EXPECT_EQ(PrevPatient(store, PATIENT_ORDER_NAME), 0);
+  EXPECT_EQ(current_pid(store), "P3");
+  SampleStore* later = nullptr;
+  ASSERT_EQ(CloseSampleStore(store), 0);
+  ASSERT_EQ(OpenSampleStore(&later), 0);
+  store = later;
   ASSERT_EQ(FindPatientByPid(store, pid_key("P4").c_str()), 0);
   EXPECT_EQ(PrevPatient(store, PATIENT_ORDER_NAME), 0);
   EXPECT_EQ(current_pid(store), "P1");
