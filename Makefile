@@ -1,10 +1,19 @@
-# Plain entry points: `make test` configures, builds and runs every test.
+# Plain entry points: `make demo` runs labdesk, the demo host, on the demo
+# database; `make test` configures, builds and runs every test.
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 CONFIGURE = cmake -S . -G "$(GENERATOR)" -DLABLOOKUP_WERROR=ON
 
-.PHONY: test test-sanitize test-32 ci deps clean
+.PHONY: demo test test-sanitize test-32 ci deps clean
+
+# labdesk in this terminal, with what it needs built (it loads the lookup
+# library at run time); on the demo database, which it makes on first run.
+# Extra arguments: make demo DEMO_ARGS="--tech AMS1".
+demo: deps
+	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build build -j $(JOBS) --target labdesk
+	LABDESK_DB= build/host/labdesk/labdesk $(DEMO_ARGS)
 
 test: deps
 	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)

@@ -77,7 +77,7 @@ void Window::set_line(std::int32_t line, const char* text) {
   // place: pick lists move every line on every scroll. `text` may be
   // another line's (or this line's own) text.
   const std::size_t length = text != nullptr ? strnlen(text, stored.size()) : 0;
-  std::memmove(stored.data(), text, length);
+  if (length > 0) std::memmove(stored.data(), text, length);
   std::fill(stored.begin() + static_cast<std::ptrdiff_t>(length), stored.end(), ' ');
 }
 

@@ -1,0 +1,26 @@
+// The demo database labdesk uses when none is given: made once with the demo
+// generator in the user's data directory, and used from there on.
+#ifndef HOST_LABDESK_DEMO_DATABASE_H
+#define HOST_LABDESK_DEMO_DATABASE_H
+
+#include <string>
+
+namespace labdesk {
+
+// $XDG_DATA_HOME/labdesk/demo.db, or ~/.local/share/labdesk/demo.db when
+// XDG_DATA_HOME is unset or not absolute; "" when there is no home either.
+std::string demo_database_path();
+
+struct DemoDatabase {
+  std::string path;
+  bool created = false;  // made just now
+  std::string error;     // "" when `path` is there to use
+};
+
+// The demo database, made (with its folders) when it is not there yet.
+// Never touches a file that exists.
+DemoDatabase ensure_demo_database();
+
+}  // namespace labdesk
+
+#endif

@@ -1,0 +1,218 @@
+// The desk's keys and lookups.
+#include "host/labdesk/desk.h"
+
+#include "host/labdesk/host_messages.h"
+#include "host/screen/function_keys.h"
+#include "hostapi/text_screen.h"
+
+namespace labdesk {
+namespace {
+
+using host::screen::kKeyF10;
+using host::screen::kKeyF2;
+using host::screen::kKeyF3;
+using host::screen::kKeyF4;
+using host::screen::kKeyF7;
+
+// lookup_patient_sample's modes, and its sample selectors.
+constexpr std::int32_t kPlainList = 0;
+constexpr std::int32_t kOneAtOnce = 1;
+constexpr std::int32_t kWithNewSample = 2;
+constexpr std::uint32_t kAllSamples = 0;
+constexpr std::uint32_t kWithoutMarked = 1;
+
+constexpr std::int32_t kFindTypedFirst = 1;
+constexpr std::int32_t kListFromTyped = 0;
+
+// The typed text as a lookup takes it: an empty field is nothing typed, so
+// the list starts on the remembered selection.
+struct Typed {
+  std::string text;
+  const char* pointer() const { return text.empty() ? nullptr : text.c_str(); }
+  std::int32_t length() const { return static_cast<std::int32_t>(text.size()); }
+};
+
+std::string sample_line(const SampleDetails& sample) {
+  std::string line = "Sample    " + sample.id;
+  line += sample.date.empty() ? "  (undated)" : "  taken " + sample.date;
+  if (sample.marked) line += "  marked";
+  return line;
+}
+
+}  // namespace
+
+Desk::Desk(DeskScreen& screen, const LookupFunctions& functions, const HostRecords& records)
+    : screen_(screen), functions_(functions), records_(records) {
+  show_marked();
+}
+
+void Desk::run() {
+  screen_.form().run([this](TsKey key) { on_key(key); });
+}
+
+void Desk::on_key(TsKey key) {
+  switch (key) {
+    case kKeyF10:
+      screen_.form().end(0);
+      return;
+    case TS_KEY_ESCAPE:
+      screen_.set_message("");
+      return;
+    case TS_KEY_ENTER:
+      look_up(false);
+      return;
+    case kKeyF2:
+      look_up(true);
+      return;
+    case kKeyF3:
+    case kKeyF4:
+      if (screen_.form().current_field() != kPatientSampleField) {
+        screen_.set_message(host_message(HostMessage::kNotOnThisField));
+        return;
+      }
+      patient_samples(key == kKeyF3 ? kOneAtOnce : kWithNewSample);
+      return;
+    case kKeyF7:
+      toggle_marked();
+      return;
+    default:
+      return;
+  }
+}
+
+void Desk::look_up(bool list) {
+  TextForm& form = screen_.form();
+  const int field = form.current_field();
+  const Typed typed{form.field_text(field)};
+  const std::int32_t search_first = list ? kListFromTyped : kFindTypedFirst;
+  screen_.set_message("");
+  switch (field) {
+    case kSampleField: {
+      const std::uint32_t sample =
+          functions_.lookup_sample(records_.context(), include_marked_ ? 1 : 0, typed.pointer(),
+                                   typed.length(), search_first);
+      after_lookup(sample, "Sample");
+      if (sample != 0) take_sample(sample);
+      return;
+    }
+    case kPidField:
+    case kNameField: {
+      const std::uint32_t patient =
+          field == kPidField
+              ? functions_.lookup_patient_PID(records_.context(), typed.pointer(), typed.length(),
+                                              search_first)
+              : functions_.lookup_patient_name(records_.context(), typed.pointer(), typed.length());
+      after_lookup(patient, "Patient");
+      if (patient != 0) take_patient(patient);
+      return;
+    }
+    case kPatientSampleField:
+      patient_samples(kPlainList);
+      return;
+    case kVisitField:
+      visits();
+      return;
+    default:
+      return;
+  }
+}
+
+void Desk::patient_samples(std::int32_t mode) {
+  if (!patient_) {
+    screen_.set_message(host_message(HostMessage::kChoosePatientFirst));
+    return;
+  }
+  screen_.set_message("");
+  const std::uint32_t sample = functions_.lookup_patient_sample(
+      records_.context(), patient_->unique, include_marked_ ? kAllSamples : kWithoutMarked, mode);
+  after_lookup(sample, "Sample");
+  if (sample == LABLOOKUP_NEW_SAMPLE_UNIQUE) {
+    screen_.form().set_field_text(kPatientSampleField, "** NEW SAMPLE **");
+    screen_.set_line(kSampleLine, "Sample    a new one, for " + patient_->pid);
+    screen_.set_message(host_message(HostMessage::kNewSample));
+    return;
+  }
+  if (sample == 0) return;
+  const auto details = read_sample(sample);
+  if (!details) return;
+  screen_.form().set_field_text(kPatientSampleField, details->id);
+  screen_.set_line(kSampleLine, sample_line(*details));
+}
+
+void Desk::visits() {
+  if (!patient_) {
+    screen_.set_message(host_message(HostMessage::kChoosePatientFirst));
+    return;
+  }
+  screen_.set_message("");
+  const std::uint32_t visit = functions_.lookup_patient_visit(records_.context(), patient_->unique);
+  after_lookup(visit, "Visit");
+  if (visit == 0) return;
+  const auto details = read_visit(patient_->unique, visit);
+  if (!details) return;
+  screen_.form().set_field_text(kVisitField, details->id);
+  screen_.set_line(kVisitLine,
+                   "Visit     " + details->id +
+                       (details->date.empty() ? "  (undated)" : "  on " + details->date));
+}
+
+void Desk::toggle_marked() {
+  include_marked_ = !include_marked_;
+  show_marked();
+}
+
+void Desk::after_lookup(std::uint32_t chosen, const std::string& what) {
+  screen_.draw();
+  if (!screen_.message().empty()) return;  // the lookup's own message stands
+  if (chosen == 0) {
+    screen_.set_message(host_message(HostMessage::kNothingChosen));
+  } else if (chosen != LABLOOKUP_NEW_SAMPLE_UNIQUE) {
+    screen_.set_message(" " + what + " chosen: unique id " + std::to_string(chosen) + " ");
+  }
+}
+
+void Desk::take_sample(std::uint32_t sample) {
+  const auto details = read_sample(sample);
+  if (!details) {
+    screen_.set_message(host_message(HostMessage::kNotFound));
+    return;
+  }
+  take_patient(details->patient);
+  screen_.form().set_field_text(kSampleField, details->id);
+  screen_.set_line(kSampleLine, sample_line(*details));
+}
+
+void Desk::take_patient(std::uint32_t patient) {
+  const bool changed = !patient_ || patient_->unique != patient;
+  patient_ = read_patient(patient);
+  if (!patient_) {
+    screen_.set_message(host_message(HostMessage::kNotFound));
+    return;
+  }
+  if (changed) {
+    // What belonged to the patient before does not belong to this one.
+    for (const DeskField field : {kSampleField, kPatientSampleField, kVisitField}) {
+      screen_.form().set_field_text(field, "");
+    }
+    screen_.set_line(kSampleLine, "");
+    screen_.set_line(kVisitLine, "");
+  }
+  show_patient();
+}
+
+void Desk::show_patient() {
+  TextForm& form = screen_.form();
+  form.set_field_text(kPidField, patient_->pid);
+  form.set_field_text(kNameField, patient_->name);
+  std::string line = "Patient   " + patient_->pid + "  " + patient_->name;
+  if (!patient_->birth_date.empty()) line += "  born " + patient_->birth_date;
+  screen_.set_line(kPatientLine, line);
+}
+
+void Desk::show_marked() {
+  screen_.set_line(kMarkedLine, include_marked_
+                                    ? "Marked samples are offered in lists (F7 leaves them out)"
+                                    : "Marked samples are left out of lists (F7 offers them)");
+}
+
+}  // namespace labdesk

@@ -1,0 +1,51 @@
+// The interactive desk: the form's keys, each field's lookup with what was
+// typed in it, and the chosen record's ID, name and date filled into the form.
+#ifndef HOST_LABDESK_DESK_H
+#define HOST_LABDESK_DESK_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/labdesk/desk_screen.h"
+#include "host/labdesk/host_records.h"
+#include "host/labdesk/library_loader.h"
+#include "host/labdesk/record_details.h"
+
+namespace labdesk {
+
+class Desk {
+ public:
+  // The screen must be drawn and the records must name its message window.
+  Desk(DeskScreen& screen, const LookupFunctions& functions, const HostRecords& records);
+
+  // Runs the form until F10, or until the input ends.
+  void run();
+
+ private:
+  void on_key(TsKey key);
+  // The lookup of the current field; `list` asks for the list even when
+  // the typed ID is found as it stands.
+  void look_up(bool list);
+  void patient_samples(std::int32_t mode);
+  void visits();
+  void toggle_marked();
+
+  // A lookup's window has closed: redraw, and say what came of it unless
+  // the lookup left a message of its own.
+  void after_lookup(std::uint32_t chosen, const std::string& what);
+  void take_sample(std::uint32_t sample);
+  void take_patient(std::uint32_t patient);
+  void show_patient();
+  void show_marked();
+
+  DeskScreen& screen_;
+  const LookupFunctions& functions_;
+  const HostRecords& records_;
+  std::optional<PatientDetails> patient_;
+  bool include_marked_ = true;
+};
+
+}  // namespace labdesk
+
+#endif

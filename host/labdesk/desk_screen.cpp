@@ -1,0 +1,102 @@
+// The desk's windows, their places and colours.
+#include "host/labdesk/desk_screen.h"
+
+#include <cstdio>
+
+#include "host/screen/screen_control.h"
+#include "hostapi/sample_store.h"
+
+namespace labdesk {
+namespace {
+
+constexpr int kScreenWidth = 80;
+constexpr int kLabelColumn = 2;
+constexpr int kFieldColumn = 19;
+constexpr int kIdWidth = 20;
+constexpr int kDisplayWidth = 74;
+
+FormLayout header_layout() {
+  FormLayout layout;
+  layout.width = kScreenWidth;
+  layout.lines_colour = 0x30;   // black on cyan
+  layout.prompt_colour = 0x0E;  // the message line: yellow on black
+  layout.displays = {{0, 0, kScreenWidth}};
+  return layout;
+}
+
+// A field with its label, its brackets and a hint after it.
+void add_field(FormLayout& layout, int row, const char* label, int width, bool editable,
+               const char* hint) {
+  layout.labels.push_back({row, kLabelColumn, label});
+  layout.labels.push_back({row, kFieldColumn - 1, "["});
+  layout.labels.push_back({row, kFieldColumn + width, "]"});
+  layout.labels.push_back({row, kFieldColumn + width + 3, hint});
+  layout.fields.push_back({row, kFieldColumn, width, editable});
+}
+
+FormLayout form_layout() {
+  FormLayout layout;
+  layout.row = 2;
+  layout.width = kScreenWidth - 2;
+  layout.frame = true;
+  layout.title = "< Lab desk >";
+  layout.lines_colour = 0x17;  // grey on blue
+  layout.frame_colour = 0x1F;
+  layout.prompt_colour = 0x1F;
+  // In DeskField order.
+  add_field(layout, 1, "Sample ID", kIdWidth, true, "Enter finds it, F2 lists");
+  add_field(layout, 2, "PID", kIdWidth, true, "Enter finds it, F2 lists");
+  add_field(layout, 3, "Patient name", SAMPLE_STORE_NAME_KEY_LENGTH, true, "F2 lists");
+  add_field(layout, 4, "Patient sample", kIdWidth, false, "F2 all, F3 one, F4 new");
+  add_field(layout, 5, "Visit", kIdWidth, false, "F2 lists the visits");
+  layout.labels.push_back(
+      {13, kLabelColumn, "In a list: Up Down PgUp PgDn Home End move, Left Right scroll,"});
+  layout.labels.push_back({14, kLabelColumn, "Enter or F9 chooses, Esc leaves without a choice."});
+  layout.labels.push_back(
+      {16, kLabelColumn, "Patient sample and Visit list the patient chosen last."});
+  // In DeskLine order.
+  layout.displays = {{7, kLabelColumn, kDisplayWidth},
+                     {8, kLabelColumn, kDisplayWidth},
+                     {9, kLabelColumn, kDisplayWidth},
+                     {11, kLabelColumn, kDisplayWidth},
+                     {19, kLabelColumn, kDisplayWidth}};
+  return layout;
+}
+
+FormLayout help_layout() {
+  FormLayout layout;
+  layout.row = 24;
+  layout.width = kScreenWidth;
+  layout.lines_colour = 0x30;
+  layout.displays = {{0, 0, kScreenWidth}};
+  return layout;
+}
+
+}  // namespace
+
+DeskScreen::DeskScreen() : header_(header_layout()), form_(form_layout()), help_(help_layout()) {
+  if (ok()) help_.set_display(0, kHelpLine);
+}
+
+std::string DeskScreen::message() const {
+  return host::screen::window_info(header_.window()).prompt;
+}
+
+void DeskScreen::draw() {
+  header_.draw();
+  form_.draw();
+  help_.draw();
+}
+
+std::string header_text(std::string_view technician, std::uint32_t context) {
+  char right[24];
+  std::snprintf(right, sizeof right, "Context %08X ", static_cast<unsigned>(context));
+  std::string text = " labdesk   " + std::string(technician);
+  // The context keeps its place; a long name is cut, a blank before it.
+  const std::size_t room = kScreenWidth - std::string_view(right).size();
+  if (text.size() >= room) text.resize(room - 1);
+  text.resize(room, ' ');
+  return text + right;
+}
+
+}  // namespace labdesk

@@ -1,0 +1,65 @@
+// The desk's screen: a header whose prompt line is the message line the
+// lookups write to, the data-entry form, and the help line naming the keys.
+#ifndef HOST_LABDESK_DESK_SCREEN_H
+#define HOST_LABDESK_DESK_SCREEN_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/labdesk/text_form.h"
+
+namespace labdesk {
+
+// The form's fields, in the order Tab visits them.
+enum DeskField : int {
+  kSampleField,
+  kPidField,
+  kNameField,
+  kPatientSampleField,
+  kVisitField,
+};
+
+// The form's display lines.
+enum DeskLine : int {
+  kPatientLine,
+  kSampleLine,
+  kVisitLine,
+  kMarkedLine,
+  kDatabaseLine,
+};
+
+inline constexpr std::string_view kHelpLine =
+    "F2 list  Enter find  F3/F4 one/new sample  F7 marked  F9 pick in lists  F10 quit";
+
+class DeskScreen {
+ public:
+  DeskScreen();
+  bool ok() const { return header_.ok() && form_.ok() && help_.ok(); }
+
+  // The window whose prompt line shows messages: the LookupContext's.
+  TsWindow* message_window() const { return header_.window(); }
+  void set_header(std::string_view text) { header_.set_display(0, text); }
+  void set_message(std::string_view text) { header_.set_prompt(text); }
+  // What the message line shows now, a lookup's message included.
+  std::string message() const;
+
+  TextForm& form() { return form_; }
+  void set_line(DeskLine line, std::string_view text) { form_.set_display(line, text); }
+
+  // Draws every window again, over whatever a closed window left.
+  void draw();
+
+ private:
+  TextForm header_;
+  TextForm form_;
+  TextForm help_;
+};
+
+// " labdesk   BKL2 Benjamin K. Lee: ...   Context 1A2B3C4D", cut or padded to
+// the screen's 80 columns.
+std::string header_text(std::string_view technician, std::uint32_t context);
+
+}  // namespace labdesk
+
+#endif

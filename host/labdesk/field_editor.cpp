@@ -1,0 +1,73 @@
+// The editing keys over a field's text.
+#include "host/labdesk/field_editor.h"
+
+#include <algorithm>
+
+namespace labdesk {
+namespace {
+
+bool is_typing(TsKey key) {
+  // Printable characters arrive without a scan code; a key with one is not typing.
+  return key >= 0x20 && key <= 0x7E;
+}
+
+}  // namespace
+
+FieldEditor::FieldEditor(int width, bool editable)
+    : width_(std::max(width, 1)), editable_(editable) {}
+
+int FieldEditor::caret() const {
+  return std::min(caret_, width_ - 1);
+}
+
+void FieldEditor::set_text(std::string_view text) {
+  text_ = std::string(text.substr(0, static_cast<std::size_t>(width_)));
+  caret_ = static_cast<int>(text_.size());
+}
+
+FieldEditor::Outcome FieldEditor::handle(TsKey key) {
+  // caret_ runs from 0 to the text's length; after the last character of a
+  // full field it is shown on that character.
+  const int length = static_cast<int>(text_.size());
+  switch (key) {
+    case TS_KEY_LEFT:
+      caret_ = std::max(caret() - 1, 0);
+      return Outcome::kEdited;
+    case TS_KEY_RIGHT:
+      caret_ = std::min(caret_ + 1, length);
+      return Outcome::kEdited;
+    case TS_KEY_HOME:
+      caret_ = 0;
+      return Outcome::kEdited;
+    case TS_KEY_END:
+      caret_ = length;
+      return Outcome::kEdited;
+    case TS_KEY_INSERT:
+      overwrite_ = !overwrite_;
+      return Outcome::kEdited;
+    case TS_KEY_BACKSPACE:
+      if (!editable_) return Outcome::kRefused;
+      if (caret_ > 0) text_.erase(static_cast<std::size_t>(--caret_), 1);
+      return Outcome::kEdited;
+    case TS_KEY_DELETE:
+      if (!editable_) return Outcome::kRefused;
+      if (caret_ < length) text_.erase(static_cast<std::size_t>(caret_), 1);
+      return Outcome::kEdited;
+    default:
+      break;
+  }
+  if (!is_typing(key)) return Outcome::kNotEditing;
+  if (!editable_) return Outcome::kRefused;
+  const char ch = static_cast<char>(key);
+  if (overwrite_ && caret_ < length) {
+    text_[static_cast<std::size_t>(caret_)] = ch;
+  } else if (length < width_) {
+    text_.insert(static_cast<std::size_t>(caret_), 1, ch);
+  } else {
+    return Outcome::kRefused;
+  }
+  ++caret_;
+  return Outcome::kEdited;
+}
+
+}  // namespace labdesk

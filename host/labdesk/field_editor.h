@@ -1,0 +1,46 @@
+// Editing one fixed-width text field: the text, the caret, insert or
+// overwrite, and the editing keys. No screen here; the form shows it.
+#ifndef HOST_LABDESK_FIELD_EDITOR_H
+#define HOST_LABDESK_FIELD_EDITOR_H
+
+#include <string>
+#include <string_view>
+
+#include "hostapi/text_screen.h"
+
+namespace labdesk {
+
+class FieldEditor {
+ public:
+  enum class Outcome {
+    kNotEditing,  // not an editing key: someone else's
+    kEdited,      // the key was taken (the text or the caret may have changed)
+    kRefused,     // an editing key that cannot apply: the field is full or read-only
+  };
+
+  // `width` characters at most (at least 1); a read-only field takes no typing.
+  FieldEditor(int width, bool editable);
+
+  Outcome handle(TsKey key);
+
+  // Cut to the width; the caret goes to the end.
+  void set_text(std::string_view text);
+  const std::string& text() const { return text_; }
+  // The caret's column, 0 to width - 1: after the last character of a full
+  // field it stays on that character.
+  int caret() const;
+  int width() const { return width_; }
+  bool editable() const { return editable_; }
+  bool overwriting() const { return overwrite_; }
+
+ private:
+  int width_;
+  bool editable_;
+  bool overwrite_ = false;
+  std::string text_;
+  int caret_ = 0;
+};
+
+}  // namespace labdesk
+
+#endif

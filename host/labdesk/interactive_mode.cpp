@@ -1,0 +1,89 @@
+// The interactive run, with the terminal given back however it ends.
+#include "host/labdesk/interactive_mode.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "host/labdesk/desk.h"
+#include "host/labdesk/desk_screen.h"
+#include "host/labdesk/login.h"
+#include "host/screen/ncurses_driver.h"
+#include "host/screen/screen_control.h"
+#include "hostapi/common_services.h"
+
+namespace labdesk {
+namespace {
+
+// The terminal is the screen's for the span of the object; afterwards a
+// headless screen takes over and the terminal is as it was.
+class TerminalScope {
+ public:
+  explicit TerminalScope(std::unique_ptr<host::screen::NcursesDriver> driver) {
+    host::screen::install_driver(std::move(driver));
+  }
+  ~TerminalScope() { host::screen::install_driver(nullptr); }
+  TerminalScope(const TerminalScope&) = delete;
+  TerminalScope& operator=(const TerminalScope&) = delete;
+};
+
+// The message window must not outlive the screen that made it.
+class MessageWindowScope {
+ public:
+  MessageWindowScope(HostRecords& records, TsWindow* window) : records_(records) {
+    records_.set_message_window(window);
+  }
+  ~MessageWindowScope() { records_.set_message_window(nullptr); }
+  MessageWindowScope(const MessageWindowScope&) = delete;
+  MessageWindowScope& operator=(const MessageWindowScope&) = delete;
+
+ private:
+  HostRecords& records_;
+};
+
+// The desk on the terminal; a failure's reason waits in `error` until the
+// terminal is given back, where it can be read.
+int run_desk(const Options& options, const LookupFunctions& functions, HostRecords& records,
+             Session& session, const std::string& notice, std::string& error) {
+  DeskScreen screen;
+  if (!screen.ok()) {
+    error = "the screen could not make the desk's windows";
+    return 1;
+  }
+  const MessageWindowScope message_window(records, screen.message_window());
+  screen.set_header(header_text("Please log in", CurrentContextId()));
+  screen.set_line(kDatabaseLine, "Database  " + session.database());
+  screen.set_message(notice);
+  screen.draw();
+
+  const std::optional<std::string> tech = options.tech ? options.tech : ask_technician(session);
+  if (!tech) return 0;
+  records.set_tech_code(*tech);
+  screen.set_header(header_text(technician_summary(session, functions, *tech), CurrentContextId()));
+  screen.draw();
+
+  Desk desk(screen, functions, records);
+  desk.run();
+  return 0;
+}
+
+}  // namespace
+
+int run_interactive(const Options& options, const LookupFunctions& functions, HostRecords& records,
+                    Session& session, const std::string& notice) {
+  std::string error;
+  auto driver = host::screen::NcursesDriver::open(error);
+  if (!driver) {
+    std::fprintf(stderr, "labdesk: %s; for a run without a terminal use 'labdesk lookup KIND'\n",
+                 error.c_str());
+    return 2;
+  }
+  int status = 0;
+  {
+    const TerminalScope terminal(std::move(driver));
+    status = run_desk(options, functions, records, session, notice, error);
+  }
+  if (!error.empty()) std::fprintf(stderr, "labdesk: %s\n", error.c_str());
+  return status;
+}
+
+}  // namespace labdesk

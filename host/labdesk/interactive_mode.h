@@ -1,0 +1,22 @@
+// The desk in a real terminal: the ncurses driver under the screen, the
+// technician's login, and the form until F10.
+#ifndef HOST_LABDESK_INTERACTIVE_MODE_H
+#define HOST_LABDESK_INTERACTIVE_MODE_H
+
+#include <string>
+
+#include "host/labdesk/host_records.h"
+#include "host/labdesk/library_loader.h"
+#include "host/labdesk/options.h"
+#include "host/labdesk/session.h"
+
+namespace labdesk {
+
+// `notice` is shown on the message line at the start ("" for none).
+// Answers the exit status.
+int run_interactive(const Options& options, const LookupFunctions& functions, HostRecords& records,
+                    Session& session, const std::string& notice);
+
+}  // namespace labdesk
+
+#endif

@@ -1,0 +1,103 @@
+// labdesk, the demo host: loads the lookup library at run time and offers
+// its lookups from a data-entry desk in the terminal, or runs one lookup in
+// the scripted mode. Exit status 2: unusable arguments, library or database.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/labdesk/demo_database.h"
+#include "host/labdesk/desk_screen.h"
+#include "host/labdesk/host_records.h"
+#include "host/labdesk/interactive_mode.h"
+#include "host/labdesk/library_loader.h"
+#include "host/labdesk/login.h"
+#include "host/labdesk/options.h"
+#include "host/labdesk/scripted_mode.h"
+#include "host/labdesk/session.h"
+#include "hostapi/common_services.h"
+
+namespace {
+
+constexpr int kUnusable = 2;
+constexpr int kFailed = 1;
+
+int unusable(const std::string& message) {
+  std::fprintf(stderr, "labdesk: %s\n", message.c_str());
+  return kUnusable;
+}
+
+// --db, else LABDESK_DB, else the demo database (made on first use, with a
+// notice of where it went).
+bool choose_database(const labdesk::Options& options, std::string& path, std::string& notice,
+                     std::string& error) {
+  if (!options.database.empty()) {
+    path = options.database;
+    return true;
+  }
+  if (const char* from_environment = std::getenv("LABDESK_DB");
+      from_environment != nullptr && from_environment[0] != '\0') {
+    path = from_environment;
+    return true;
+  }
+  const labdesk::DemoDatabase demo = labdesk::ensure_demo_database();
+  if (!demo.error.empty()) {
+    error = demo.error;
+    return false;
+  }
+  path = demo.path;
+  if (demo.created) notice = " Demo database made: " + demo.path + " ";
+  return true;
+}
+
+int run(const labdesk::Options& options) {
+  const std::string library_path =
+      options.library.empty() ? labdesk::default_library_path() : options.library;
+  if (library_path.empty()) return unusable("cannot tell where labdesk lies; give --library PATH");
+  std::string error;
+  const auto library = labdesk::LookupLibrary::load(library_path, error);
+  if (!library) return unusable(error);
+
+  std::string database;
+  std::string notice;
+  if (!choose_database(options, database, notice, error)) return unusable(error);
+  if (!notice.empty()) std::fprintf(stderr, "labdesk:%s\n", notice.c_str());
+  const auto session = labdesk::Session::open(database, options.context, error);
+  if (!session) return unusable(error);
+
+  labdesk::HostRecords records;
+  const labdesk::LookupFunctions& functions = library->functions();
+  if (!options.scripted) {
+    return labdesk::run_interactive(options, functions, records, *session, notice);
+  }
+  const std::string tech = options.tech.value_or("    ");
+  records.set_tech_code(tech);
+  const std::string header = labdesk::header_text(
+      labdesk::technician_summary(*session, functions, tech), CurrentContextId());
+  return labdesk::run_scripted(options, functions, records, header, stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const labdesk::ParsedOptions parsed = labdesk::parse_options(arguments);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "labdesk: %s\n(labdesk --help shows the usage)\n", parsed.error.c_str());
+    return kUnusable;
+  }
+  if (parsed.options.help) {
+    std::fputs(labdesk::usage_text(), stdout);
+    return 0;
+  }
+  try {
+    return run(parsed.options);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "labdesk: %s\n", failure.what());
+  } catch (...) {
+    std::fprintf(stderr, "labdesk: unexpected failure\n");
+  }
+  return kFailed;
+}

@@ -1,0 +1,287 @@
+// Reading labdesk's arguments: every value is checked here, so the rest of
+// the program never sees an argument it cannot use.
+#include "host/labdesk/options.h"
+
+#include <array>
+#include <charconv>
+#include <set>
+
+#include "host/labdesk/key_names.h"
+#include "lablookup.h"
+
+namespace labdesk {
+namespace {
+
+struct KindName {
+  LookupKind kind;
+  std::string_view name;
+};
+constexpr std::array<KindName, 5> kKinds = {{
+    {LookupKind::kSample, "sample"},
+    {LookupKind::kPatientName, "patient-name"},
+    {LookupKind::kPatientPid, "patient-pid"},
+    {LookupKind::kPatientSample, "patient-sample"},
+    {LookupKind::kVisit, "visit"},
+}};
+
+// Which lookup arguments each kind takes; the others are refused rather than
+// silently ignored.
+enum Takes : unsigned {
+  kText = 1,
+  kSearchFirst = 2,
+  kIncludeMarked = 4,
+  kPatient = 8,
+  kSelector = 16,
+  kMode = 32,
+};
+
+unsigned arguments_of(LookupKind kind) {
+  switch (kind) {
+    case LookupKind::kSample:
+      return kText | kSearchFirst | kIncludeMarked;
+    case LookupKind::kPatientName:
+      return kText;
+    case LookupKind::kPatientPid:
+      return kText | kSearchFirst;
+    case LookupKind::kPatientSample:
+      return kPatient | kSelector | kMode;
+    case LookupKind::kVisit:
+      return kPatient;
+  }
+  return 0;
+}
+
+template <typename Number>
+std::optional<Number> parse_number(std::string_view text, int base = 10) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+std::optional<uint32_t> parse_context(std::string_view text) {
+  if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
+  if (text.size() > 8) return std::nullopt;
+  return parse_number<uint32_t>(text, 16);
+}
+
+// 0 to 4 printable characters, blank-padded to the record's 4.
+std::optional<std::string> parse_tech(std::string_view text) {
+  if (text.size() > LABLOOKUP_OPERATOR_TECH_CODE_LENGTH) return std::nullopt;
+  for (const char ch : text) {
+    if (ch < 0x20 || ch > 0x7E) return std::nullopt;
+  }
+  std::string code(text);
+  code.resize(LABLOOKUP_OPERATOR_TECH_CODE_LENGTH, ' ');
+  return code;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::span<const std::string_view> arguments) : arguments_(arguments) {}
+
+  ParsedOptions parse() {
+    ParsedOptions parsed;
+    if (!arguments_.empty() && arguments_[0] == "lookup") {
+      parsed.options.scripted = true;
+      if (arguments_.size() < 2 || arguments_[1].starts_with("-")) {
+        parsed.error = "lookup needs a KIND: " + kind_names();
+        return parsed;
+      }
+      const auto kind = kind_from_name(arguments_[1]);
+      if (!kind) {
+        parsed.error = "unknown lookup KIND '" + std::string(arguments_[1]) + "': " + kind_names();
+        return parsed;
+      }
+      parsed.options.kind = *kind;
+      at_ = 2;
+    }
+    while (parsed.error.empty() && at_ < arguments_.size()) {
+      parsed.error = option(parsed.options);
+    }
+    if (parsed.error.empty()) parsed.error = check_complete(parsed.options);
+    return parsed;
+  }
+
+ private:
+  static std::string kind_names() {
+    std::string names;
+    for (const KindName& kind : kKinds) {
+      if (!names.empty()) names += ", ";
+      names += kind.name;
+    }
+    return names;
+  }
+
+  static std::optional<LookupKind> kind_from_name(std::string_view name) {
+    for (const KindName& kind : kKinds) {
+      if (kind.name == name) return kind.kind;
+    }
+    return std::nullopt;
+  }
+
+  // "" and the value after the current option, or a message.
+  std::string value_of(std::string_view option, std::string_view& value) {
+    if (at_ >= arguments_.size()) return std::string(option) + " needs a value";
+    value = arguments_[at_++];
+    return "";
+  }
+
+  // A lookup argument of a kind that does not take it is refused.
+  std::string lookup_argument(const Options& options, std::string_view option, unsigned takes) {
+    if (!options.scripted) return std::string(option) + " belongs to 'labdesk lookup KIND'";
+    if ((arguments_of(options.kind) & takes) == 0) {
+      return std::string(option) + " does not apply to the " +
+             std::string(kind_name(options.kind)) + " lookup";
+    }
+    return "";
+  }
+
+  std::string option(Options& options) {
+    const std::string_view option = arguments_[at_++];
+    std::string_view value;
+    if (!option.starts_with("-")) return "unexpected argument '" + std::string(option) + "'";
+    if (!seen_.insert(option).second) return std::string(option) + " is given twice";
+
+    if (option == "--help" || option == "-h") {
+      options.help = true;
+      return "";
+    }
+    if (option == "--db" || option == "--library") {
+      if (auto error = value_of(option, value); !error.empty()) return error;
+      if (value.empty()) return std::string(option) + " needs a path";
+      (option == "--db" ? options.database : options.library) = std::string(value);
+      return "";
+    }
+    if (option == "--context") {
+      if (auto error = value_of(option, value); !error.empty()) return error;
+      options.context = parse_context(value);
+      if (!options.context)
+        return "--context: not a 32-bit hexadecimal number: " + std::string(value);
+      return "";
+    }
+    if (option == "--tech") {
+      if (auto error = value_of(option, value); !error.empty()) return error;
+      options.tech = parse_tech(value);
+      if (!options.tech)
+        return "--tech: a code of up to 4 printable characters: " + std::string(value);
+      return "";
+    }
+    if (option == "--keys" || option == "--screen") {
+      if (!options.scripted) return std::string(option) + " belongs to 'labdesk lookup KIND'";
+      if (option == "--screen") {
+        options.screen = true;
+        return "";
+      }
+      if (auto error = value_of(option, value); !error.empty()) return error;
+      std::string unknown;
+      auto keys = keys_from_list(value, unknown);
+      if (!keys)
+        return "--keys: unknown key '" + unknown + "'; keys are " + key_name_list() +
+               " or one printable character";
+      options.keys = std::move(*keys);
+      return "";
+    }
+    return lookup_option(options, option);
+  }
+
+  std::string lookup_option(Options& options, std::string_view option) {
+    std::string_view value;
+    if (option == "--text") {
+      if (auto error = lookup_argument(options, option, kText); !error.empty()) return error;
+      if (auto error = value_of(option, value); !error.empty()) return error;
+      options.text = std::string(value);
+      options.text_given = true;
+      return "";
+    }
+    if (option == "--search-first" || option == "--include-marked") {
+      const bool search = option == "--search-first";
+      if (auto error = lookup_argument(options, option, search ? kSearchFirst : kIncludeMarked);
+          !error.empty()) {
+        return error;
+      }
+      (search ? options.search_first : options.include_marked) = true;
+      return "";
+    }
+    if (option == "--patient" || option == "--selector") {
+      const bool patient = option == "--patient";
+      if (auto error = lookup_argument(options, option, patient ? kPatient : kSelector);
+          !error.empty()) {
+        return error;
+      }
+      if (auto error = value_of(option, value); !error.empty()) return error;
+      const auto number = parse_number<uint32_t>(value);
+      if (!number) {
+        return std::string(option) + ": not a number from 0 to 4294967295: " + std::string(value);
+      }
+      (patient ? options.patient : options.selector) = *number;
+      return "";
+    }
+    if (option == "--mode") {
+      if (auto error = lookup_argument(options, option, kMode); !error.empty()) return error;
+      if (auto error = value_of(option, value); !error.empty()) return error;
+      const auto number = parse_number<int32_t>(value);
+      if (!number) return "--mode: not a 32-bit number: " + std::string(value);
+      options.mode = *number;
+      return "";
+    }
+    return "unknown option " + std::string(option);
+  }
+
+  static std::string check_complete(const Options& options) {
+    if (options.help || !options.scripted) return "";
+    const bool needs_patient = (arguments_of(options.kind) & kPatient) != 0;
+    if (needs_patient && options.patient == 0) {
+      return "the " + std::string(kind_name(options.kind)) + " lookup needs --patient UNIQUE";
+    }
+    return "";
+  }
+
+  std::span<const std::string_view> arguments_;
+  std::size_t at_ = 0;
+  std::set<std::string_view> seen_;
+};
+
+}  // namespace
+
+ParsedOptions parse_options(std::span<const std::string_view> arguments) {
+  return Parser(arguments).parse();
+}
+
+std::string_view kind_name(LookupKind kind) {
+  for (const KindName& entry : kKinds) {
+    if (entry.kind == kind) return entry.name;
+  }
+  return "";
+}
+
+const char* usage_text() {
+  return "usage: labdesk [--db PATH] [--tech CODE] [--context HEX] [--library PATH]\n"
+         "       labdesk lookup KIND [--db PATH] [--tech CODE] [--context HEX] [--library PATH]\n"
+         "                           [--text TEXT] [--search-first] [--include-marked]\n"
+         "                           [--patient UNIQUE] [--selector N] [--mode N]\n"
+         "                           [--keys \"KEY KEY ...\"] [--screen]\n"
+         "\n"
+         "Without a command, labdesk is the data-entry desk in this terminal. With\n"
+         "'lookup', it runs one lookup on a virtual 80x25 screen, pressing the --keys,\n"
+         "and prints 'result N' (the chosen unique id, 0 for none) as its last line.\n"
+         "\n"
+         "KIND and its own options:\n"
+         "  sample          --text --search-first --include-marked\n"
+         "  patient-name    --text\n"
+         "  patient-pid     --text --search-first\n"
+         "  patient-sample  --patient (required) --selector --mode\n"
+         "  visit           --patient (required)\n"
+         "KEY: Up Down PgUp PgDn Home End Left Right Enter Esc Bksp Ins Del Sel2,\n"
+         "     or one printable character. --screen prints the screen as it stood\n"
+         "     when the lookup last waited for a key.\n"
+         "\n"
+         "--db: the host database (else LABDESK_DB, else the demo database in\n"
+         "$XDG_DATA_HOME/labdesk/demo.db, made on first use). --context: the working\n"
+         "context in hexadecimal (else LABDESK_CONTEXT). --tech: the technician code\n"
+         "(the desk asks when it is not given). Exit status 2: unusable arguments,\n"
+         "database or library.\n";
+}
+
+}  // namespace labdesk

@@ -1,0 +1,55 @@
+// labdesk's command line: the interactive desk, or one scripted lookup
+// (`labdesk lookup KIND [options]`) on a virtual screen.
+#ifndef HOST_LABDESK_OPTIONS_H
+#define HOST_LABDESK_OPTIONS_H
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hostapi/text_screen.h"
+
+namespace labdesk {
+
+enum class LookupKind { kSample, kPatientName, kPatientPid, kPatientSample, kVisit };
+
+struct Options {
+  bool help = false;
+  bool scripted = false;  // `lookup KIND`
+  LookupKind kind = LookupKind::kSample;
+
+  std::string database;             // --db; "" = LABDESK_DB, else the demo database
+  std::string library;              // --library; "" = the one built beside labdesk
+  std::optional<uint32_t> context;  // --context; none = LABDESK_CONTEXT or the terminal's
+  std::optional<std::string> tech;  // --tech, blank-padded to 4; none = ask (interactive)
+
+  // The lookup's arguments (scripted mode).
+  std::string text;
+  bool text_given = false;  // --text "" passes an empty text, not none
+  bool search_first = false;
+  bool include_marked = false;
+  uint32_t patient = 0;
+  uint32_t selector = 0;
+  int32_t mode = 0;
+  std::vector<TsKey> keys;
+  bool screen = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // "" when the arguments are usable
+};
+
+ParsedOptions parse_options(std::span<const std::string_view> arguments);
+
+// The KIND names, as the command line spells them.
+std::string_view kind_name(LookupKind kind);
+
+const char* usage_text();
+
+}  // namespace labdesk
+
+#endif

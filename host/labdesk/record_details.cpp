@@ -1,0 +1,122 @@
+// Reading a patient, a sample or a visit through the sample store and the
+// date formatter; texts arrive blank-padded and unterminated.
+#include "host/labdesk/record_details.h"
+
+#include <cstring>
+#include <vector>
+
+#include "hostapi/date_format.h"
+#include "hostapi/sample_store.h"
+
+namespace labdesk {
+namespace {
+
+constexpr std::int32_t kVisitCapacity = 1000;
+constexpr std::int32_t kBirthDateStyleExact = 2;  // DD.MM.YYYY
+constexpr std::int32_t kBirthDateStyleOther = 1;
+constexpr std::int32_t kBirthDateExact = 1;  // the birth-date kind of an exact date
+constexpr std::int32_t kRecordDateWidth = 8;
+constexpr std::int32_t kBirthDateWidth = 10;
+
+// One open store handle for the span of a read.
+class OpenStore {
+ public:
+  OpenStore() {
+    if (OpenSampleStore(&store_) != 0) store_ = nullptr;
+  }
+  ~OpenStore() {
+    if (store_ != nullptr) CloseSampleStore(store_);
+  }
+  OpenStore(const OpenStore&) = delete;
+  OpenStore& operator=(const OpenStore&) = delete;
+  SampleStore* get() const { return store_; }
+
+ private:
+  SampleStore* store_ = nullptr;
+};
+
+std::string trimmed(const char* text, std::size_t width) {
+  std::string value(text, width);
+  value.erase(value.find_last_not_of(' ') + 1);
+  return value;
+}
+
+template <std::size_t Width, typename Reader>
+std::string read_text(SampleStore* store, Reader reader) {
+  char text[Width];
+  std::memset(text, ' ', Width);
+  reader(store, text);
+  return trimmed(text, Width);
+}
+
+std::string record_date(std::uint32_t date) {
+  if (date == 0) return "";
+  char text[kRecordDateWidth];
+  FormatDate(date, 1, 0, 0, text, kRecordDateWidth);
+  return trimmed(text, sizeof text);
+}
+
+std::uint32_t read_u32le(const unsigned char* bytes) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | bytes[i];
+  return value;
+}
+
+}  // namespace
+
+std::optional<PatientDetails> read_patient(std::uint32_t patient) {
+  const OpenStore store;
+  if (store.get() == nullptr || FindPatientByUnique(store.get(), patient) != 0) return std::nullopt;
+  PatientDetails details;
+  details.unique = patient;
+  details.pid = read_text<SAMPLE_STORE_PID_LENGTH>(store.get(), GetPatientPid);
+  details.name = read_text<SAMPLE_STORE_NAME_LENGTH>(store.get(), GetPatientLastName);
+  const std::string first = read_text<SAMPLE_STORE_NAME_LENGTH>(store.get(), GetPatientFirstName);
+  const std::string initial = read_text<1>(store.get(), GetPatientMiddleInitial);
+  if (!first.empty()) details.name += ", " + first;
+  if (!initial.empty()) details.name += " " + initial + ".";
+  std::int32_t kind = 0;
+  std::uint32_t date = 0;
+  if (GetPatientBirthDate(store.get(), &kind, &date) == 0 && date != 0) {
+    char text[kBirthDateWidth];
+    const std::int32_t style =
+        kind == kBirthDateExact ? kBirthDateStyleExact : kBirthDateStyleOther;
+    FormatDate(date, style, 1, 0, text, kBirthDateWidth);
+    details.birth_date = trimmed(text, sizeof text);
+  }
+  return details;
+}
+
+std::optional<SampleDetails> read_sample(std::uint32_t sample) {
+  const OpenStore store;
+  if (store.get() == nullptr || FindSampleByUnique(store.get(), sample) != 0) return std::nullopt;
+  SampleDetails details;
+  details.unique = sample;
+  details.id = read_text<SAMPLE_STORE_SAMPLE_ID_LENGTH>(store.get(), GetSampleId);
+  std::uint32_t date = 0;
+  if (GetSampleDate(store.get(), &date) == 0) details.date = record_date(date);
+  std::uint8_t state = 0;
+  details.marked = GetSampleState(store.get(), &state) == 0 && state == 1;
+  GetSamplePatientUnique(store.get(), &details.patient);
+  return details;
+}
+
+std::optional<VisitDetails> read_visit(std::uint32_t patient, std::uint32_t visit) {
+  const OpenStore store;
+  if (store.get() == nullptr || FindPatientByUnique(store.get(), patient) != 0) return std::nullopt;
+  std::vector<unsigned char> entries(static_cast<std::size_t>(kVisitCapacity) * VISIT_ENTRY_SIZE);
+  if (GetPatientVisits(store.get(), entries.data(), kVisitCapacity) != 0) return std::nullopt;
+  for (std::int32_t slot = 0; slot < kVisitCapacity; ++slot) {
+    const unsigned char* entry = entries.data() + static_cast<std::size_t>(slot) * VISIT_ENTRY_SIZE;
+    const std::uint32_t unique = read_u32le(entry + VISIT_ENTRY_UNIQUE);
+    if (unique == 0) break;
+    if (unique != visit) continue;
+    return VisitDetails{
+        unique,
+        trimmed(reinterpret_cast<const char*>(entry + VISIT_ENTRY_ID), VISIT_ENTRY_ID_LENGTH),
+        record_date(read_u32le(entry + VISIT_ENTRY_DATE))};
+  }
+  return std::nullopt;
+}
+
+}  // namespace labdesk

@@ -1,0 +1,27 @@
+// `labdesk lookup KIND`: one lookup on the headless 80x25 screen with the
+// given keys, for tests and for checking a database; prints the screen on
+// request and always, last, "result N".
+#ifndef HOST_LABDESK_SCRIPTED_MODE_H
+#define HOST_LABDESK_SCRIPTED_MODE_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "host/labdesk/host_records.h"
+#include "host/labdesk/library_loader.h"
+#include "host/labdesk/options.h"
+
+namespace labdesk {
+
+// Calls the lookup `options` name with its arguments; answers its result.
+std::uint32_t run_lookup(const Options& options, const LookupFunctions& functions,
+                         const HostRecords& records);
+
+// The whole scripted run: the desk's screen on the headless driver, the keys,
+// the lookup, and the report on `out`. Answers the exit status.
+int run_scripted(const Options& options, const LookupFunctions& functions, HostRecords& records,
+                 const std::string& header, std::FILE* out);
+
+}  // namespace labdesk
+
+#endif

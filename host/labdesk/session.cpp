@@ -1,0 +1,96 @@
+// Opening and closing the session, and reading technicians.
+#include "host/labdesk/session.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "host/store/database.h"
+#include "host/store/statement.h"
+#include "host/store/store_config.h"
+#include "hostapi/common_services.h"
+
+namespace labdesk {
+namespace {
+
+constexpr const char* kTechnicianList =
+    "SELECT tech_code, name, flags FROM passwds ORDER BY tech_code LIMIT ?1";
+constexpr std::size_t kNameOffset = 4;
+constexpr std::size_t kNameLength = 30;
+
+std::string without_trailing_blanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::uint32_t read_u32le(const unsigned char* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+         (static_cast<std::uint32_t>(bytes[2]) << 16) |
+         (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+}  // namespace
+
+std::unique_ptr<Session> Session::open(const std::string& database,
+                                       std::optional<std::uint32_t> context, std::string& error) {
+  try {
+    // The same checks the store makes on first use, made up front so a bad
+    // file is reported once and clearly, before any screen appears.
+    host::store::Database check(database);
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    return nullptr;
+  }
+  host::store::StoreConfig config;
+  config.database = database;
+  config.context = context;
+  host::store::configure(config);
+
+  const std::int32_t status = RecordCall(RECORD_OPEN, GetFilePath(), 0);
+  if (status != 0) {
+    error = "cannot open the technician file " + std::string(GetFilePath()) + " (status " +
+            std::to_string(status) + ")";
+    return nullptr;
+  }
+  std::unique_ptr<Session> session(new Session(database));
+  SetRecordBuffer(session->record_.data());
+  return session;
+}
+
+Session::~Session() {
+  unsigned char scratch[TECHNICIAN_RECORD_SIZE] = {};
+  RecordCall(RECORD_CLOSE, scratch, 0);
+  SetRecordBuffer(nullptr);
+}
+
+std::optional<Technician> Session::find_technician(std::string_view code) {
+  char key[4] = {' ', ' ', ' ', ' '};
+  std::memcpy(key, code.data(), std::min<std::size_t>(code.size(), sizeof key));
+  SetRecordBuffer(record_.data());
+  if (RecordCall(RECORD_GET_EQUAL, key, RECORD_TECH_CODE_KEY) != 0) return std::nullopt;
+  Technician technician;
+  technician.code.assign(key, sizeof key);
+  technician.name = without_trailing_blanks(
+      std::string(reinterpret_cast<const char*>(record_.data()) + kNameOffset, kNameLength));
+  technician.confidential_right =
+      (read_u32le(record_.data() + TECHNICIAN_RECORD_FLAGS) & TECHNICIAN_CONFIDENTIAL_RIGHT) != 0;
+  return technician;
+}
+
+std::vector<Technician> Session::technicians(std::size_t limit) {
+  std::vector<Technician> found;
+  try {
+    host::store::Query query(host::store::Database::shared().statement(kTechnicianList));
+    query.bind(1, static_cast<std::int64_t>(limit));
+    while (query.step()) {
+      found.push_back(
+          {query.text(0), query.text(1),
+           (static_cast<std::uint64_t>(query.integer(2)) & TECHNICIAN_CONFIDENTIAL_RIGHT) != 0});
+    }
+  } catch (const std::exception&) {
+    // The list is a help on the login screen; the login works without it.
+  }
+  return found;
+}
+
+}  // namespace labdesk

@@ -1,0 +1,99 @@
+// A window of labels, editable text fields and display lines. The screen puts
+// its cursor on the current line's first position, so each cell of a field is
+// a line of its own and the current line is the caret: the cursor follows typing.
+#ifndef HOST_LABDESK_TEXT_FORM_H
+#define HOST_LABDESK_TEXT_FORM_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/labdesk/field_editor.h"
+#include "hostapi/text_screen.h"
+
+namespace labdesk {
+
+struct FormLabel {
+  int row = 0;
+  int column = 0;
+  std::string text;
+};
+
+struct FormField {
+  int row = 0;
+  int column = 0;
+  int width = 1;
+  bool editable = true;  // a read-only field is visited but not typed into
+};
+
+struct FormDisplay {  // a line the program writes and nobody edits
+  int row = 0;
+  int column = 0;
+  int width = 1;
+};
+
+struct FormLayout {
+  int row = 0;
+  int column = 0;
+  int width = 80;  // inner width
+  bool frame = false;
+  std::string title;
+  std::uint8_t lines_colour = 0x07;
+  std::uint8_t frame_colour = 0x07;
+  std::uint8_t prompt_colour = 0x07;
+  std::vector<FormLabel> labels;
+  std::vector<FormField> fields;
+  std::vector<FormDisplay> displays;
+};
+
+class TextForm {
+ public:
+  // Sees every key the fields do not take (Enter, Escape, function keys...).
+  using KeyAction = std::function<void(TsKey key)>;
+
+  explicit TextForm(const FormLayout& layout);
+  ~TextForm();  // closes the window
+  TextForm(const TextForm&) = delete;
+  TextForm& operator=(const TextForm&) = delete;
+
+  // False when the screen could not make the window; nothing else works then.
+  bool ok() const { return window_ != nullptr; }
+  TsWindow* window() const { return window_; }
+
+  // Changes show at the next update of the screen.
+  int current_field() const { return current_field_; }
+  void focus(int field);
+  std::string field_text(int field) const;
+  void set_field_text(int field, std::string_view text);
+  void set_display(int display, std::string_view text);
+  void set_prompt(std::string_view text);
+
+  // Draws the window (again), with the cursor on the current field's caret.
+  void draw();
+
+  // Runs the window until end(): editing keys edit the current field,
+  // Up/Down/Tab/Shift-Tab go from field to field, the rest goes to `action`.
+  // Answers end()'s answer, or 0 when the input ended.
+  std::int32_t run(const KeyAction& action);
+  void end(std::int32_t answer);
+
+  // The key handler's way in.
+  void handle_key(TsKey key);
+
+ private:
+  void show_field(int field);
+  void place_cursor();
+
+  TsWindow* window_ = nullptr;
+  std::vector<FieldEditor> editors_;
+  std::vector<int> first_line_;  // the line of each field's first cell
+  int first_display_line_ = 0;
+  int current_field_ = 0;
+  const KeyAction* action_ = nullptr;
+};
+
+}  // namespace labdesk
+
+#endif

@@ -1,0 +1,186 @@
+// The ncurses driver: set-up and tear-down of the terminal, drawing the grid
+// cell by cell in its colours, and reading keys and resizes.
+#include "host/screen/ncurses_driver.h"
+
+#include <curses.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "host/screen/terminal_keys.h"
+
+namespace host::screen {
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kWaitForEver = -1;
+constexpr int kNoWait = 0;
+
+SCREEN* as_screen(void* screen) {
+  return static_cast<SCREEN*>(screen);
+}
+
+// Curses shows ASCII as it stands; any other byte as a mark that it is there.
+wchar_t glyph_of(char ch) {
+  const auto byte = static_cast<unsigned char>(ch);
+  return byte >= 0x20 && byte <= 0x7E ? static_cast<wchar_t>(byte) : L'?';
+}
+
+void teach_home_and_end() {
+  for (const KeySequence& sequence : home_end_sequences()) {
+    // A sequence terminfo binds already keeps its binding; the mapping to our
+    // keys covers the other names terminals give Home and End.
+    if (key_defined(sequence.sequence) == 0) define_key(sequence.sequence, sequence.curses_code);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<NcursesDriver> NcursesDriver::open(std::string& error) {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    error = "standard input and output are not a terminal";
+    return nullptr;
+  }
+  // Before the terminal is set up, so the first Escape is quick as well.
+  set_escdelay(kEscapeDelayMilliseconds);
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    const char* term = std::getenv("TERM");
+    error = std::string("cannot drive a terminal of type '") + (term != nullptr ? term : "") + "'";
+    return nullptr;
+  }
+  set_term(screen);
+  set_escdelay(kEscapeDelayMilliseconds);
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  teach_home_and_end();
+  return std::unique_ptr<NcursesDriver>(new NcursesDriver(screen));
+}
+
+NcursesDriver::NcursesDriver(void* screen) : screen_(screen) {
+  if (has_colors()) {
+    start_color();
+    support_ = {true, COLORS};
+  }
+}
+
+NcursesDriver::~NcursesDriver() {
+  endwin();
+  delscreen(as_screen(screen_));
+}
+
+ScreenSize NcursesDriver::size() const {
+  int rows = 0;
+  int cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  return {rows, cols};
+}
+
+short NcursesDriver::pair_for(const CellStyle& style) {
+  const std::pair<short, short> colours{style.foreground, style.background};
+  const auto found = pairs_.find(colours);
+  if (found != pairs_.end()) return found->second;
+  if (next_pair_ >= COLOR_PAIRS || init_pair(next_pair_, colours.first, colours.second) == ERR) {
+    return 0;
+  }
+  pairs_.emplace(colours, next_pair_);
+  return next_pair_++;
+}
+
+void NcursesDriver::flush(const CellGrid& grid, CursorPosition cursor) {
+  const ScreenSize shown = size();
+  for (int row = 0; row < shown.rows; ++row) {
+    for (int col = 0; col < shown.cols; ++col) {
+      // Outside the grid (for a moment after a resize) the cell is blank.
+      const Cell cell = grid.cell(row, col);
+      const CellStyle style = style_of(cell.attribute, support_);
+      attr_t attributes = A_NORMAL;
+      if (style.bold) attributes |= A_BOLD;
+      if (style.reverse) attributes |= A_REVERSE;
+      const short pair = style.colour ? pair_for(style) : 0;
+      const wchar_t text[] = {glyph_of(cell.ch), L'\0'};
+      cchar_t shown_cell;
+      setcchar(&shown_cell, text, attributes, pair, nullptr);
+      // The bottom-right cell answers ERR (the cursor cannot move on); it is drawn.
+      mvwadd_wch(stdscr, row, col, &shown_cell);
+    }
+  }
+  const bool cursor_shown = cursor.visible && cursor.row >= 0 && cursor.row < shown.rows &&
+                            cursor.col >= 0 && cursor.col < shown.cols;
+  const int visibility = cursor_shown ? 1 : 0;
+  if (visibility != cursor_visibility_) {
+    curs_set(visibility);
+    cursor_visibility_ = visibility;
+  }
+  if (cursor_shown) wmove(stdscr, cursor.row, cursor.col);
+  if (repaint_all_) {
+    clearok(curscr, TRUE);
+    repaint_all_ = false;
+  }
+  wrefresh(stdscr);
+}
+
+void NcursesDriver::beep(std::int32_t, std::int32_t) {
+  ::beep();
+}
+
+int NcursesDriver::read_code(int timeout_ms) {
+  if (pending_code_) {
+    const int code = *pending_code_;
+    pending_code_.reset();
+    return code;
+  }
+  wtimeout(stdscr, timeout_ms);
+  const int code = wgetch(stdscr);
+  wtimeout(stdscr, kWaitForEver);
+  return code;
+}
+
+std::optional<TsKey> NcursesDriver::finish_escape() {
+  // Curses hands over an escape alone once it knows no key that begins so;
+  // whatever is waiting right behind it is the rest of that sequence.
+  EscapeTail tail;
+  int code = read_code(kNoWait);
+  if (code == ERR) return TS_KEY_ESCAPE;
+  for (;;) {
+    switch (tail.feed(code)) {
+      case EscapeTail::Step::kEnd:
+        return std::nullopt;
+      case EscapeTail::Step::kNotPart:
+        pending_code_ = code;
+        // A sequence cut short is dropped; an escape with nothing of a
+        // sequence behind it is the Escape key.
+        return tail.started() ? std::nullopt : std::optional<TsKey>(TS_KEY_ESCAPE);
+      case EscapeTail::Step::kMore:
+        break;
+    }
+    // The terminal sends a sequence in one write; a pause ends it.
+    code = read_code(kEscapeDelayMilliseconds);
+    if (code == ERR) return std::nullopt;
+  }
+}
+
+InputEvent NcursesDriver::next_event() {
+  for (;;) {
+    errno = 0;
+    const int code = read_code(kWaitForEver);
+    // Waiting for ever, curses answers ERR only for a signal or the end of input.
+    if (code == ERR && errno == EINTR) continue;
+    if (code == ERR) return {InputEvent::Kind::kNoMoreInput, 0};
+    if (code == KEY_RESIZE) {
+      repaint_all_ = true;
+      return {InputEvent::Kind::kResize, 0};
+    }
+    if (code == kEscape) {
+      if (const auto key = finish_escape()) return {InputEvent::Kind::kKey, *key};
+      continue;
+    }
+    if (const auto key = key_from_curses(code)) return {InputEvent::Kind::kKey, *key};
+  }
+}
+
+}  // namespace host::screen

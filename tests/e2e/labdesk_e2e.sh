@@ -1,0 +1,249 @@
+#!/usr/bin/env bash
+# labdesk end to end in a real terminal: tmux runs it in 80x25 panes on a small
+# demo database, and every check polls capture-pane until what a person would
+# see is there, or times out. Exit 0 passed, 1 failed, 77 skipped (no tmux).
+#   labdesk_e2e.sh LABDESK LABSTORE
+set -u
+
+labdesk=$1
+labstore=$2
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "SKIP: tmux is not installed (Debian: apt-get install tmux); labdesk was not tried in a terminal"
+  exit 77
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/labdesk-e2e.XXXXXX")
+# A server of this run's own: parallel runs never see each other's panes.
+socket="labdesk-e2e-$$-$RANDOM"
+tmux_() { tmux -L "$socket" "$@"; }
+socket_path=""
+cleanup() {
+  tmux_ kill-server 2>/dev/null
+  # tmux leaves the socket file behind in its folder.
+  [ -n "$socket_path" ] && rm -f "$socket_path"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Nothing of the user's is read or written, and no context leaks in.
+export XDG_DATA_HOME="$work/data"
+unset LABDESK_DB LABDESK_CONTEXT LABDESK_TRACE
+
+term=tmux-256color
+infocmp "$term" >/dev/null 2>&1 || term=screen
+cat >"$work/tmux.conf" <<EOF
+set -s escape-time 0
+set -g default-terminal $term
+set -g status off
+set -g remain-on-exit on
+EOF
+
+failures=0
+step() { echo "--- $*"; }
+# The pane as text, for a failure's report.
+show() {
+  echo "pane $1 (cursor $(cursor "$1")):"
+  tmux_ capture-pane -p -t "$1" | sed 's/^/  | /'
+}
+fail() {
+  echo "FAIL: $2"
+  show "$1"
+  failures=$((failures + 1))
+}
+
+capture() { tmux_ capture-pane -p -t "$1"; }
+# One row of the pane, counted from 0.
+row() { capture "$1" | sed -n "$(($2 + 1))p"; }
+cursor() { tmux_ display -p -t "$1" '#{cursor_y} #{cursor_x}'; }
+cursor_row() { tmux_ display -p -t "$1" '#{cursor_y}'; }
+keys() { tmux_ send-keys -t "$@"; }
+
+# Polls until `condition ARGS...` holds, for up to $timeout seconds.
+timeout=20
+poll() {
+  local deadline=$((SECONDS + timeout))
+  while ((SECONDS < deadline)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  "$@"
+}
+shows() { capture "$1" | grep -qE -- "$2"; }
+lacks() { ! capture "$1" | grep -qE -- "$2"; }
+row_is() { row "$1" "$2" | grep -qE -- "$3"; }
+cursor_on() { [ "$(cursor_row "$1")" = "$2" ]; }
+# The line the shell prints when labdesk has ended, which may have scrolled
+# into the pane's history.
+ended_with() { tmux_ capture-pane -p -S -100 -t "$1" | grep -qx "labdesk exit status $2"; }
+height_is() { [ "$(tmux_ display -p -t "$1" '#{pane_height}')" = "$2" ]; }
+
+expect() { # pane regex what
+  poll shows "$1" "$2" || fail "$1" "$3: /$2/ did not appear"
+}
+expect_gone() {
+  poll lacks "$1" "$2" || fail "$1" "$3: /$2/ did not go"
+}
+
+# Empties the current field of the form: End, then one Backspace a character.
+clear_field() {
+  keys "$1" End
+  for _ in $(seq 40); do keys "$1" BSpace; done
+}
+
+start() { # pane, labdesk's arguments...
+  local pane=$1
+  shift
+  local command="TERM=$term '$labdesk' --db '$work/lab.db' --context 1A2B3C4D"
+  for argument in "$@"; do command+=" '$argument'"; done
+  # The shell says how labdesk ended, on the terminal it leaves behind.
+  tmux_ -f "$work/tmux.conf" new-session -d -s "$pane" -x 80 -y 25 \
+    "$command; echo \"labdesk exit status \$?\""
+  [ -n "$socket_path" ] || socket_path=$(tmux_ display -p '#{socket_path}')
+}
+
+step "a small demo database"
+"$labstore" demo "$work/lab.db" --samples 500 --seed 1 >/dev/null || exit 1
+
+step "the form comes up"
+start desk --tech AMS1
+expect desk "< Lab desk >" "the form"
+expect desk "AMS1 Anna M. Schulz: sees all procedures" "the technician in the header"
+expect desk "F2 list +Enter find.*F9 pick in lists +F10 quit" "the help line"
+poll cursor_on desk 4 || fail desk "the cursor is not on the Sample ID field"
+
+step "sample lookup: open it, PgDn, Down, Enter"
+keys desk F2
+expect desk "< Select Sample >" "the sample list's title"
+before_page=$(capture desk)
+keys desk PgDn
+changed() { [ "$(capture desk)" != "$before_page" ]; }
+poll changed || fail desk "PgDn changed nothing"
+top=$(cursor_row desk)
+keys desk Down
+poll cursor_on desk $((top + 1)) || fail desk "Down did not move the cursor line from row $top"
+current=$(row desk $((top + 1)) | grep -oE 'S[0-9]{9}' | head -1)
+# The cursor line is painted in the list's current-line colour: its ID comes
+# right after a change of colour; on the line it left, the ID does not.
+coloured_id=$'\e''\[[0-9;]*m ?S[0-9]{9}'
+tmux_ capture-pane -e -p -t desk | sed -n "$((top + 2))p" | grep -qE "$coloured_id" &&
+  ! tmux_ capture-pane -e -p -t desk | sed -n "$((top + 1))p" | grep -qE "$coloured_id" ||
+  fail desk "the moved cursor line does not stand out"
+[ -n "$current" ] || fail desk "no sample ID on the cursor line"
+keys desk Enter
+expect_gone desk "< Select Sample >" "the list closes"
+expect desk "Sample ID +\[$current" "the chosen ID in the form"
+expect desk "^ Sample chosen" "the message line"
+expect desk "Sample +$current" "the sample's line"
+
+step "an unknown escape sequence is swallowed whole"
+clear_field desk
+keys desk -H 1b 5b 39 39 7e
+keys desk -l "S19"
+expect desk "Sample ID +\[S19 " "typing after the sequence"
+lacks desk "99~" || fail desk "the tail of the sequence arrived as typing"
+
+step "patient lookup by name"
+keys desk Down Down
+clear_field desk
+keys desk -l "lindqvist"
+keys desk Enter
+expect desk "< Select Patient >" "the patient list"
+expect desk "00000003 Lindqvist, Ingrid M" "Lindqvist in the list"
+keys desk Enter
+expect_gone desk "< Select Patient >" "the list closes"
+expect desk "PID +\[00000003 " "the patient's PID in the form"
+expect desk "Patient name +\[Lindqvist, Ingrid M\." "the patient's name in the form"
+
+step "a lookup's message on the prompt line"
+clear_field desk
+keys desk -l "abernathy"
+keys desk Enter
+expect desk "< Select Patient >" "the patient list"
+keys desk Enter
+expect desk "PID +\[00000001 " "Abernathy chosen"
+keys desk Down
+keys desk F2
+poll row_is desk 1 "No samples for patient" ||
+  fail desk "the patient sample lookup's message is not on the message line"
+
+step "a resize while a pick list is open"
+keys desk Up Up Up F2
+expect desk "< Select Sample >" "the sample list"
+tmux_ resize-window -t desk -x 50 -y 12
+poll height_is desk 12 || fail desk "the pane did not shrink"
+expect desk "< Select Sample" "the list in a small terminal"
+tmux_ resize-window -t desk -x 80 -y 1
+poll height_is desk 1 || fail desk "the pane did not shrink to one row"
+expect desk "labdesk" "one row shows what fits"
+tmux_ resize-window -t desk -x 80 -y 25
+poll height_is desk 25 || fail desk "the pane did not grow back"
+expect desk "< Select Sample >" "the list is there again"
+expect desk "\+ESC to exit" "the list's prompt line"
+expect desk "F10 quit" "the desk behind it"
+line=$(cursor_row desk)
+keys desk Up
+poll cursor_on desk $((line - 1)) || fail desk "the list no longer answers keys"
+keys desk Escape
+expect_gone desk "< Select Sample >" "Escape leaves the list"
+
+step "F10 quits with status 0"
+keys desk F10
+poll ended_with desk 0 || fail desk "labdesk did not end with status 0"
+
+# The patient samples of Fairbanks (00000004): one technician sees the
+# confidential procedures, the other not; both see the same samples.
+sample_page() { # pane
+  keys "$1" Down
+  clear_field "$1"
+  keys "$1" -l "00000004"
+  keys "$1" Enter
+  expect "$1" "Patient name +\[Fairbanks, Harold J\." "Fairbanks found by PID"
+  keys "$1" Down Down
+  keys "$1" F2
+  expect "$1" "\+ESC to exit" "the patient sample list"
+  capture "$1" | sed -n '5,24p' >"$work/$1.page"
+  keys "$1" Escape
+  expect_gone "$1" "\+ESC to exit" "Escape leaves the list"
+  keys "$1" F10
+  poll ended_with "$1" 0 || fail "$1" "labdesk did not end with status 0"
+}
+confidential='\b(HIV|HCV|HBSAG|BBV)\b'
+
+step "login, then patient samples with a restricted technician"
+start restricted
+expect restricted "< Technician login >" "the login"
+expect restricted "BKL2  Benjamin K. Lee" "the technicians of the file"
+keys restricted -l "nobody"
+keys restricted Enter
+expect restricted "No such technician" "an unknown code is refused"
+clear_field restricted
+keys restricted -l "bkl2"
+keys restricted Enter
+expect restricted "BKL2 Benjamin K. Lee: confidential hidden" "the technician in the header"
+sample_page restricted
+
+step "the same patient samples with a technician who may see everything"
+start entitled --tech AMS1
+expect entitled "< Lab desk >" "the form"
+sample_page entitled
+
+grep -qE "$confidential" "$work/entitled.page" ||
+  fail entitled "the seeded demo data no longer shows a confidential procedure on the first page"
+if grep -qE "$confidential" "$work/restricted.page"; then
+  echo "FAIL: the restricted technician sees confidential procedures:"
+  grep -E "$confidential" "$work/restricted.page" | sed 's/^/  | /'
+  failures=$((failures + 1))
+fi
+ids() { grep -oE 'S[0-9]{9}' "$1"; }
+if [ "$(ids "$work/restricted.page")" != "$(ids "$work/entitled.page")" ] ||
+  [ -z "$(ids "$work/restricted.page")" ]; then
+  echo "FAIL: the two technicians were not shown the same samples"
+  failures=$((failures + 1))
+fi
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"

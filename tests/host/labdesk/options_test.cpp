@@ -1,0 +1,128 @@
+// labdesk's command line: what each lookup kind takes, the values it checks,
+// and the clear refusals that make the program exit with status 2.
+#include "host/labdesk/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace labdesk {
+namespace {
+
+ParsedOptions parse(std::vector<std::string_view> arguments) {
+  return parse_options(arguments);
+}
+
+TEST(Options, TheInteractiveDeskTakesTheSessionOptions) {
+  const ParsedOptions parsed = parse(
+      {"--db", "/tmp/lab.db", "--tech", "BK", "--context", "0x1a2b3c4d", "--library", "x.so"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_FALSE(parsed.options.scripted);
+  EXPECT_EQ(parsed.options.database, "/tmp/lab.db");
+  EXPECT_EQ(parsed.options.tech, "BK  ");  // padded to the record's 4
+  EXPECT_EQ(parsed.options.context, 0x1A2B3C4Du);
+  EXPECT_EQ(parsed.options.library, "x.so");
+  EXPECT_EQ(parse({}).options.tech, std::nullopt) << "no --tech: the desk asks";
+}
+
+TEST(Options, EachKindWithItsArguments) {
+  ParsedOptions parsed = parse({"lookup", "sample", "--text", "S26", "--search-first",
+                                "--include-marked", "--keys", "Down  pgdn Enter x", "--screen"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_TRUE(parsed.options.scripted);
+  EXPECT_EQ(parsed.options.kind, LookupKind::kSample);
+  EXPECT_EQ(parsed.options.text, "S26");
+  EXPECT_TRUE(parsed.options.text_given);
+  EXPECT_TRUE(parsed.options.search_first);
+  EXPECT_TRUE(parsed.options.include_marked);
+  EXPECT_TRUE(parsed.options.screen);
+  EXPECT_EQ(parsed.options.keys, (std::vector<TsKey>{TS_KEY_DOWN, TS_KEY_PGDN, TS_KEY_ENTER, 'x'}));
+
+  parsed = parse({"lookup", "patient-sample", "--patient", "4294967295", "--selector", "1",
+                  "--mode", "-1", "--tech", "", "--keys",
+                  "Up Down PgUp PgDn Home End Left Right "
+                  "Enter Esc Bksp Ins Del Sel2"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.kind, LookupKind::kPatientSample);
+  EXPECT_EQ(parsed.options.patient, 4294967295u);
+  EXPECT_EQ(parsed.options.selector, 1u);
+  EXPECT_EQ(parsed.options.mode, -1);
+  EXPECT_EQ(parsed.options.tech, "    ") << "an empty code is no technician";
+  EXPECT_EQ(parsed.options.keys,
+            (std::vector<TsKey>{TS_KEY_UP, TS_KEY_DOWN, TS_KEY_PGUP, TS_KEY_PGDN, TS_KEY_HOME,
+                                TS_KEY_END, TS_KEY_LEFT, TS_KEY_RIGHT, TS_KEY_ENTER, TS_KEY_ESCAPE,
+                                TS_KEY_BACKSPACE, TS_KEY_INSERT, TS_KEY_DELETE, TS_KEY_SELECT2}));
+
+  for (const auto& [name, kind] : {std::pair{"patient-name", LookupKind::kPatientName},
+                                   std::pair{"patient-pid", LookupKind::kPatientPid},
+                                   std::pair{"visit", LookupKind::kVisit}}) {
+    parsed = parse({"lookup", name, "--patient", "3"});
+    if (kind == LookupKind::kVisit) {
+      EXPECT_EQ(parsed.error, "") << name;
+      EXPECT_EQ(parsed.options.kind, kind);
+    } else {
+      EXPECT_NE(parsed.error, "") << name << " takes no --patient";
+    }
+  }
+  parsed = parse({"lookup", "patient-name", "--text", ""});
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_TRUE(parsed.options.text_given) << "an empty text is a text, not none";
+}
+
+TEST(Options, UnusableArgumentsAreRefusedWithTheirReason) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    const char* reason;  // a part of the message
+  };
+  const Case cases[] = {
+      {{"lookup"}, "needs a KIND"},
+      {{"lookup", "--db", "x"}, "needs a KIND"},
+      {{"lookup", "samples"}, "unknown lookup KIND 'samples'"},
+      {{"frobnicate"}, "unexpected argument 'frobnicate'"},
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--db"}, "--db needs a value"},
+      {{"--db", ""}, "--db needs a path"},
+      {{"--db", "a", "--db", "b"}, "given twice"},
+      {{"--context", "1A2B3C4D5"}, "not a 32-bit hexadecimal"},
+      {{"--context", "xyz"}, "not a 32-bit hexadecimal"},
+      {{"--context", "0x"}, "not a 32-bit hexadecimal"},
+      {{"--tech", "ABCDE"}, "up to 4 printable"},
+      {{"--tech", "A\tB"}, "up to 4 printable"},
+      {{"--keys", "Enter"}, "belongs to 'labdesk lookup KIND'"},
+      {{"--screen"}, "belongs to 'labdesk lookup KIND'"},
+      {{"--text", "x"}, "belongs to 'labdesk lookup KIND'"},
+      {{"lookup", "sample", "--keys", "Down Dwon"}, "unknown key 'Dwon'"},
+      {{"lookup", "sample", "--keys", "Tab"}, "unknown key 'Tab'"},
+      {{"lookup", "sample", "--patient", "1"}, "does not apply to the sample lookup"},
+      {{"lookup", "patient-name", "--search-first"}, "does not apply"},
+      {{"lookup", "patient-pid", "--include-marked"}, "does not apply"},
+      {{"lookup", "visit", "--mode", "1"}, "does not apply"},
+      {{"lookup", "visit", "--text", "x", "--patient", "1"}, "does not apply"},
+      {{"lookup", "visit"}, "needs --patient"},
+      {{"lookup", "patient-sample", "--mode", "2"}, "needs --patient"},
+      {{"lookup", "visit", "--patient", "4294967296"}, "not a number from 0 to 4294967295"},
+      {{"lookup", "visit", "--patient", "-1"}, "not a number"},
+      {{"lookup", "visit", "--patient", "12x"}, "not a number"},
+      {{"lookup", "patient-sample", "--patient", "1", "--mode", "2147483648"}, "not a 32-bit"},
+      {{"lookup", "patient-sample", "--patient", "1", "--selector"}, "needs a value"},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parse(c.arguments);
+    std::string line;
+    for (const auto argument : c.arguments) line += std::string(argument) + " ";
+    EXPECT_NE(parsed.error.find(c.reason), std::string::npos)
+        << line << "-> \"" << parsed.error << "\"";
+  }
+}
+
+TEST(Options, HelpIsAnswerEvenBesideOtherOptions) {
+  EXPECT_TRUE(parse({"--help"}).options.help);
+  const ParsedOptions parsed = parse({"lookup", "visit", "-h"});
+  EXPECT_EQ(parsed.error, "") << "help needs no --patient";
+  EXPECT_TRUE(parsed.options.help);
+}
+
+}  // namespace
+}  // namespace labdesk

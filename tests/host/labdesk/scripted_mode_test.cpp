@@ -1,0 +1,237 @@
+// `labdesk lookup KIND`, the built program run on a small database of the
+// test's own: every kind with its keys, what the screen showed, the last
+// line "result N", and exit status 2 for what it cannot use.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "temp_database.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Patient 1 has three samples (the middle one marked, one with the
+// confidential HIV) and two visits; patient 2 has nothing.
+constexpr const char* kData = R"sql(
+INSERT INTO id_format (kind, width, justification) VALUES ('patient', 8, 0), ('sample', 10, 3);
+INSERT INTO patient (unique_id, pid, last_name, first_name, middle_initial, birth_date,
+                     birth_date_kind) VALUES
+  (1, '00004711', 'Example', 'Erika', 'M', 19640812, 1),
+  (2, '00004712', 'Quiet', 'Quentin', '', NULL, 1);
+INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date, state) VALUES
+  (1, 'S260000001', 1, 20261201, 0),
+  (2, 'S260000002', 1, 20261215, 1),
+  (3, 'S260000003', 1, 20261110, 0);
+INSERT INTO proc (procno, mnemonic, name, type, flags) VALUES
+  (101, 'NA', 'Sodium', 1, 0), (102, 'K', 'Potassium', 1, 0), (401, 'HIV', 'HIV-1/2', 1, 4);
+INSERT INTO sample_proc (sample_unique, position, procno, status) VALUES
+  (1, 1, 101, 0), (1, 2, 401, 0), (2, 1, 102, 0), (3, 1, 102, 0);
+INSERT INTO visit (unique_id, patient_unique, visit_id, visit_date) VALUES
+  (1, 1, 'V00000001', 20261201), (2, 1, 'V00000002', 20261215);
+INSERT INTO site (sites_unique, name, type_code, flags) VALUES (1, 'Central Laboratory', 1, 134217728);
+INSERT INTO passwds (tech_code, name, flags) VALUES
+  ('ANNA', 'Anna Schulz', 536870912), ('BEN1', 'Ben Lee', 0);
+)sql";
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::vector<std::string> lines;  // of out
+
+  const std::string& last_line() const {
+    static const std::string none;
+    return lines.empty() ? none : lines.back();
+  }
+  bool shows(const std::string& text) const { return out.find(text) != std::string::npos; }
+};
+
+std::string quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return quoted + "'";
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ScriptedMode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    database_ = std::make_unique<store_test::TempDatabase>();
+    database_->exec(kData);
+    data_home_ = database_->directory() / "data";
+  }
+
+  // labdesk with `arguments`, in an environment of its own: no database or
+  // context from the caller's, the data directory inside the test's folder.
+  Outcome labdesk(const std::vector<std::string>& arguments) const {
+    const fs::path out = database_->directory() / "out.txt";
+    const fs::path err = database_->directory() / "err.txt";
+    std::string command = "env -u LABDESK_DB -u LABDESK_CONTEXT -u LABDESK_TRACE XDG_DATA_HOME=" +
+                          quoted(data_home_.string()) + " " + quoted(LABDESK_PROGRAM);
+    for (const std::string& argument : arguments) command += " " + quoted(argument);
+    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    const int status = std::system(command.c_str());
+    Outcome run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = read_file(out);
+    run.err = read_file(err);
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+    return run;
+  }
+
+  // A lookup on the test's database, in a working context of its own.
+  Outcome lookup(const std::string& kind, std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(),
+                     {"lookup", kind, "--db", database_->path(), "--context", "2F"});
+    return labdesk(arguments);
+  }
+
+  std::unique_ptr<store_test::TempDatabase> database_;
+  fs::path data_home_;
+};
+
+TEST_F(ScriptedMode, SampleListAndExactMatch) {
+  // The list starts on the last sample; Up passes over the marked one.
+  Outcome run = lookup("sample", {"--keys", "Up Enter", "--screen"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.last_line(), "result 1");
+  EXPECT_TRUE(run.shows("< Select Sample >")) << run.out;
+  EXPECT_TRUE(run.shows("S260000003")) << run.out;
+  EXPECT_FALSE(run.shows("S260000002")) << "marked samples stay out unless asked for";
+  ASSERT_GE(run.lines.size(), 26u) << "the 80x25 screen, then the result";
+  EXPECT_NE(run.lines[0].find("labdesk"), std::string::npos) << "the desk behind the list";
+
+  // The list now starts on the remembered S260000001; Down reaches the
+  // marked sample once marked samples are offered.
+  run = lookup("sample", {"--include-marked", "--keys", "Down Enter"});
+  EXPECT_EQ(run.last_line(), "result 2");
+  EXPECT_EQ(run.lines.size(), 1u) << "without --screen only the result";
+
+  run = lookup("sample", {"--text", "S260000003", "--search-first", "--screen"});
+  EXPECT_EQ(run.last_line(), "result 3");
+  EXPECT_FALSE(run.shows("< Select Sample >")) << "an exact match opens no list";
+
+  run = lookup("sample", {"--keys", "Esc"});
+  EXPECT_EQ(run.last_line(), "result 0");
+  run = lookup("sample", {});
+  EXPECT_EQ(run.last_line(), "result 0") << "keys running out leave the list";
+}
+
+TEST_F(ScriptedMode, PatientByNameAndByPid) {
+  Outcome run = lookup("patient-name", {"--text", "quiet", "--keys", "Enter", "--screen"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.last_line(), "result 2");
+  EXPECT_TRUE(run.shows("00004712 Quiet, Quentin")) << run.out;
+
+  run = lookup("patient-pid", {"--text", "00004711", "--search-first"});
+  EXPECT_EQ(run.last_line(), "result 1");
+  run = lookup("patient-pid", {"--text", "4712", "--keys", "Up Enter"});
+  EXPECT_EQ(run.last_line(), "result 1") << "the list starts at the typed PID";
+}
+
+TEST_F(ScriptedMode, PatientSamplesUnderEachTechnician) {
+  // Newest first: S260000002 (marked, date in parentheses), 01, 03.
+  Outcome run = lookup("patient-sample",
+                       {"--patient", "1", "--tech", "ANNA", "--keys", "Down Enter", "--screen"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.last_line(), "result 1");
+  EXPECT_TRUE(run.shows("S260000002 (15.12.26)")) << run.out;
+  EXPECT_TRUE(run.shows("S260000001  01.12.26  NA, HIV")) << run.out;
+
+  run = lookup("patient-sample",
+               {"--patient", "1", "--tech", "BEN1", "--keys", "Down Enter", "--screen"});
+  EXPECT_EQ(run.last_line(), "result 1");
+  EXPECT_TRUE(run.shows("S260000001  01.12.26  NA")) << run.out;
+  EXPECT_FALSE(run.shows("HIV")) << "a technician without the right does not see it";
+
+  // A technician the file does not hold: every line is refused with host message 8.
+  run = lookup("patient-sample", {"--patient", "1", "--tech", "ZZZZ", "--screen"});
+  EXPECT_EQ(run.last_line(), "result 0");
+  EXPECT_TRUE(run.shows("message:  Confidential: no access to this sample")) << run.out;
+
+  run =
+      lookup("patient-sample", {"--patient", "1", "--tech", "ANNA", "--selector", "1", "--screen"});
+  EXPECT_FALSE(run.shows("S260000002")) << "selector 1 leaves marked samples out";
+  run = lookup("patient-sample",
+               {"--patient", "1", "--tech", "ANNA", "--mode", "2", "--keys", "Enter", "--screen"});
+  EXPECT_TRUE(run.shows("** NEW SAMPLE **")) << run.out;
+  EXPECT_EQ(run.last_line(), "result 4294967295");
+
+  run = lookup("patient-sample", {"--patient", "2", "--tech", "ANNA", "--screen"});
+  EXPECT_EQ(run.last_line(), "result 0");
+  EXPECT_TRUE(run.shows("message:  No samples for patient ")) << run.out;
+  ASSERT_GE(run.lines.size(), 2u);
+  EXPECT_NE(run.lines[1].find("No samples for patient"), std::string::npos)
+      << "the message line of the desk's screen";
+}
+
+TEST_F(ScriptedMode, VisitsNewestFirst) {
+  Outcome run = lookup("visit", {"--patient", "1", "--keys", "Down Enter", "--screen"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.last_line(), "result 1");
+  EXPECT_LT(run.out.find("V00000002"), run.out.find("V00000001")) << run.out;
+  run = lookup("visit", {"--patient", "2"});
+  EXPECT_EQ(run.last_line(), "result 0");
+  EXPECT_TRUE(run.shows("message: ")) << run.out;
+}
+
+TEST_F(ScriptedMode, AnUnusableDatabaseIsExitTwoAndNothingIsMadeInItsPlace) {
+  const fs::path missing = database_->directory() / "no-such.db";
+  const fs::path not_a_database = database_->directory() / "notes.txt";
+  std::ofstream(not_a_database) << "not a database\n";
+  for (const fs::path& path : {missing, not_a_database, database_->directory()}) {
+    const Outcome run = labdesk({"lookup", "sample", "--db", path.string()});
+    EXPECT_EQ(run.status, 2) << path;
+    EXPECT_EQ(run.out, "") << path;
+    EXPECT_NE(run.err.find(path.string()), std::string::npos) << "names the file: " << run.err;
+  }
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_EQ(read_file(not_a_database), "not a database\n");
+}
+
+TEST_F(ScriptedMode, UnusableArgumentsLibraryOrTerminalAreExitTwo) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"lookup", "nonsense"},
+                                             {"lookup", "visit"},
+                                             {"lookup", "sample", "--keys", "Down Sideways"},
+                                             {"lookup", "sample", "--context", "G"}}) {
+    const Outcome run = labdesk(arguments);
+    EXPECT_EQ(run.status, 2) << arguments[1];
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err, "");
+  }
+  const Outcome run =
+      lookup("sample", {"--library", (database_->directory() / "none.so").string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("cannot load the lookup library"), std::string::npos) << run.err;
+}
+
+TEST_F(ScriptedMode, WithoutADatabaseTheDemoOneIsMadeOnce) {
+  const fs::path demo = data_home_ / "labdesk" / "demo.db";
+  Outcome run = labdesk({"lookup", "patient-pid", "--text", "00000003", "--search-first"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find(demo.string()), std::string::npos) << "says where: " << run.err;
+  EXPECT_TRUE(fs::exists(demo));
+  EXPECT_EQ(run.last_line(), "result 3") << "Lindqvist, a patient of every demo database";
+
+  run = labdesk({"lookup", "patient-pid", "--text", "00000003", "--search-first"});
+  EXPECT_EQ(run.err, "") << "made once";
+  EXPECT_EQ(run.last_line(), "result 3");
+}
+
+}  // namespace
