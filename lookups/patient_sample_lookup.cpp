@@ -12,6 +12,7 @@
 #include "lookups/sample_line.h"
 #include "lookups/sample_table.h"
 #include "lookups/store_session.h"
+#include "lookups/table_position.h"
 #include "picklist/pick_list.h"
 
 namespace lookups {
@@ -53,23 +54,8 @@ bool listed(uint32_t position) {
 
 int32_t PatientSampleSource(uint32_t op) {
   uint32_t& position = state.position;
-  switch (op) {
-    case picklist::NAV_FIRST:
-      position = 0;
-      break;
-    case picklist::NAV_NEXT:
-      ++position;
-      break;
-    case picklist::NAV_PREV:
-      --position;  // from 0 it wraps out of range
-      break;
-    case picklist::NAV_LAST:
-      position = kSampleSlots - 1;
-      while (position > 0 && state.table[position].unique == 0) --position;
-      break;
-    default:
-      break;
-  }
+  move_table_position(position, op, kSampleSlots,
+                      [](uint32_t slot) { return state.table[slot].unique == 0; });
   if (!listed(position)) return 0;
   const SampleEntry& entry = state.table[position];
   if (entry.unique == NewSampleUnique) {

@@ -12,6 +12,7 @@
 #include "lookups/lookup_layout.h"
 #include "lookups/messages.h"
 #include "lookups/store_session.h"
+#include "lookups/table_position.h"
 #include "picklist/pick_list.h"
 
 namespace lookups {
@@ -55,23 +56,8 @@ void fill_line(uint32_t slot) {
 
 int32_t VisitSource(uint32_t op) {
   uint32_t& position = state.position;
-  switch (op) {
-    case picklist::NAV_FIRST:
-      position = 0;
-      break;
-    case picklist::NAV_NEXT:
-      ++position;
-      break;
-    case picklist::NAV_PREV:
-      --position;  // from 0 it wraps out of range
-      break;
-    case picklist::NAV_LAST:
-      position = kVisitSlots - 1;
-      while (position > 0 && unique_at(position) == 0) --position;
-      break;
-    default:
-      break;
-  }
+  move_table_position(position, op, kVisitSlots,
+                      [](uint32_t slot) { return unique_at(slot) == 0; });
   if (!filled(position)) return 0;
   fill_line(position);
   return 1;
