@@ -1,4 +1,4 @@
-// The conversion reader. It validates the spec itself and rebuilds it from
+// The conversion reader. It validates the conversion itself and rebuilds it from
 // the pieces it accepted, so snprintf only ever sees a well-defined conversion.
 #include "host/screen/printf_conversion.h"
 

@@ -13,7 +13,7 @@ namespace host::screen {
 
 struct ConversionResult {
   bool ok = false;
-  std::size_t length = 0;  // characters of the spec, '%' included
+  std::size_t length = 0;  // characters of the conversion, '%' included
   std::string text;        // the formatted output
   std::string error;
 };
