@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 CONFIGURE = cmake -S . -G "$(GENERATOR)" -DLABLOOKUP_WERROR=ON
 
-.PHONY: demo test test-sanitize test-32 ci deps clean
+.PHONY: demo test test-sanitize test-32 test-windows ci deps clean
 
 # labdesk in this terminal, with what it needs built (it loads the lookup
 # library at run time); on the demo database, which it makes on first run.
@@ -33,7 +33,18 @@ test-32: deps
 	cmake --build build-32 -j $(JOBS)
 	ctest --test-dir build-32 --output-on-failure -j $(JOBS)
 
-ci: test test-sanitize test-32
+# The Windows DLL, cross-built with mingw-w64 (scripts/install-deps --ci):
+# i686, the host's own kind, with its export table checked; x86_64, whose
+# unit tests also run, under wine64 where it is installed.
+test-windows: deps
+	$(CONFIGURE) -B build-win32 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) --toolchain cmake/mingw-w64-i686.cmake
+	cmake --build build-win32 -j $(JOBS)
+	ctest --test-dir build-win32 --output-on-failure -j $(JOBS)
+	$(CONFIGURE) -B build-win64 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) --toolchain cmake/mingw-w64-x86_64.cmake
+	cmake --build build-win64 -j $(JOBS)
+	ctest --test-dir build-win64 --output-on-failure -j $(JOBS)
+
+ci: test test-sanitize test-32 test-windows
 
 # Checks the tools and libraries the build needs; installs what is missing
 # when it may (root, or password-less sudo), else says what to install.
@@ -41,4 +52,4 @@ deps:
 	@scripts/install-deps $(DEPS_PROFILE)
 
 clean:
-	rm -rf build build-sanitize build-32
+	rm -rf build build-sanitize build-32 build-win32 build-win64

@@ -37,7 +37,11 @@ function(lablookup_add_gtest)
   # about every member left to its default initializer there.
   target_compile_options(${ARG_NAME} PRIVATE -Wno-missing-field-initializers)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST)
+  # Under wine the first program run also makes the wine prefix: seconds.
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(discovery_timeout DISCOVERY_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST ${discovery_timeout})
 endfunction()
 
 # One module of the library (a folder): an object library whose objects go

@@ -6,9 +6,13 @@
 
 #include <stdint.h>
 
+/* Windows: exported by the DLL, imported by its users; LABLOOKUP_STATIC
+ * for code linked with the library's objects themselves (its unit tests). */
 #if defined(_WIN32)
 #if defined(LABLOOKUP_BUILDING)
 #define LABLOOKUP_API __declspec(dllexport)
+#elif defined(LABLOOKUP_STATIC)
+#define LABLOOKUP_API
 #else
 #define LABLOOKUP_API __declspec(dllimport)
 #endif
