@@ -40,9 +40,12 @@ Middle read_middle(const std::string& path) {
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v2(db,
+                     // The demo numbers its samples in ID order: the middle unique
+                     // is the middle ID, found by the index, not by a scan.
                      "SELECT s.sample_id, p.pid, s.unique_id FROM sample s JOIN patient p"
-                     " ON p.unique_id = s.patient_unique ORDER BY s.sample_id"
-                     " LIMIT 1 OFFSET (SELECT count(*) / 2 FROM sample)",
+                     " ON p.unique_id = s.patient_unique WHERE s.unique_id >="
+                     " (SELECT (min(unique_id) + max(unique_id)) / 2 FROM sample)"
+                     " ORDER BY s.unique_id LIMIT 1",
                      -1, &statement, nullptr);
   if (sqlite3_step(statement) == SQLITE_ROW) {
     middle.sample_id = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
@@ -176,6 +179,36 @@ void BM_PatientByName_OpenAtTypedName(benchmark::State& state) {
 void BM_PatientByName_OpenThenPgDnTen(benchmark::State& state) {
   patient_lookup(state, true,
                  {kPgDn, kPgDn, kPgDn, kPgDn, kPgDn, kPgDn, kPgDn, kPgDn, kPgDn, kPgDn});
+}
+
+void BM_PatientByPid_OpenThenEndHome(benchmark::State& state) {
+  patient_lookup(state, false, {TS_KEY_END, TS_KEY_HOME});
+}
+void BM_PatientByPid_OpenThenChoose(benchmark::State& state) {
+  patient_lookup(state, false, {TS_KEY_DOWN, TS_KEY_ENTER});
+}
+
+// Without typed text: at the remembered patient (the middle sample's), or
+// at the first patient when none is remembered.
+void patient_lookup_untyped(benchmark::State& state, bool remembered) {
+  StoreRun run(state);
+  if (!run.ready) return;
+  const std::string pid = run.middle.pid;
+  // A choice made by an exact match writes the remembered patient.
+  if (remembered) {
+    lookup_patient_PID(run.host.context(), pid.c_str(), static_cast<int32_t>(pid.size()), 1);
+  } else {
+    WriteSetting("L_pat:1A2B3C4D", "0");  // no such patient: the default start
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(lookup_patient_PID(run.host.context(), nullptr, 0, 0));
+  report(state);
+}
+void BM_PatientByPid_OpenAtRemembered(benchmark::State& state) {
+  patient_lookup_untyped(state, true);
+}
+void BM_PatientByPid_OpenAtFirst(benchmark::State& state) {
+  patient_lookup_untyped(state, false);
 }
 
 // The demo's patient 00000005 has 20 and more visits.
@@ -342,6 +375,10 @@ BENCHMARK(BM_SampleLookup_OpenThenEdges)->Apply(sizes);
 BENCHMARK(BM_SampleLookup_OpenThenChoose)->Apply(sizes);
 BENCHMARK(BM_PatientByPid_OpenAtTypedPid)->Apply(sizes);
 BENCHMARK(BM_PatientByPid_OpenThenPgDnTen)->Apply(sizes);
+BENCHMARK(BM_PatientByPid_OpenAtRemembered)->Apply(sizes);
+BENCHMARK(BM_PatientByPid_OpenAtFirst)->Apply(sizes);
+BENCHMARK(BM_PatientByPid_OpenThenEndHome)->Apply(sizes);
+BENCHMARK(BM_PatientByPid_OpenThenChoose)->Apply(sizes);
 BENCHMARK(BM_PatientByName_OpenAtTypedName)->Apply(sizes);
 BENCHMARK(BM_PatientByName_OpenThenPgDnTen)->Apply(sizes);
 BENCHMARK(BM_VisitLookup_Open)->Apply(sizes);

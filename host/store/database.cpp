@@ -46,10 +46,11 @@ Database::Database(const std::string& path) : path_(path), serial_(++last_serial
     sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
     check_schema();
     char* message = nullptr;
-    // Pages are read through a memory map: a move then costs no read call.
+    // A page cache of 16 MiB keeps the pages a list has read for the life of
+    // the connection, so scrolling back and forth costs no read call.
     if (sqlite3_exec(db_,
                      "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"
-                     " PRAGMA mmap_size = 268435456;",
+                     " PRAGMA cache_size = -16384;",
                      nullptr, nullptr, &message) != SQLITE_OK) {
       const std::string reason = message != nullptr ? message : "unknown error";
       sqlite3_free(message);
