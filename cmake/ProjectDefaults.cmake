@@ -36,6 +36,11 @@ function(lablookup_add_gtest)
   # Tests build their table rows with designated initializers; GCC 12 warns
   # about every member left to its default initializer there.
   target_compile_options(${ARG_NAME} PRIVATE -Wno-missing-field-initializers)
+  # GCC 12 at -O3 warns falsely (-Wrestrict) on string concatenations that
+  # tests build their texts with.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${ARG_NAME} PRIVATE -Wno-restrict)
+  endif()
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   # Under wine the first program run also makes the wine prefix: seconds.
   if(CMAKE_CROSSCOMPILING_EMULATOR)

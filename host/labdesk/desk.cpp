@@ -2,6 +2,7 @@
 #include "host/labdesk/desk.h"
 
 #include "host/labdesk/host_messages.h"
+#include "host/labdesk/scripted_mode.h"
 #include "host/screen/function_keys.h"
 #include "hostapi/text_screen.h"
 
@@ -50,6 +51,35 @@ void Desk::run() {
   screen_.form().run([this](TsKey key) { on_key(key); });
 }
 
+void Desk::open(const Options& options) {
+  switch (options.kind) {
+    case LookupKind::kSample: {
+      const std::uint32_t sample = run_lookup(options, functions_, records_);
+      after_lookup(sample, "Sample");
+      if (sample != 0) take_sample(sample);
+      return;
+    }
+    case LookupKind::kPatientName:
+    case LookupKind::kPatientPid: {
+      const std::uint32_t patient = run_lookup(options, functions_, records_);
+      after_lookup(patient, "Patient");
+      if (patient != 0) take_patient(patient);
+      return;
+    }
+    case LookupKind::kPatientSample:
+    case LookupKind::kVisit:
+      // These lists belong to a patient on the form, as on the desk's own keys.
+      take_patient(options.patient);
+      if (!patient_) return;  // take_patient has said so
+      if (options.kind == LookupKind::kVisit) {
+        visits();
+      } else {
+        patient_samples(options.mode, options.selector);
+      }
+      return;
+  }
+}
+
 void Desk::on_key(TsKey key) {
   switch (key) {
     case kKeyF10:
@@ -70,7 +100,7 @@ void Desk::on_key(TsKey key) {
         screen_.set_message(host_message(HostMessage::kNotOnThisField));
         return;
       }
-      patient_samples(key == kKeyF3 ? kOneAtOnce : kWithNewSample);
+      patient_samples(key == kKeyF3 ? kOneAtOnce : kWithNewSample, sample_selector());
       return;
     case kKeyF7:
       toggle_marked();
@@ -107,7 +137,7 @@ void Desk::look_up(bool list) {
       return;
     }
     case kPatientSampleField:
-      patient_samples(kPlainList);
+      patient_samples(kPlainList, sample_selector());
       return;
     case kVisitField:
       visits();
@@ -117,14 +147,18 @@ void Desk::look_up(bool list) {
   }
 }
 
-void Desk::patient_samples(std::int32_t mode) {
+std::uint32_t Desk::sample_selector() const {
+  return include_marked_ ? kAllSamples : kWithoutMarked;
+}
+
+void Desk::patient_samples(std::int32_t mode, std::uint32_t selector) {
   if (!patient_) {
     screen_.set_message(host_message(HostMessage::kChoosePatientFirst));
     return;
   }
   screen_.set_message("");
-  const std::uint32_t sample = functions_.lookup_patient_sample(
-      records_.context(), patient_->unique, include_marked_ ? kAllSamples : kWithoutMarked, mode);
+  const std::uint32_t sample =
+      functions_.lookup_patient_sample(records_.context(), patient_->unique, selector, mode);
   after_lookup(sample, "Sample");
   if (sample == LABLOOKUP_NEW_SAMPLE_UNIQUE) {
     screen_.form().set_field_text(kPatientSampleField, "** NEW SAMPLE **");

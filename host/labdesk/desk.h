@@ -10,6 +10,7 @@
 #include "host/labdesk/desk_screen.h"
 #include "host/labdesk/host_records.h"
 #include "host/labdesk/library_loader.h"
+#include "host/labdesk/options.h"
 #include "host/labdesk/record_details.h"
 
 namespace labdesk {
@@ -21,13 +22,17 @@ class Desk {
 
   // Runs the form until F10, or until the input ends.
   void run();
+  // The lookup `options` names (--open), with its arguments, and what it
+  // chose taken into the form as its field's key would take it.
+  void open(const Options& options);
 
  private:
   void on_key(TsKey key);
   // The lookup of the current field; `list` asks for the list even when
   // the typed ID is found as it stands.
   void look_up(bool list);
-  void patient_samples(std::int32_t mode);
+  void patient_samples(std::int32_t mode, std::uint32_t selector);
+  std::uint32_t sample_selector() const;
   void visits();
   void toggle_marked();
 

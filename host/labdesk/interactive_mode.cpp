@@ -62,6 +62,10 @@ int run_desk(const Options& options, const LookupFunctions& functions, HostRecor
   screen.draw();
 
   Desk desk(screen, functions, records);
+  if (options.open) {
+    desk.open(options);
+    if (options.exit_after_open) return 0;
+  }
   desk.run();
   return 0;
 }

@@ -128,9 +128,12 @@ class Parser {
     return "";
   }
 
-  // A lookup argument of a kind that does not take it is refused.
+  // A lookup argument of a kind that does not take it is refused, and so is
+  // one given before the kind is known.
   std::string lookup_argument(const Options& options, std::string_view option, unsigned takes) {
-    if (!options.scripted) return std::string(option) + " belongs to 'labdesk lookup KIND'";
+    if (!options.scripted && !options.open) {
+      return std::string(option) + " belongs to 'labdesk lookup KIND' or follows --open KIND";
+    }
     if ((arguments_of(options.kind) & takes) == 0) {
       return std::string(option) + " does not apply to the " +
              std::string(kind_name(options.kind)) + " lookup";
@@ -166,6 +169,19 @@ class Parser {
       options.tech = parse_tech(value);
       if (!options.tech)
         return "--tech: a code of up to 4 printable characters: " + std::string(value);
+      return "";
+    }
+    if (option == "--open" || option == "--exit-after-open") {
+      if (options.scripted) return std::string(option) + " belongs to the interactive desk";
+      if (option == "--exit-after-open") {
+        options.exit_after_open = true;
+        return "";
+      }
+      if (auto error = value_of(option, value); !error.empty()) return error;
+      const auto kind = kind_from_name(value);
+      if (!kind) return "--open: unknown KIND '" + std::string(value) + "': " + kind_names();
+      options.kind = *kind;
+      options.open = true;
       return "";
     }
     if (option == "--keys" || option == "--screen") {
@@ -230,7 +246,9 @@ class Parser {
   }
 
   static std::string check_complete(const Options& options) {
-    if (options.help || !options.scripted) return "";
+    if (options.help) return "";
+    if (options.exit_after_open && !options.open) return "--exit-after-open needs --open KIND";
+    if (!options.scripted && !options.open) return "";
     const bool needs_patient = (arguments_of(options.kind) & kPatient) != 0;
     if (needs_patient && options.patient == 0) {
       return "the " + std::string(kind_name(options.kind)) + " lookup needs --patient UNIQUE";
@@ -258,6 +276,7 @@ std::string_view kind_name(LookupKind kind) {
 
 const char* usage_text() {
   return "usage: labdesk [--db PATH] [--tech CODE] [--context HEX] [--library PATH]\n"
+         "               [--open KIND [KIND's options] [--exit-after-open]]\n"
          "       labdesk lookup KIND [--db PATH] [--tech CODE] [--context HEX] [--library PATH]\n"
          "                           [--text TEXT] [--search-first] [--include-marked]\n"
          "                           [--patient UNIQUE] [--selector N] [--mode N]\n"
@@ -266,6 +285,8 @@ const char* usage_text() {
          "Without a command, labdesk is the data-entry desk in this terminal. With\n"
          "'lookup', it runs one lookup on a virtual 80x25 screen, pressing the --keys,\n"
          "and prints 'result N' (the chosen unique id, 0 for none) as its last line.\n"
+         "--open KIND opens that lookup on the desk at its start (its options follow\n"
+         "it); the desk goes on once it closes, or ends with --exit-after-open.\n"
          "\n"
          "KIND and its own options:\n"
          "  sample          --text --search-first --include-marked\n"

@@ -20,13 +20,15 @@ struct Options {
   bool help = false;
   bool scripted = false;  // `lookup KIND`
   LookupKind kind = LookupKind::kSample;
+  bool open = false;             // --open KIND: the desk opens that lookup at its start
+  bool exit_after_open = false;  // --exit-after-open: and ends once it closes
 
   std::string database;             // --db; "" = LABDESK_DB, else the demo database
   std::string library;              // --library; "" = the one built beside labdesk
   std::optional<uint32_t> context;  // --context; none = LABDESK_CONTEXT or the terminal's
   std::optional<std::string> tech;  // --tech, blank-padded to 4; none = ask (interactive)
 
-  // The lookup's arguments (scripted mode).
+  // The lookup's arguments (scripted mode, or the desk's --open).
   std::string text;
   bool text_given = false;  // --text "" passes an empty text, not none
   bool search_first = false;

@@ -71,6 +71,26 @@ TEST(Options, EachKindWithItsArguments) {
   EXPECT_TRUE(parsed.options.text_given) << "an empty text is a text, not none";
 }
 
+TEST(Options, TheDeskOpensOneLookupAtItsStart) {
+  ParsedOptions parsed =
+      parse({"--open", "sample", "--text", "S260000213", "--tech", "AMS1", "--search-first"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_FALSE(parsed.options.scripted) << "still the desk on the terminal";
+  EXPECT_TRUE(parsed.options.open);
+  EXPECT_FALSE(parsed.options.exit_after_open);
+  EXPECT_EQ(parsed.options.kind, LookupKind::kSample);
+  EXPECT_EQ(parsed.options.text, "S260000213");
+  EXPECT_TRUE(parsed.options.search_first);
+
+  parsed =
+      parse({"--exit-after-open", "--open", "patient-sample", "--patient", "7", "--mode", "2"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_TRUE(parsed.options.exit_after_open) << "it may come before --open";
+  EXPECT_EQ(parsed.options.kind, LookupKind::kPatientSample);
+  EXPECT_EQ(parsed.options.patient, 7u);
+  EXPECT_EQ(parsed.options.mode, 2);
+}
+
 TEST(Options, UnusableArgumentsAreRefusedWithTheirReason) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -93,6 +113,16 @@ TEST(Options, UnusableArgumentsAreRefusedWithTheirReason) {
       {{"--keys", "Enter"}, "belongs to 'labdesk lookup KIND'"},
       {{"--screen"}, "belongs to 'labdesk lookup KIND'"},
       {{"--text", "x"}, "belongs to 'labdesk lookup KIND'"},
+      {{"--text", "x", "--open", "sample"}, "follows --open KIND"},
+      {{"--open"}, "--open needs a value"},
+      {{"--open", "samples"}, "--open: unknown KIND 'samples'"},
+      {{"--open", "sample", "--open", "visit"}, "given twice"},
+      {{"--open", "sample", "--keys", "Enter"}, "belongs to 'labdesk lookup KIND'"},
+      {{"--open", "patient-name", "--search-first"}, "does not apply"},
+      {{"--open", "visit"}, "needs --patient"},
+      {{"--exit-after-open"}, "needs --open KIND"},
+      {{"lookup", "sample", "--open", "sample"}, "belongs to the interactive desk"},
+      {{"lookup", "sample", "--exit-after-open"}, "belongs to the interactive desk"},
       {{"lookup", "sample", "--keys", "Down Dwon"}, "unknown key 'Dwon'"},
       {{"lookup", "sample", "--keys", "Tab"}, "unknown key 'Tab'"},
       {{"lookup", "sample", "--patient", "1"}, "does not apply to the sample lookup"},

@@ -80,10 +80,12 @@ class ScriptedMode : public ::testing::Test {
   Outcome labdesk(const std::vector<std::string>& arguments) const {
     const fs::path out = database_->directory() / "out.txt";
     const fs::path err = database_->directory() / "err.txt";
-    std::string command = "env -u LABDESK_DB -u LABDESK_CONTEXT -u LABDESK_TRACE XDG_DATA_HOME=" +
-                          quoted(data_home_.string()) + " " + quoted(LABDESK_PROGRAM);
-    for (const std::string& argument : arguments) command += " " + quoted(argument);
-    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+    // chained string concatenation.
+    std::string command = "env -u LABDESK_DB -u LABDESK_CONTEXT -u LABDESK_TRACE XDG_DATA_HOME=";
+    command.append(quoted(data_home_.string())).append(" ").append(quoted(LABDESK_PROGRAM));
+    for (const std::string& argument : arguments) command.append(" ").append(quoted(argument));
+    command.append(" >").append(quoted(out.string())).append(" 2>").append(quoted(err.string()));
     const int status = std::system(command.c_str());
     Outcome run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
