@@ -5,7 +5,6 @@
 
 #include "common/id_formats.h"
 #include "common/remembered.h"
-#include "hostapi/proc_catalog.h"
 #include "lookups/caller_context.h"
 #include "lookups/lookup_layout.h"
 #include "lookups/messages.h"
@@ -30,21 +29,6 @@ struct PatientSampleLookupState {
   SampleLineSources sources;  // per call
 };
 PatientSampleLookupState state;
-
-// A procedure catalogue handle owned by one call, closed on every way out.
-class CatalogSession {
- public:
-  ~CatalogSession() { close(); }
-  bool open() { return OpenProcCatalog(&catalog_) == 0 || (catalog_ = nullptr, false); }
-  void close() {
-    if (catalog_ != nullptr) CloseProcCatalog(catalog_);
-    catalog_ = nullptr;
-  }
-  ProcCatalog* get() const { return catalog_; }
-
- private:
-  ProcCatalog* catalog_ = nullptr;
-};
 
 bool listed(uint32_t position) {
   return position < kSampleSlots && state.table[position].unique != 0;

@@ -18,7 +18,7 @@ uint64_t last_serial = 0;
 // The connection in `slot` to the configured database, opened anew when the
 // configuration names another file.
 Database& connection(std::unique_ptr<Database>& slot) {
-  const std::string path = effective_config().database;
+  const std::string path = effective_database();
   if (!slot || slot->path() != path) {
     slot.reset();
     slot = std::make_unique<Database>(path);

@@ -51,9 +51,13 @@ void configure(const StoreConfig& config) {
   if (new_database) Database::close_shared();
 }
 
+std::string effective_database() {
+  return state.configured.database.empty() ? environment("LABDESK_DB") : state.configured.database;
+}
+
 StoreConfig effective_config() {
   StoreConfig config = state.configured;
-  if (config.database.empty()) config.database = environment("LABDESK_DB");
+  config.database = effective_database();
   if (!config.context) config.context = parse_context(environment("LABDESK_CONTEXT"));
   if (!config.context) config.context = terminal_context();
   if (config.technician_file.empty()) config.technician_file = config.database;

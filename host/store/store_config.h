@@ -27,6 +27,10 @@ LABHOST_STORE_API void configure(const StoreConfig& config);
 // context id is a hash of the terminal's name, stable for one terminal.
 LABHOST_STORE_API StoreConfig effective_config();
 
+// Only the database file of effective_config(): what every store operation
+// asks, so it is worked out without the rest.
+LABHOST_STORE_API std::string effective_database();
+
 }  // namespace host::store
 
 #endif
