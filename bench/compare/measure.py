@@ -49,17 +49,55 @@ def write_items(db, folder):
 
 
 class Pane:
+    """One tmux control-mode client for every command of a run.
+
+    A tmux command through it costs a round trip on a pipe, not the start of a
+    tmux client process, so polling the pane adds well under a millisecond to
+    what is measured, and adds it alike for every tool.
+    """
+
     def __init__(self, socket):
-        self.socket = socket
+        self.client = subprocess.Popen(
+            ["tmux", "-L", socket, "-C", "attach-session", "-t", "=keeper"],
+            stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE,
+            text=True,
+            bufsize=1,
+        )
+        self.reply()  # the attach itself answers with one (empty) block
+        # The keeper's own output is of no interest and would only fill the pipe.
+        self.tmux("refresh-client", "-f", "no-output")
+
+    @staticmethod
+    def quote(word):
+        return "'" + word.replace("'", "'\\''") + "'"
 
     def tmux(self, *args):
-        return subprocess.run(
-            ["tmux", "-L", self.socket, *args], capture_output=True, text=True
-        ).stdout
+        """A command's output; notifications between replies are skipped."""
+        self.client.stdin.write(" ".join(self.quote(a) for a in args) + "\n")
+        self.client.stdin.flush()
+        return self.reply()
+
+    def reply(self):
+        lines = []
+        inside = False
+        for line in self.client.stdout:
+            line = line.rstrip("\n")
+            if not inside:
+                inside = line.startswith("%begin ")
+                continue
+            if line.startswith("%end ") or line.startswith("%error "):
+                return "\n".join(lines)
+            lines.append(line)
+        raise SystemExit("measure.py: the tmux control client ended")
 
     def capture(self, session):
         # "=NAME:" is that session exactly, never a window whose name it begins.
         return self.tmux("capture-pane", "-p", "-t", f"={session}:")
+
+    def close(self):
+        self.client.stdin.close()
+        self.client.wait(timeout=10)
 
 
 def tool_pid(pane_pid):
@@ -117,7 +155,7 @@ def one_run(pane, name, command, middle, timeout):
                 return time.monotonic()
             if not os.path.exists(f"/proc/{pid}"):
                 return None
-            time.sleep(0.005)
+            time.sleep(0.0005)
         return None
 
     try:
@@ -174,12 +212,25 @@ def run(args):
     middle = middle_id(args.db)
     command = command_of(args.tool, args.folder, middle, args.labdesk, args.db)
     results = []
+    try:
+        results = runs_of(pane, args, command, middle)
+    finally:
+        pane.close()
+    record(args, results)
+
+
+def runs_of(pane, args, command, middle):
+    results = []
     for attempt in range(args.runs):
         result = one_run(pane, f"{args.tool}-{args.n}-{attempt}", command, middle, args.timeout)
         print(f"  {args.tool} n={args.n} run {attempt + 1}: {result}", file=sys.stderr)
         results.append(result)
         if result[0] != "ok":
             break  # a timeout would only repeat, and costs the whole bound each time
+    return results
+
+
+def record(args, results):
     good = [r for r in results if r[0] == "ok"]
     row = {"tool": args.tool, "n": args.n}
     if len(good) == len(results):
