@@ -1,6 +1,8 @@
 // Opening and checking the host database, and its statement cache.
 #include "host/store/database.h"
 
+#include <thread>
+
 #include "host/store/schema.h"
 #include "host/store/store_config.h"
 #include "host/store/store_error.h"
@@ -43,7 +45,7 @@ Database::Database(const std::string& path) : path_(path), serial_(++last_serial
     // SQLite opens a file it may not write read-only without a word; the
     // lookups write their remembered selections, so such a file is refused.
     if (sqlite3_db_readonly(db_, "main") == 1) throw StoreError("the file is read-only");
-    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+    sqlite3_busy_handler(db_, &Database::wait_for_lock, this);
     check_schema();
     char* message = nullptr;
     // A page cache of 16 MiB keeps the pages a list has read for the life of
@@ -61,6 +63,19 @@ Database::Database(const std::string& path) : path_(path), serial_(++last_serial
     db_ = nullptr;
     throw StoreError(path + ": " + error.what());
   }
+}
+
+// SQLite's own busy timeout backs off to sleeps of 100 ms; with many
+// terminals writing at once the waiting writers then starve one another up
+// to the bound, and a remembered selection is lost. Short, even sleeps take
+// the lock soon after it is free; the bound stays the same.
+int Database::wait_for_lock(void* database, int attempt) {
+  auto& self = *static_cast<Database*>(database);
+  const auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) self.busy_since_ = now;
+  if (now - self.busy_since_ >= std::chrono::milliseconds(kBusyTimeoutMilliseconds)) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(250));
+  return 1;
 }
 
 Database::~Database() {

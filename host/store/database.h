@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,8 +61,10 @@ class LABHOST_STORE_API Database {
   int readers_ = 0;
   uint64_t serial_ = 0;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
+  std::chrono::steady_clock::time_point busy_since_;
 
   void check_schema();
+  static int wait_for_lock(void* database, int attempt);
 };
 
 // Waits this long for another process's write to finish before failing.

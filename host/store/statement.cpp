@@ -28,8 +28,10 @@ Query& Query::bind(int index, int64_t value) {
 }
 
 Query& Query::bind(int index, std::string_view text) {
-  sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                    SQLITE_TRANSIENT);
+  // A view without data is still a text: SQLite binds a null pointer as NULL,
+  // and a blank key would then match nothing.
+  sqlite3_bind_text(statement_, index, text.data() != nullptr ? text.data() : "",
+                    static_cast<int>(text.size()), SQLITE_TRANSIENT);
   return *this;
 }
 

@@ -2,8 +2,13 @@
 // replaced, cut to fit and shared between processes.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <array>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "child_process.h"
 #include "host/store/store_config.h"
@@ -138,6 +143,36 @@ TEST(SettingsAcrossProcesses, AParentsWritesReachTheChild) {
   child.go();
   EXPECT_EQ(child.wait(), 0);
   EXPECT_EQ(read_setting("shared.c"), "seen");
+}
+
+TEST(SettingsAcrossProcesses, AWriteWaitsForAnotherProcessesWriteToEnd) {
+  TempDatabase db;
+  const std::string path = db.path();
+  const std::filesystem::path holding = path + ".holding";
+  ChildProcess child([path, holding] {
+    sqlite3* other = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+      return 1;
+    int status = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (status == SQLITE_OK) {
+      std::filesystem::create_directory(holding);  // the parent may write now
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      status = sqlite3_exec(other,
+                            "INSERT INTO setting(key, value) VALUES ('held', 'by the child');"
+                            " COMMIT",
+                            nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(other);
+    return status == SQLITE_OK ? 0 : 2;
+  });
+  ASSERT_EQ(WriteSetting("before", "x"), 0);  // the parent's connection is open
+  child.go();
+  while (!std::filesystem::exists(holding))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(WriteSetting("while.held", "waited"), 0);
+  ASSERT_EQ(child.wait(), 0);
+  EXPECT_EQ(read_setting("held"), "by the child");
+  EXPECT_EQ(read_setting("while.held"), "waited");
 }
 
 TEST(SettingsAcrossProcesses, ConcurrentWritesLoseNothing) {
