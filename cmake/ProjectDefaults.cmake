@@ -3,6 +3,7 @@ include_guard(GLOBAL)
 
 option(LABLOOKUP_WERROR "Treat compiler warnings as errors" OFF)
 option(LABLOOKUP_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(LABLOOKUP_COVERAGE "Build with gcc branch coverage (--coverage, -O0); see scripts/coverage" OFF)
 
 set(LABLOOKUP_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
@@ -24,6 +25,11 @@ function(lablookup_defaults target)
   if(LABLOOKUP_SANITIZE)
     target_compile_options(${target} PRIVATE ${LABLOOKUP_SANITIZER_FLAGS})
     target_link_options(${target} PRIVATE ${LABLOOKUP_SANITIZER_FLAGS})
+  endif()
+  if(LABLOOKUP_COVERAGE)
+    # -O0 so every branch gcov counts is one the source wrote.
+    target_compile_options(${target} PRIVATE --coverage -O0)
+    target_link_options(${target} PRIVATE --coverage)
   endif()
 endfunction()
 

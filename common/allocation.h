@@ -18,7 +18,13 @@ bool allocation_must_fail(const char* what);
 template <typename T>
 std::unique_ptr<T[]> allocate_array(std::size_t count, const char* what) {
   if (allocation_must_fail(what)) return nullptr;
-  return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
+  // Past the largest array the new-expression throws even in its nothrow
+  // form: that and an exhausted heap both end here as bad_alloc.
+  try {
+    return std::unique_ptr<T[]>(new T[count]());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 }  // namespace common

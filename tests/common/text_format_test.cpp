@@ -26,6 +26,10 @@ struct KeyCase {
   uint8_t justification;
   std::string key;  // all 20 characters
 };
+// By name: gtest would otherwise print the bytes, padding and all.
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FormatIdKeyCases : public ::testing::TestWithParam<KeyCase> {};
 
@@ -76,6 +80,14 @@ TEST(FormatIdKey, LeavesTheTypedTextAlone) {
   std::string typed = "  42";
   key_for(typed, 8, 0);
   EXPECT_EQ(typed, "  42");
+}
+
+TEST(FormatIdKey, NoRoomForAKeyWritesNothing) {
+  for (const int32_t key_length : {0, -1}) {
+    std::string key(4, 'X');
+    common::FormatIdKey("42", 2, 8, 0, key.data(), key_length);
+    EXPECT_EQ(key, "XXXX") << key_length;
+  }
 }
 
 TEST(SqueezeLeadingBlanks, MovesTextToTheFrontAndEndsAtNul) {

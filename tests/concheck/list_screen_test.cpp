@@ -88,6 +88,22 @@ TEST_F(ConCheckTest, ScreenProcListCases) {
        {P(1, 1), P(4, 3), P(4, 3)},
        "",
        "ScreenProcList(): Proc [4] cannot be taken out of a full list"},
+      {"panel mode 2: a panel in the last slot of a full list is refused",
+       {P(1, 1), P(15, 2)},
+       0,
+       2,
+       1,
+       {P(1, 1), P(15, 2)},
+       "",
+       "ScreenProcList(): Proc [F] cannot be taken out of a full list"},
+      {"panel mode 2: a member left in the last slot of a full list is refused",
+       {P(15, 1), P(1, 2), P(2, 3)},
+       0,
+       2,
+       1,
+       {P(1, 2), P(2, 3), P(2, 3)},
+       "",
+       "ScreenProcList(): Proc [2] cannot be taken out of a full list"},
       {"an entry that cannot be classified refuses; earlier removals stay",
        {P(4, 1), P(1, 2), P(0xABCD, 3), P(2, 4), 0},
        0,
@@ -126,6 +142,18 @@ TEST_F(ConCheckTest, ScreenProcListTakesNothingBeyondItsCapacity) {
   EXPECT_EQ(list, (std::vector<uint32_t>{P(1, 2), P(1, 2), P(4, 3), P(4, 4)}));
   EXPECT_EQ(ScreenProcList(nullptr, 0, catalogue(), nullptr, 0, 1), 0) << "nothing to screen";
   EXPECT_EQ(ScreenProcList(nullptr, 3, catalogue(), nullptr, 0, 1), 1) << "no list to screen";
+}
+
+TEST_F(ConCheckTest, ScreenProcListRefusalsWithoutAMessageOrACatalogue) {
+  check_each_proc();
+  std::vector<uint32_t> list = {P(1, 1), P(4, 2), 0};
+  EXPECT_EQ(ScreenProcList(list.data(), 3, catalogue(), nullptr, 1, 1), 1)
+      << "a final report is refused with no message buffer to write";
+  calls().fail_call("OpenProcCatalog", 1);
+  EXPECT_EQ(ScreenProcList(list.data(), 3, nullptr, nullptr, 0, 1), 1);
+  EXPECT_STREQ(GetConCheckError(), "ScreenProcList(): Could not get procs handle");
+  EXPECT_EQ(list, (std::vector<uint32_t>{P(1, 1), P(4, 2), 0}));
+  EXPECT_EQ(host().open_catalogues, 1) << "only the caller's is open";
 }
 
 }  // namespace

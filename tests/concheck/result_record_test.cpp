@@ -213,4 +213,12 @@ TEST_F(ConCheckTest, LongListsAreTracedIn26Then25Numbers) {
       << "the members, then the panel itself";
 }
 
+TEST_F(ConCheckTest, ModifyResultRecordWithoutARecordFails) {
+  check_each_proc();
+  calls().clear_log();
+  EXPECT_EQ(ModifyResultRecord(nullptr, catalogue()), 0);
+  EXPECT_STREQ(GetConCheckError(), "ModifyResultRecord(): No result record");
+  EXPECT_EQ(calls().count("FindProc"), 0);
+}
+
 }  // namespace

@@ -50,6 +50,7 @@ TEST(CallerContext, ContextWithoutRecordsReadsAsEmpty) {
   const lookups::CallerContext none(nullptr);
   EXPECT_EQ(none.attributes(), nullptr);
   EXPECT_EQ(none.message_text(), nullptr);
+  EXPECT_EQ(none.message_window(), nullptr);
   EXPECT_EQ(none.tech_code(), nullptr);
   EXPECT_FALSE(none.alert(lookups::kAlert2).on);
 }
@@ -64,6 +65,19 @@ TEST(PickColours, TakeBytes28And28And31And29) {
   EXPECT_EQ(layout.colour2, 0x1E);
   EXPECT_EQ(layout.colour3, 0x4F);
   EXPECT_EQ(layout.colour4, 0x70);
+}
+
+TEST(PickColours, WithoutAttributesTheLayoutKeepsItsOwn) {
+  picklist::PickListLayout layout;
+  layout.colour1 = 1;
+  layout.colour2 = 2;
+  layout.colour3 = 3;
+  layout.colour4 = 4;
+  lookups::fill_pick_colours(layout, lookups::CallerContext(nullptr));
+  EXPECT_EQ(layout.colour1, 1);
+  EXPECT_EQ(layout.colour2, 2);
+  EXPECT_EQ(layout.colour3, 3);
+  EXPECT_EQ(layout.colour4, 4);
 }
 
 }  // namespace

@@ -96,4 +96,13 @@ TEST_F(Messages, HostTextWithoutTerminatorIsCutToTheBuffer) {
   EXPECT_EQ(prompt(), std::string(40, 'M'));
 }
 
+TEST_F(Messages, WithoutTheHostsMessageFunctionTheTextIsEmptyAndStillSounds) {
+  records_.set_message_text(nullptr);
+  records_.set_alert(2, true, 5);
+  lookups::ShowMessage("earlier text", host_window(), 0);
+  lookups::ShowMessageNumber(8, host_window(), lookups::kAlert2);
+  EXPECT_EQ(prompt(), "");
+  EXPECT_EQ(screen().tone_count(), 1);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/host_record.h"
 #include "fixture/host_records.h"
 #include "fixture/host_test.h"
 #include "fixture/memory_host.h"
@@ -276,6 +277,25 @@ TEST_F(PatientSampleLookup, EveryInjectedFaultEndsCleanly) {
       EXPECT_TRUE(settings().empty()) << run;
     }
   });
+}
+
+TEST_F(PatientSampleLookup, ACallerWithoutAnOperatorRecordSeesNoLine) {
+  common::write_pointer(records_.context.data(), LABLOOKUP_CONTEXT_OPERATOR_RECORD,
+                        static_cast<const unsigned char*>(nullptr));
+  give_samples({0, 5});
+  EXPECT_EQ(run(0, {TS_KEY_ENTER}), 0u) << "nothing to show";
+  EXPECT_EQ(prompt(), "Host message 8");
+  EXPECT_EQ(calls().count("RecordCall"), 0) << "no technician is looked up";
+}
+
+TEST_F(PatientSampleLookup, AFullProcedureListIsReadToItsLastSlot) {
+  records_.set_tech_code("ADMN");        // sees everything: the list is not screened
+  std::vector<uint32_t> procs(400, 77);  // not in the catalogue: left off
+  procs.back() = 3;
+  give_samples({0}, procs);
+  run(0, {TS_KEY_ESCAPE});
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_EQ(lines()[0].substr(22), "CREA" + std::string(48, ' '));
 }
 
 }  // namespace
