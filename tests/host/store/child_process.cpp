@@ -22,7 +22,11 @@ ChildProcess::ChildProcess(std::function<int()> body) {
     close(ends[1]);
     char signal = 0;
     const bool told = read(ends[0], &signal, 1) == 1;
-    _exit(told ? body() : 0);
+    const int code = told ? body() : 0;
+    // _exit skips destructors: the child's connections are closed here, so
+    // that a memory checker of the child finds nothing left behind.
+    host::store::Database::close_shared();
+    _exit(code);
   }
   close(ends[0]);
   go_pipe_ = ends[1];
