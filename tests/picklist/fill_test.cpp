@@ -18,6 +18,10 @@ struct FillCase {
   int first_shown;  // record number (from 1) on line 0
   int last_shown;
 };
+// By name: gtest would otherwise print the bytes, padding and all.
+void PrintTo(const FillCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FillTest : public fixture::HostTest, public ::testing::WithParamInterface<FillCase> {};
 

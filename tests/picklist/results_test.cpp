@@ -73,6 +73,10 @@ struct SetUpFailure {
   const char* operation;
   int32_t result;
 };
+// By operation: gtest would otherwise print the bytes, padding and all.
+void PrintTo(const SetUpFailure& failure, std::ostream* out) {
+  *out << failure.operation;
+}
 
 class PickListSetUpFailure : public fixture::HostTest,
                              public ::testing::WithParamInterface<SetUpFailure> {};
