@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 CONFIGURE = cmake -S . -G "$(GENERATOR)" -DLABLOOKUP_WERROR=ON
 
-.PHONY: demo test test-sanitize test-32 test-windows ci deps clean
+.PHONY: demo test test-sanitize test-32 test-windows test-valgrind test-fuzz coverage ci deps clean
 
 # labdesk in this terminal, with what it needs built (it loads the lookup
 # library at run time); on the demo database, which it makes on first run.
@@ -44,7 +44,20 @@ test-windows: deps
 	cmake --build build-win64 -j $(JOBS)
 	ctest --test-dir build-win64 --output-on-failure -j $(JOBS)
 
-ci: test test-sanitize test-32 test-windows
+# Memcheck over every GoogleTest program: 0 errors and 0 leaked bytes.
+test-valgrind: deps
+	scripts/test-valgrind build-valgrind
+
+# Every fuzz corpus replayed, then each target fuzzed for FUZZ_SECONDS (clang).
+FUZZ_SECONDS ?= 60
+test-fuzz: deps
+	scripts/fuzz --build build-fuzz --time $(FUZZ_SECONDS)
+
+# Branch coverage of the library's own folders, as one figure.
+coverage: deps
+	scripts/coverage build-coverage
+
+ci: test test-sanitize test-32 test-windows test-valgrind test-fuzz coverage
 
 # Checks the tools and libraries the build needs; installs what is missing
 # when it may (root, or password-less sudo), else says what to install.
@@ -52,4 +65,5 @@ deps:
 	@scripts/install-deps $(DEPS_PROFILE)
 
 clean:
-	rm -rf build build-sanitize build-32 build-win32 build-win64
+	rm -rf build build-sanitize build-32 build-win32 build-win64 build-valgrind build-fuzz \
+	  build-coverage
