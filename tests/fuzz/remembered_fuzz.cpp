@@ -1,6 +1,7 @@
 // The remembered-value reader over any settings text, against the C library's
 // own hexadecimal conversion: only that record may be asked of the store,
 // whose settings and finders this target answers from the input.
+#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,16 @@ std::optional<uint32_t> converted(const std::string& text) {
   const std::string c_text = text.substr(0, text.find('\0'));
   const std::size_t first = c_text.find_first_not_of(" \t\n\v\f\r");
   if (first != std::string::npos && c_text[first] == '-') return std::nullopt;
+  // "0x" without a hex digit after it converts as the "0" alone, as C has
+  // it; one Windows runtime's strtoull finds no number there instead.
+  std::size_t digits = first == std::string::npos ? 0 : first;
+  if (digits < c_text.size() && c_text[digits] == '+') ++digits;
+  if (c_text.compare(digits, 1, "0") == 0 && digits + 1 < c_text.size() &&
+      (c_text[digits + 1] == 'x' || c_text[digits + 1] == 'X') &&
+      (digits + 2 == c_text.size() ||
+       std::isxdigit(static_cast<unsigned char>(c_text[digits + 2])) == 0)) {
+    return 0;
+  }
   errno = 0;
   char* end = nullptr;
   const unsigned long long value = std::strtoull(c_text.c_str(), &end, 16);
