@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "byte_reader.h"
@@ -86,13 +87,15 @@ Screening expected_screening(const fuzz::ConCheckCase& run, std::vector<uint32_t
       out.message = kFinalReportMessage;
       return refused();
     }
-    const std::vector<uint16_t> members = fuzz::panel_members(procno);
+    // A set: a panel may list a thousand members, looked up for every entry.
+    const std::vector<uint16_t> listed = fuzz::panel_members(procno);
+    const std::unordered_set<uint16_t> members(listed.begin(), listed.end());
     const bool whole_panel = fuzz::is_panel(procno) && panel_mode == 2;
     if (!remove(i)) return refused();
     --i;
     if (!whole_panel) continue;
     for (int32_t k = 0; live(k);) {
-      if (std::find(members.begin(), members.end(), procno_of(list[k])) == members.end()) {
+      if (members.count(procno_of(list[k])) == 0) {
         ++k;
         continue;
       }
