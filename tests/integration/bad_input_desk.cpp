@@ -13,6 +13,7 @@
 #include "host/screen/screen_control.h"
 #include "hostapi/common_services.h"
 #include "hostapi/record_manager.h"
+#include "integration_test.h"
 #include "lablookup.h"
 
 namespace bad_input {
@@ -87,15 +88,7 @@ Desk::Desk() {
   database_ = std::make_unique<store_test::TempDatabase>();
   database_->exec(seed_sql());
   use_own_database();
-  TsMenu* menu = ts_menu_new();
-  ts_menu_append(menu, "@p[0,0]Lab desk");
-  ts_menu_finish(menu);
-  host_window_ = ts_window_new(menu);
-  ts_window_attach(host_window_, &ts_stock_frame);
-  ts_window_set_width(host_window_, 78);
-  ts_window_draw(host_window_);
-  records_.set_message_window(host_window_);
-  records_.set_alert(2, true, 440);
+  host_window_ = integration::open_host_window(records_);
   records_.set_tech_code("LAB1");
   // The technician file is held open as a logged-in host holds it.
   EXPECT_EQ(RecordCall(RECORD_OPEN, GetFilePath(), 0), 0);

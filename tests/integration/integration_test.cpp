@@ -7,19 +7,24 @@
 
 namespace integration {
 
+TsWindow* open_host_window(fixture::HostRecords& records) {
+  TsMenu* menu = ts_menu_new();
+  ts_menu_append(menu, "@p[0,0]Lab desk");
+  ts_menu_finish(menu);
+  TsWindow* window = ts_window_new(menu);
+  ts_window_attach(window, &ts_stock_frame);
+  ts_window_set_width(window, 78);
+  ts_window_draw(window);
+  records.set_message_window(window);
+  records.set_alert(2, true, 440);
+  return window;
+}
+
 void IntegrationTest::SetUp() {
   ASSERT_TRUE(host::screen::reset());
   screen_ = &host::screen::use_headless();
   database_ = std::make_unique<store_test::TempDatabase>();
-  TsMenu* menu = ts_menu_new();
-  ts_menu_append(menu, "@p[0,0]Lab desk");
-  ts_menu_finish(menu);
-  host_window_ = ts_window_new(menu);
-  ts_window_attach(host_window_, &ts_stock_frame);
-  ts_window_set_width(host_window_, 78);
-  ts_window_draw(host_window_);
-  records_.set_message_window(host_window_);
-  records_.set_alert(2, true, 440);
+  host_window_ = open_host_window(records_);
 }
 
 void IntegrationTest::TearDown() {

@@ -17,6 +17,10 @@
 
 namespace integration {
 
+// The host's own window, drawn as a desk draws it, carrying the lookups'
+// messages and tones through `records`.
+TsWindow* open_host_window(fixture::HostRecords& records);
+
 class IntegrationTest : public ::testing::Test {
  protected:
   void SetUp() override;
