@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
+#include <iterator>
 
 namespace common {
 namespace {
@@ -21,6 +21,13 @@ int32_t length_without_trailing_blanks(const char* text, int32_t length) {
 
 }  // namespace
 
+int32_t length_before_nul(const char* text, int32_t length) {
+  if (text == nullptr || length <= 0) return 0;
+  // memchr stops at the first match, so no byte past the NUL is read.
+  const void* nul = std::memchr(text, '\0', static_cast<std::size_t>(length));
+  return nul == nullptr ? length : static_cast<int32_t>(static_cast<const char*>(nul) - text);
+}
+
 void SqueezeLeadingBlanks(char* text, int32_t length) {
   int32_t source = 0;
   while (source < length && text[source] == kBlank) ++source;
@@ -33,11 +40,14 @@ void FormatIdKey(const char* typed_text, int32_t typed_length, int32_t width, ui
                  char* key, int32_t key_length) {
   if (key_length <= 0) return;
   std::fill(key, key + key_length, kBlank);
-  if (typed_text == nullptr || typed_length <= 0) return;
-
-  std::string copy(typed_text, static_cast<std::size_t>(typed_length));
-  SqueezeLeadingBlanks(copy.data(), typed_length);
-  std::memcpy(key, copy.data(), static_cast<std::size_t>(std::min(typed_length, key_length)));
+  // Squeezing in place would blank everything from the NUL on: the key is
+  // the text between the leading blanks and the NUL.
+  const int32_t length = length_before_nul(typed_text, typed_length);
+  int32_t first = 0;
+  while (first < length && typed_text[first] == kBlank) ++first;
+  const int32_t copied = std::min(length - first, key_length);
+  if (copied <= 0) return;
+  std::memcpy(key, typed_text + first, static_cast<std::size_t>(copied));
   if (justification == kJustifyNone) return;
 
   const int32_t effective =

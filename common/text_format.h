@@ -17,10 +17,15 @@ inline constexpr uint8_t kJustifyNone = 3;    // left-aligned as typed, leading 
 // text, and everything from it on becomes blanks.
 void SqueezeLeadingBlanks(char* text, int32_t length);
 
+// The characters of `text` before its first NUL among the first `length`
+// (0 for a null text or a length of 0 or less). Nothing after the NUL is
+// read: a host's length may run past its buffer.
+int32_t length_before_nul(const char* text, int32_t length);
+
 // Writes exactly `key_length` characters into `key`: the typed text squeezed
 // and justified within `width` (both taken as signed 8-bit values, the
-// smaller counting). The typed text is left unchanged. A null text or a
-// length of 0 or less gives a key of blanks.
+// smaller counting). The typed text is left unchanged and read only up to a
+// NUL. A null text or a length of 0 or less gives a key of blanks.
 void FormatIdKey(const char* typed_text, int32_t typed_length, int32_t width, uint8_t justification,
                  char* key, int32_t key_length);
 

@@ -29,7 +29,7 @@ struct PatientLookupState {
   TypedText typed;                    // per call
   bool started = false;               // the start position has been taken
   uint32_t id_variable = 0;           // the pick list's
-  uint32_t current = 0;               // the patient delivered or found last
+  StorePosition at;                   // where the source left the store
   unsigned char list_check_area[SAMPLE_STORE_LIST_CHECK_AREA] = {};  // the store's, never read
   char line[kLineLength] = {};
 };
@@ -61,7 +61,7 @@ bool position(uint32_t op) {
       return state.started ? FirstPatient(state.store, state.order) == 0 : take_start_position();
     case picklist::NAV_NEXT:
     case picklist::NAV_PREV:
-      if (!back_on_reference(state.store, FindPatientByUnique, state.id_variable, state.current)) {
+      if (!state.at.back_on(state.store, FindPatientByUnique, state.id_variable)) {
         return false;
       }
       return (op == picklist::NAV_NEXT ? NextPatient(state.store, state.order)
@@ -87,7 +87,9 @@ bool reach_listed_patient(bool forward) {
 
 void fill_line() {
   const int32_t p = pid_width();
-  GetPatientUnique(state.store, &state.current);
+  uint32_t unique = 0;
+  GetPatientUnique(state.store, &unique);
+  state.at.delivered(unique);
   // Blanked first, so that a PID the store fails to write is never the
   // previous line's.
   std::memset(state.line, ' ', kLineLength);
@@ -103,14 +105,16 @@ void fill_line() {
   if (GetPatientBirthDate(state.store, &kind, &date) == 0) {
     FormatDate(date, kind != 0 ? 2 : 1, 1, 0, state.line + p + 48, kBirthDateWidth);
   }
-  state.id_variable = state.current;
+  state.id_variable = unique;
 }
 
 }  // namespace
 
 int32_t PatientSource(uint32_t op) {
-  if (!position(op)) return 0;
-  if (!reach_listed_patient(moves_forward(op))) return 0;
+  if (!position(op) || !reach_listed_patient(moves_forward(op))) {
+    state.at.lost();
+    return 0;
+  }
   fill_line();
   return 1;
 }
@@ -120,6 +124,7 @@ uint32_t lookup_patient(const void* context, int32_t order, const char* typed_te
   state.order = order;
   state.typed = {typed_text, typed_length};
   state.started = false;
+  state.at.lost();
   StoreSession store;
   if (!store.open()) return 0;
   state.store = store.get();

@@ -30,7 +30,7 @@ struct SampleLookupState {
   TypedText typed;                 // per call
   bool started = false;            // the start position has been taken
   uint32_t id_variable = 0;        // the pick list's
-  uint32_t current = 0;            // the sample delivered or found last
+  StorePosition at;                // where the source left the store
   char line[kLineLength] = {};
 };
 SampleLookupState state;
@@ -62,7 +62,7 @@ bool position(uint32_t op) {
       return FirstSample(state.store) == 0;
     case picklist::NAV_NEXT:
     case picklist::NAV_PREV:
-      if (!back_on_reference(state.store, FindSampleByUnique, state.id_variable, state.current)) {
+      if (!state.at.back_on(state.store, FindSampleByUnique, state.id_variable)) {
         return false;
       }
       return (op == picklist::NAV_NEXT ? NextSample(state.store) : PrevSample(state.store)) == 0;
@@ -82,7 +82,9 @@ bool pass_over_marked(bool forward) {
 
 void fill_line() {
   const int32_t s = sample_width();
-  GetSampleUnique(state.store, &state.current);
+  uint32_t unique = 0;
+  GetSampleUnique(state.store, &unique);
+  state.at.delivered(unique);
   std::memset(state.line, ' ', kLineLength);
   GetSampleId(state.store, state.line);
   std::memset(state.line + s, ' ', static_cast<std::size_t>(kLineLength - s));
@@ -103,7 +105,7 @@ void fill_line() {
       state.line[s + 41] = ')';
     }
   }
-  state.id_variable = state.current;
+  state.id_variable = unique;
 }
 
 // The chosen sample is current in the open store: its patient is asked of
@@ -119,8 +121,10 @@ void remember_current_sample(uint32_t sample, bool current) {
 }  // namespace
 
 int32_t SampleSource(uint32_t op) {
-  if (!position(op)) return 0;
-  if (!pass_over_marked(moves_forward(op))) return 0;
+  if (!position(op) || !pass_over_marked(moves_forward(op))) {
+    state.at.lost();
+    return 0;
+  }
   fill_line();
   return 1;
 }
@@ -134,6 +138,7 @@ uint32_t lookup_sample(const void* context, int32_t include_marked, const char* 
   state.include_marked = include_marked;
   state.typed = {typed_text, typed_length};
   state.started = false;
+  state.at.lost();
 
   if (state.typed.has_characters() && search_first != 0) {
     const IdKey key = id_key(state.typed, state.sample_format);

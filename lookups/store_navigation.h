@@ -1,6 +1,6 @@
 // What the sample and patient sources share in moving the store: the
-// direction of a request, and finding the reference record again before a
-// step, only when it is not the record the source delivered last.
+// direction of a request, and where the source left the store, so that the
+// reference record is found again before a step only when needed.
 #ifndef LOOKUPS_STORE_NAVIGATION_H
 #define LOOKUPS_STORE_NAVIGATION_H
 
@@ -19,16 +19,31 @@ inline bool moves_forward(uint32_t op) {
 
 using FindByUnique = int32_t (*)(SampleStore*, uint32_t);
 
-// Before NAV_NEXT and NAV_PREV: puts the store back on the reference record
-// `reference` unless it is `current`, the record delivered last, from which
-// the store's own position continues. false: the reference is gone.
-inline bool back_on_reference(SampleStore* store, FindByUnique find, uint32_t reference,
-                              uint32_t& current) {
-  if (reference == current) return true;
-  if (find(store, reference) != 0) return false;
-  current = reference;
-  return true;
-}
+// The record the store is on: the one the source delivered or found last,
+// or unknown after a request that delivered nothing. A failed move may leave
+// the store on a record it passed over, or anywhere, so stepping on from
+// there could deliver a record the list already shows.
+class StorePosition {
+ public:
+  void delivered(uint32_t unique) {
+    unique_ = unique;
+    known_ = true;
+  }
+  void lost() { known_ = false; }
+
+  // Before NAV_NEXT and NAV_PREV: puts the store back on `reference` unless
+  // it is known to be there. false: the reference is gone.
+  bool back_on(SampleStore* store, FindByUnique find, uint32_t reference) {
+    if (known_ && reference == unique_) return true;
+    if (find(store, reference) != 0) return false;
+    delivered(reference);
+    return true;
+  }
+
+ private:
+  uint32_t unique_ = 0;
+  bool known_ = false;
+};
 
 }  // namespace lookups
 

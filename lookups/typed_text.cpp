@@ -17,11 +17,9 @@ IdKey id_key(const TypedText& typed, const common::IdFormat& format) {
 
 NameKey name_key(const TypedText& typed) {
   NameKey key{};
-  if (typed.present()) {
-    const auto length =
-        std::min<std::size_t>(static_cast<std::size_t>(typed.usable_length()), key.size());
-    std::memcpy(key.data(), typed.text, length);
-  }
+  const auto length = std::min<std::size_t>(
+      static_cast<std::size_t>(common::length_before_nul(typed.text, typed.length)), key.size());
+  if (length > 0) std::memcpy(key.data(), typed.text, length);
   return key;
 }
 

@@ -28,8 +28,8 @@ struct TypedText {
 // The 20-character key of an ID typed in `format` (blanks when nothing was typed).
 IdKey id_key(const TypedText& typed, const common::IdFormat& format);
 
-// The 40-byte name key: the typed text as typed, at most 40 characters,
-// NUL-filled.
+// The 40-byte name key: the typed text as typed up to a NUL, at most 40
+// characters, NUL-filled.
 NameKey name_key(const TypedText& typed);
 
 }  // namespace lookups

@@ -2,6 +2,9 @@
 // how names look.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -80,6 +83,18 @@ TEST(FormatIdKey, LeavesTheTypedTextAlone) {
   std::string typed = "  42";
   key_for(typed, 8, 0);
   EXPECT_EQ(typed, "  42");
+}
+
+// A length past the text's NUL is not a promise that the bytes behind it
+// exist: the key is cut at the NUL, and nothing behind it is read.
+TEST(FormatIdKey, StopsReadingAtTheNul) {
+  for (const int32_t length : {4, 100, INT32_MAX}) {
+    const auto typed = std::make_unique<char[]>(4);  // exactly "S12" and its NUL
+    std::memcpy(typed.get(), "S12", 4);
+    std::string key(20, 'X');
+    common::FormatIdKey(typed.get(), length, 5, 0, key.data(), 20);
+    EXPECT_EQ(key, "00S12" + std::string(15, ' ')) << length;
+  }
 }
 
 TEST(FormatIdKey, NoRoomForAKeyWritesNothing) {

@@ -145,6 +145,17 @@ TEST_F(PatientLookup, UnlistedPatientsArePassedOverEverywhere) {
   EXPECT_EQ(std::count(shown.begin(), shown.end(), pid_of(15)), 0);
 }
 
+// The move past an unlisted last patient fails and leaves this store on it;
+// the NAV_PREV that follows, from the same patient, must not step back onto
+// that patient again.
+TEST_F(PatientLookup, ARefusedRequestNeverShowsAPatientTwice) {
+  give_patients(2);
+  patient(2).list_code = 0;
+  EXPECT_EQ(by_pid(nullptr, 0, {TS_KEY_ENTER}), 1u);
+  EXPECT_EQ(pids_shown(), std::vector<std::string>{pid_of(1)});
+  EXPECT_EQ(calls().count("FindPatientByUnique"), 1) << "found again only after the refusal";
+}
+
 TEST_F(PatientLookup, AnyOtherListCodeEndsTheList) {
   give_patients(30);
   patient(10).list_code = 9;

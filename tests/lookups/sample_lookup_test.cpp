@@ -155,6 +155,38 @@ TEST_F(SampleLookup, MarkedSamplesArePassedOverInTheDirectionOfTheMove) {
   EXPECT_EQ(shown.back(), "S0040");
 }
 
+// A move that fails leaves this store on the marked sample it reached; the
+// next request from the same reference, in either direction, must not step
+// on from there.
+TEST_F(SampleLookup, ARefusedRequestNeverShowsASampleTwice) {
+  struct Case {
+    const char* name;
+    int count;
+    std::vector<int> marked;
+    const char* typed;
+    std::vector<TsKey> keys;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"the backward fill meets a marked first sample", 5, {1}, "S0002", {TS_KEY_ENTER}, ids(2, 5)},
+      {"one sample between marked ones, Up and Down",
+       3,
+       {1, 3},
+       "S0002",
+       {TS_KEY_UP, TS_KEY_DOWN, TS_KEY_UP, TS_KEY_DOWN, TS_KEY_ENTER},
+       ids(2, 2)},
+  };
+  for (const Case& c : cases) {
+    MemoryHost::instance().samples.clear();
+    give_samples(c.count);
+    for (int n : c.marked) sample(n).state = 1;
+    for (TsKey key : c.keys) screen().push_key(key);
+    calls().clear_log();
+    EXPECT_NE(lookup_sample(records_.get(), 0, c.typed, 5, 0), 0u) << c.name;
+    EXPECT_EQ(ids_shown(), c.shown) << c.name;
+  }
+}
+
 TEST_F(SampleLookup, IncludedMarkedSamplesShowTheirDateInParentheses) {
   give_samples(3);
   sample(1).state = 1;
