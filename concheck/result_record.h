@@ -26,13 +26,16 @@ inline uint16_t result_procno(const unsigned char* record, std::size_t entry) {
   return common::read_u16le(record, kResultEntries + entry * kResultEntrySize + kEntryProcno);
 }
 
-// Moves the entries behind `entry` one place forward and lowers the count;
-// the bytes behind the new last entry keep their content. `entry` is below
-// the count.
+// Moves the entries behind `entry` one place forward, lowers the count and
+// zeroes the slot that frees: a host that reads up to the first Procno 0, or
+// copies the whole record, must not find the removed result behind the last
+// entry. Bytes behind the old count are not touched. `entry` is below the
+// count.
 inline void remove_result_entry(unsigned char* record, std::size_t entry) {
   const uint16_t count = result_count(record);
   unsigned char* at = record + kResultEntries + entry * kResultEntrySize;
   std::memmove(at, at + kResultEntrySize, (count - entry - 1) * kResultEntrySize);
+  std::memset(record + kResultEntries + (count - 1u) * kResultEntrySize, 0, kResultEntrySize);
   common::write_u16le(record, kResultCount, static_cast<uint16_t>(count - 1));
 }
 

@@ -52,10 +52,26 @@ extern "C" {
 #define LABLOOKUP_ATTR_PICK_COLOUR_3 31 /* pick list prompt line; byte 30 is not used */
 #define LABLOOKUP_ATTR_SIZE 32
 
-/* OperatorRecord. */
+/* OperatorRecord. The technician code names whose rights the confidentiality
+ * rules apply. 4 blanks mean no technician: where no site decides either,
+ * such a context sees every confidential procedure, so a host must pass
+ * blanks only for a context that may see everything. */
 #define LABLOOKUP_OPERATOR_TECH_CODE 44 /* 4 characters, no terminator; 4 blanks = none */
 #define LABLOOKUP_OPERATOR_TECH_CODE_LENGTH 4
 #define LABLOOKUP_OPERATOR_SIZE 48
+
+/* ResultRecord: the record ModifyResultRecord filters in place. 8 bytes of
+ * the host's, a 16-bit entry count, then that many 15-byte entries, each
+ * opening with its 16-bit Procno; an entry's other 13 bytes are the host's
+ * and move with it. The count is trusted: the record must hold
+ * LABLOOKUP_RESULT_ENTRIES + LABLOOKUP_RESULT_ENTRY_SIZE * count bytes. A
+ * Procno 0 ends the walk. A removal moves the entries behind it forward and
+ * zeroes each slot it frees, from the new count to the old; bytes behind the
+ * old count are never touched. */
+#define LABLOOKUP_RESULT_COUNT 8        /* uint16: the number of entries */
+#define LABLOOKUP_RESULT_ENTRIES 10     /* the first entry */
+#define LABLOOKUP_RESULT_ENTRY_SIZE 15  /* bytes of an entry */
+#define LABLOOKUP_RESULT_ENTRY_PROCNO 0 /* uint16 in an entry: its Procno */
 
 /* The host function at LABLOOKUP_CONTEXT_MESSAGE_TEXT: copies the text of the
  * host message `index` (counted from 0) into `buffer` as a NUL-terminated
@@ -67,8 +83,23 @@ typedef int32_t (*lablookup_message_text)(int32_t index, char *buffer, int32_t c
  * chosen or found. `context` points to the caller's LookupContext.
  * ------------------------------------------------------------------------- */
 
+/* The library's version: the major number changes with the exports or the
+ * record layouts, the minor with added behaviour, the patch with mends. */
+#define LABLOOKUP_VERSION_MAJOR 0
+#define LABLOOKUP_VERSION_MINOR 2
+#define LABLOOKUP_VERSION_PATCH 0
+
+/* One lookup runs at a time: a lookup called while another runs (from the
+ * message function, or from a host library the lookup calls) returns 0 at
+ * once and touches no store, screen or setting. */
+
 /* The id lookup_patient_sample returns for its "new sample" line. */
 #define LABLOOKUP_NEW_SAMPLE_UNIQUE 0xFFFFFFFFu
+
+/* The modes of lookup_patient_sample; any other value lists as mode 0. */
+#define LABLOOKUP_MODE_LIST 0            /* the patient's samples, as a list */
+#define LABLOOKUP_MODE_SINGLE_AT_ONCE 1  /* exactly one sample: returned without a list */
+#define LABLOOKUP_MODE_WITH_NEW_SAMPLE 2 /* the new-sample line first, even with no samples */
 
 LABLOOKUP_API uint32_t lookup_sample(const void *context, int32_t include_marked,
                                      const char *typed_text, int32_t typed_length,
@@ -89,21 +120,36 @@ LABLOOKUP_API uint32_t lookup_patient_visit(const void *context, uint32_t patien
 struct SiteDirectory;
 struct ProcCatalog;
 
+/* Results of the confidentiality operations. */
+#define LABLOOKUP_CONTEXT_FAILED 0    /* SetConCheckInfo: the reason is in GetConCheckError */
+#define LABLOOKUP_SEES_EVERYTHING 1   /* SetConCheckInfo: no procedure needs checking */
+#define LABLOOKUP_CHECK_EACH_PROC 2   /* SetConCheckInfo: classify each procedure */
+#define LABLOOKUP_CHECK_FAILED 0      /* CheckConProc: the reason is in GetConCheckError */
+#define LABLOOKUP_PROC_CONFIDENTIAL 1 /* CheckConProc: may not be shown */
+#define LABLOOKUP_PROC_MAY_BE_SHOWN 2 /* CheckConProc */
+#define LABLOOKUP_LIST_SCREENED 0     /* ScreenProcList: what may not be shown is gone */
+#define LABLOOKUP_LIST_REFUSED 1      /* ScreenProcList: the list must not be shown */
+#define LABLOOKUP_FILTER_FAILED 0     /* ModifyResultRecord: the reason is in GetConCheckError */
+#define LABLOOKUP_FILTERED 3          /* ModifyResultRecord: nothing left that may not be seen */
+
 /* Establishes the site's and the technician's right to see confidential
- * procedures. 0 = failure, 1 = everything may be seen, 2 = each procedure
- * must be checked. Only the low byte of the two flags counts. */
+ * procedures: LABLOOKUP_CONTEXT_FAILED, LABLOOKUP_SEES_EVERYTHING or
+ * LABLOOKUP_CHECK_EACH_PROC. Only the low byte of the two flags counts. */
 LABLOOKUP_API int32_t SetConCheckInfo(uint32_t sites_unique, const char *tech_code,
                                       struct SiteDirectory *site_handle,
                                       int32_t tech_file_open, int32_t trace);
 /* The last failure's text; never null, owned by the library. */
 LABLOOKUP_API const char *GetConCheckError(void);
-/* 0 = error, 1 = confidential, 2 = may be shown. `catalog` may be null. */
+/* LABLOOKUP_CHECK_FAILED, LABLOOKUP_PROC_CONFIDENTIAL or
+ * LABLOOKUP_PROC_MAY_BE_SHOWN. `catalog` may be null. */
 LABLOOKUP_API int32_t CheckConProc(int32_t procno, struct ProcCatalog *catalog);
 /* Removes from a list of 32-bit entries (Procno in the low 16 bits) what may
- * not be shown. 0 = screened, 1 = refused. `message` holds at least 45 bytes. */
+ * not be shown: LABLOOKUP_LIST_SCREENED or LABLOOKUP_LIST_REFUSED. `message`
+ * holds at least 45 bytes. */
 LABLOOKUP_API int32_t ScreenProcList(uint32_t *list, int32_t capacity, struct ProcCatalog *catalog,
                                      char *message, int32_t final_report, int32_t panel_mode);
-/* Removes from a result record what may not be seen. 0 = failure, 3 = done. */
+/* Removes from a ResultRecord, in place, what may not be seen:
+ * LABLOOKUP_FILTER_FAILED or LABLOOKUP_FILTERED. */
 LABLOOKUP_API int32_t ModifyResultRecord(void *result_record, struct ProcCatalog *catalog);
 
 #ifdef __cplusplus

@@ -4,16 +4,40 @@
 #include "lablookup.h"
 
 #include "concheck/concheck.h"
+#include "concheck/result_record.h"
 #include "lookups/patient_lookup.h"
 #include "lookups/patient_sample_lookup.h"
+#include "lookups/running_lookup.h"
 #include "lookups/sample_lookup.h"
 #include "lookups/visit_lookup.h"
 
+// The public names and the modules' own constants are one set of values.
+static_assert(LABLOOKUP_NEW_SAMPLE_UNIQUE == lookups::NewSampleUnique);
+static_assert(LABLOOKUP_MODE_SINGLE_AT_ONCE == lookups::kModeSingleAtOnce);
+static_assert(LABLOOKUP_MODE_WITH_NEW_SAMPLE == lookups::kModeWithNewSample);
+static_assert(LABLOOKUP_CONTEXT_FAILED == concheck::kContextFailed);
+static_assert(LABLOOKUP_SEES_EVERYTHING == concheck::kSeesEverything);
+static_assert(LABLOOKUP_CHECK_EACH_PROC == concheck::kCheckEachProc);
+static_assert(LABLOOKUP_CHECK_FAILED == concheck::kCheckFailed);
+static_assert(LABLOOKUP_PROC_CONFIDENTIAL == concheck::kConfidential);
+static_assert(LABLOOKUP_PROC_MAY_BE_SHOWN == concheck::kMayBeShown);
+static_assert(LABLOOKUP_LIST_SCREENED == concheck::kScreened);
+static_assert(LABLOOKUP_LIST_REFUSED == concheck::kRefused);
+static_assert(LABLOOKUP_FILTER_FAILED == concheck::kFilterFailed);
+static_assert(LABLOOKUP_FILTERED == concheck::kFiltered);
+static_assert(LABLOOKUP_RESULT_COUNT == concheck::kResultCount);
+static_assert(LABLOOKUP_RESULT_ENTRIES == concheck::kResultEntries);
+static_assert(LABLOOKUP_RESULT_ENTRY_SIZE == concheck::kResultEntrySize);
+static_assert(LABLOOKUP_RESULT_ENTRY_PROCNO == concheck::kEntryProcno);
+
 namespace {
 
+// A lookup called while another runs is refused before it touches anything.
 template <typename Body>
 uint32_t nothing_chosen_on_failure(Body body) noexcept {
   try {
+    const lookups::RunningLookup lookup;
+    if (!lookup.admitted()) return 0;
     return body();
   } catch (...) {
     return 0;

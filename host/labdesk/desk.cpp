@@ -15,10 +15,7 @@ using host::screen::kKeyF3;
 using host::screen::kKeyF4;
 using host::screen::kKeyF7;
 
-// lookup_patient_sample's modes, and its sample selectors.
-constexpr std::int32_t kPlainList = 0;
-constexpr std::int32_t kOneAtOnce = 1;
-constexpr std::int32_t kWithNewSample = 2;
+// lookup_patient_sample's sample selectors.
 constexpr std::uint32_t kAllSamples = 0;
 constexpr std::uint32_t kWithoutMarked = 1;
 
@@ -100,7 +97,9 @@ void Desk::on_key(TsKey key) {
         screen_.set_message(host_message(HostMessage::kNotOnThisField));
         return;
       }
-      patient_samples(key == kKeyF3 ? kOneAtOnce : kWithNewSample, sample_selector());
+      patient_samples(
+          key == kKeyF3 ? LABLOOKUP_MODE_SINGLE_AT_ONCE : LABLOOKUP_MODE_WITH_NEW_SAMPLE,
+          sample_selector());
       return;
     case kKeyF7:
       toggle_marked();
@@ -137,7 +136,7 @@ void Desk::look_up(bool list) {
       return;
     }
     case kPatientSampleField:
-      patient_samples(kPlainList, sample_selector());
+      patient_samples(LABLOOKUP_MODE_LIST, sample_selector());
       return;
     case kVisitField:
       visits();

@@ -6,16 +6,13 @@
 #include "host/labdesk/host_messages.h"
 #include "host/labdesk/text_form.h"
 #include "host/screen/function_keys.h"
+#include "lablookup.h"
 
 namespace labdesk {
 namespace {
 
 constexpr int kListed = 8;
 constexpr std::int32_t kLoggedIn = 1;
-
-// SetConCheckInfo's answers.
-constexpr std::int32_t kConCheckFailed = 0;
-constexpr std::int32_t kSeesEverything = 1;
 
 FormLayout login_layout(const std::vector<Technician>& technicians) {
   FormLayout layout;
@@ -79,8 +76,9 @@ std::string technician_summary(Session& session, const LookupFunctions& function
   std::string summary = padded + " " + (technician ? technician->name : "(not in the file)");
   // As the patient sample lookup asks: no site, the technician file open.
   const std::int32_t right = functions.SetConCheckInfo(0, padded.c_str(), nullptr, 1, 0);
-  if (right == kConCheckFailed) return summary + ": confidential check refused";
-  return summary + (right == kSeesEverything ? ": sees all procedures" : ": confidential hidden");
+  if (right == LABLOOKUP_CONTEXT_FAILED) return summary + ": confidential check refused";
+  return summary +
+         (right == LABLOOKUP_SEES_EVERYTHING ? ": sees all procedures" : ": confidential hidden");
 }
 
 }  // namespace labdesk

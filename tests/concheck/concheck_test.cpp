@@ -1,6 +1,7 @@
 // The confidentiality tests' tables and helpers.
 #include "concheck_test.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "lablookup.h"
@@ -21,6 +22,10 @@ std::vector<unsigned char> result_record(uint16_t count, const std::vector<Slot>
   record[9] = static_cast<unsigned char>(count >> 8);
   for (std::size_t k = 0; k < slots.size(); ++k) {
     unsigned char* entry = record.data() + kEntries + k * kEntrySize;
+    if (slots[k].freed) {
+      std::fill(entry, entry + kEntrySize, 0);
+      continue;
+    }
     entry[0] = static_cast<unsigned char>(slots[k].procno);
     entry[1] = static_cast<unsigned char>(slots[k].procno >> 8);
     for (std::size_t j = 2; j < kEntrySize; ++j) {

@@ -41,7 +41,9 @@ class TechCode {
 struct Slot {
   uint16_t procno = 0;
   uint8_t tag = 0;
+  bool freed = false;  // all 15 bytes zero, as a removal leaves the slots it frees
 };
+inline constexpr Slot kFreed{.freed = true};
 
 // A ResultRecord of `slots.size()` entries holding `count`, with 8 header
 // bytes and 30 bytes behind the entries that the filter must never touch.

@@ -15,6 +15,7 @@
 namespace {
 
 using concheck_test::ConCheckTest;
+using concheck_test::kFreed;
 using concheck_test::kSiteByTechnician;
 using concheck_test::kSiteWithRight;
 using concheck_test::result_record;
@@ -259,7 +260,7 @@ TEST_F(FaultSweep, ModifyResultRecordTracing) {
       },
       [&](const std::string& run) {
         if (calls().injected() == 0) {
-          EXPECT_EQ(record, result_record(1, {{1, 'a'}, {4, 'c'}, {4, 'c'}, {3, 'd'}})) << run;
+          EXPECT_EQ(record, result_record(1, {{1, 'a'}, kFreed, kFreed, kFreed})) << run;
         }
       });
 }

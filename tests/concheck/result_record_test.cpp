@@ -1,6 +1,7 @@
 // ModifyResultRecord over whole records compared byte for byte (every entry's
-// 13 bytes differ, and 30 bytes behind the entries must stay untouched), and
-// the trace it writes.
+// 13 bytes differ, the slots a removal frees are zeroed so that no removed
+// result stays readable, and 30 bytes behind the entries must stay
+// untouched), and the trace it writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 namespace {
 
 using concheck_test::ConCheckTest;
+using concheck_test::kFreed;
 using concheck_test::result_record;
 using concheck_test::Slot;
 using fixture::TraceEntry;
@@ -35,21 +37,21 @@ TEST_F(ConCheckTest, ModifyResultRecordCases) {
        {{1, 'a'}, {4, 'b'}, {5, 'c'}, {3, 'd'}, {4, 'e'}, {6, 'f'}},
        3,
        3,
-       {{1, 'a'}, {3, 'd'}, {6, 'f'}, {6, 'f'}, {6, 'f'}, {6, 'f'}},
+       {{1, 'a'}, {3, 'd'}, {6, 'f'}, kFreed, kFreed, kFreed},
        nullptr},
       {"a panel goes with its members behind and before it; the walk goes on after it",
        7,
        {{1, 'a'}, {3, 'b'}, {6, 'c'}, {15, 'd'}, {4, 'e'}, {5, 'f'}, {8, 'g'}},
        3,
        3,
-       {{1, 'a'}, {6, 'c'}, {8, 'g'}, {8, 'g'}, {8, 'g'}, {8, 'g'}, {8, 'g'}},
+       {{1, 'a'}, {6, 'c'}, {8, 'g'}, kFreed, kFreed, kFreed, kFreed},
        nullptr},
       {"a member behind the first confidential one is never looked up",
        5,
        {{6, 'a'}, {12, 'b'}, {1, 'c'}, {7, 'd'}, {2, 'e'}},
        3,
        2,
-       {{6, 'a'}, {7, 'd'}, {7, 'd'}, {2, 'e'}, {2, 'e'}},
+       {{6, 'a'}, {7, 'd'}, kFreed, kFreed, kFreed},
        nullptr},
       {"panels without a confidential member stay",
        4,
@@ -72,14 +74,14 @@ TEST_F(ConCheckTest, ModifyResultRecordCases) {
        {{15, 'a'}, {1, 'b'}, {0, 'c'}, {7, 'd'}},
        3,
        3,
-       {{1, 'b'}, {0, 'c'}, {7, 'd'}, {7, 'd'}},
+       {{1, 'b'}, {0, 'c'}, {7, 'd'}, kFreed},
        nullptr},
       {"an unknown member ahead of the first confidential one fails; earlier removals stay",
        4,
        {{4, 'a'}, {6, 'b'}, {13, 'c'}, {1, 'd'}},
        0,
        3,
-       {{6, 'b'}, {13, 'c'}, {1, 'd'}, {1, 'd'}},
+       {{6, 'b'}, {13, 'c'}, {1, 'd'}, kFreed},
        "ModifyResultRecord(): proclist contains invalid procno [63]"},
       {"an unknown entry fails",
        3,
@@ -208,7 +210,7 @@ TEST_F(ConCheckTest, LongListsAreTracedIn26Then25Numbers) {
   host().trace.clear();
   record = result_record(1, {{20, 'p'}});
   EXPECT_EQ(ModifyResultRecord(record.data(), catalogue()), 3);
-  EXPECT_EQ(record, result_record(0, {{20, 'p'}}));
+  EXPECT_EQ(record, result_record(0, {kFreed}));
   EXPECT_EQ(numbers_per_line(host().trace, "removePanel()"), (std::vector<int>{26, 25, 9, 1}))
       << "the members, then the panel itself";
 }

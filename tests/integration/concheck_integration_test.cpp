@@ -128,9 +128,11 @@ TEST_F(ConfidentialityOverStore, FiltersAndScreensOverTheCatalogueWithATrace) {
   ASSERT_EQ(SetConCheckInfo(kByTechnicianSite, code_of("BKL2").get(), nullptr, 0, 1), 2);
   auto record = result_record({101, 906, 401, 102});
   EXPECT_EQ(ModifyResultRecord(record.data(), nullptr), 3);
-  // Entry 3 moved forward step by step into every slot; one entry is left.
-  auto filtered = result_record({102, 102, 102, 102});
-  for (std::size_t k = 0; k < 4; ++k) std::memset(filtered.data() + 10 + 15 * k + 2, 3, 13);
+  // Entry 3 moved forward step by step to the front; one entry is left and
+  // the three slots it freed are zero.
+  auto filtered = result_record({102, 0, 0, 0});
+  std::memset(filtered.data() + 10 + 2, 3, 13);
+  std::memset(filtered.data() + 10 + 15, 0, 3 * 15);
   filtered[8] = 1;
   EXPECT_EQ(record, filtered);
 
