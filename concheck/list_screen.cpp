@@ -51,23 +51,37 @@ class ProcList {
   std::span<uint32_t> entries_;
 };
 
+// Every refusal leaves its own reason, so that GetConCheckError never shows
+// an earlier call's.
+int32_t refuse_invalid(uint16_t procno) {
+  write_error(kOperation, "Invalid Procno [%hX]", procno);
+  return kRefused;
+}
+
+int32_t refuse_unreadable_members() {
+  write_error(kOperation, "Could not get proclist");
+  return kRefused;
+}
+
 int32_t refuse_stuck(uint16_t procno) {
   write_error(kOperation, "Proc [%hX] cannot be taken out of a full list", procno);
   return kRefused;
 }
 
-void write_final_report_message(char* message) {
+int32_t refuse_final_report(uint16_t procno, char* message) {
   if (message != nullptr) {
     std::snprintf(message, kMessageCapacity, "[%s] Confidential proc in final report",
                   kFinalReportLabel);
   }
+  write_error(kOperation, "Confidential proc [%hX] in final report", procno);
+  return kRefused;
 }
 
 // Takes the panel at i out, then every entry of one of its members wherever
 // it stands, keeping i on the last entry examined.
 int32_t remove_panel_with_members(ProcList& procs, ProcCatalog* catalog, int32_t& i) {
   MemberList& members = screen_members();
-  if (!read_members(catalog, members)) return kRefused;
+  if (!read_members(catalog, members)) return refuse_unreadable_members();
   const uint16_t panel = procs.procno(i);
   if (!procs.remove(i)) return refuse_stuck(panel);
   --i;
@@ -105,12 +119,11 @@ int32_t ScreenProcList(uint32_t* list, int32_t capacity, ProcCatalog* catalog, c
     if (verdict == kMayBeShown) continue;
     if (verdict != kConfidential) return kRefused;  // the reason is in the error text
     if ((static_cast<uint32_t>(final_report) & kLowByte) != 0) {
-      write_final_report_message(message);
-      return kRefused;
+      return refuse_final_report(procno, message);
     }
     int32_t type = 0;
     if (FindProc(session.get(), procno) != 0 || GetProcType(session.get(), &type) != 0) {
-      return kRefused;
+      return refuse_invalid(procno);
     }
     if (type == PROC_TYPE_PANEL && panel_mode == kPanelWithMembers) {
       if (remove_panel_with_members(procs, session.get(), i) != kScreened) return kRefused;

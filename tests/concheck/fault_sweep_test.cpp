@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -187,48 +188,63 @@ TEST_F(FaultSweep, CheckConProcOverASingleProcedure) {
   sweep(script, 1, 0, [] { return CheckConProc(4, nullptr); });
 }
 
-TEST_F(FaultSweep, ScreenProcListRefusesOnAnyCatalogueFailure) {
+TEST_F(FaultSweep, ScreenProcListRefusesOnAnyCatalogueFailureWithItsReason) {
   check_each_proc();
   ProcCatalog* const callers = catalogue();
-  // Every catalogue failure refuses the list (the texts are CheckConProc's,
-  // or none, and not looked at here).
-  auto call = [](const char* operation) { return ScriptedCall{operation, "refused"}; };
+  // Every catalogue failure refuses the list, and each refusal leaves its
+  // own reason: CheckConProc's, or ScreenProcList's where it reads the
+  // catalogue itself after a verdict.
+  auto check = [](const char* procno) {
+    return "CheckConProc(): Invalid Procno [" + std::string(procno) + "]";
+  };
+  auto member = [](const char* procno) {
+    return "CheckConProc(): proclist contains invalid procno [" + std::string(procno) + "]";
+  };
+  const std::string texts[] = {check("1"),
+                               check("F"),
+                               member("3"),
+                               member("5"),
+                               check("4"),
+                               "ScreenProcList(): Invalid Procno [F]",
+                               "ScreenProcList(): Invalid Procno [4]"};
   const Script script = {
       // 1: plain
-      call("FindProc"),
-      call("GetProcType"),
-      call("GetProcFlags"),
+      {"FindProc", texts[0].c_str()},
+      {"GetProcType", texts[0].c_str()},
+      {"GetProcFlags", texts[0].c_str()},
       // 15: a confidential panel, then its members taken out (2 among them)
-      call("FindProc"),
-      call("GetProcType"),
-      call("GetPanelProcs"),
-      call("FindProc"),
-      call("GetProcFlags"),
-      call("FindProc"),
-      call("GetProcFlags"),
-      call("FindProc"),
-      call("GetProcType"),
-      call("GetPanelProcs"),
+      {"FindProc", texts[1].c_str()},
+      {"GetProcType", texts[1].c_str()},
+      {"GetPanelProcs", "CheckConProc(): Could not get proclist"},
+      {"FindProc", texts[2].c_str()},
+      {"GetProcFlags", texts[2].c_str()},
+      {"FindProc", texts[3].c_str()},
+      {"GetProcFlags", texts[3].c_str()},
+      {"FindProc", texts[5].c_str()},
+      {"GetProcType", texts[5].c_str()},
+      {"GetPanelProcs", "ScreenProcList(): Could not get proclist"},
       // 4: confidential
-      call("FindProc"),
-      call("GetProcType"),
-      call("GetProcFlags"),
-      call("FindProc"),
-      call("GetProcType"),
+      {"FindProc", texts[4].c_str()},
+      {"GetProcType", texts[4].c_str()},
+      {"GetProcFlags", texts[4].c_str()},
+      {"FindProc", texts[6].c_str()},
+      {"GetProcType", texts[6].c_str()},
   };
-  sweep_faults([&](const std::string& run) {
-    std::vector<uint32_t> list = {1, 15, 2, 4, 0, 9};
-    char message[45] = "x";
-    const int32_t result = ScreenProcList(list.data(), 6, callers, message, 0, 2);
-    if (deciding_failure(script) != nullptr) {
-      EXPECT_EQ(result, 1) << run;
-    } else {
-      EXPECT_EQ(result, 0) << run;
-      EXPECT_EQ(list, (std::vector<uint32_t>{1, 0, 9, 9, 9, 9})) << run;
-    }
-    EXPECT_STREQ(message, "") << run;
-    expect_script(script, run);
-  });
+  std::vector<uint32_t> list;
+  char message[45] = "x";
+  sweep(
+      script, 0, 1,
+      [&] {
+        list = {1, 15, 2, 4, 0, 9};
+        std::strcpy(message, "x");
+        return ScreenProcList(list.data(), 6, callers, message, 0, 2);
+      },
+      [&](const std::string& run) {
+        EXPECT_STREQ(message, "") << run;
+        if (calls().injected() == 0) {
+          EXPECT_EQ(list, (std::vector<uint32_t>{1, 0, 9, 9, 9, 9})) << run;
+        }
+      });
 }
 
 TEST_F(FaultSweep, ModifyResultRecordTracing) {
