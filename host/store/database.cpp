@@ -1,11 +1,17 @@
 // Opening and checking the host database, and its statement cache.
 #include "host/store/database.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <thread>
 
 #include "host/store/schema.h"
+#include "host/store/schema_check.h"
 #include "host/store/store_config.h"
 #include "host/store/store_error.h"
+#include "host/store/store_health.h"
 
 namespace host::store {
 namespace {
@@ -21,11 +27,29 @@ uint64_t last_serial = 0;
 // configuration names another file.
 Database& connection(std::unique_ptr<Database>& slot) {
   const std::string path = effective_database();
+  if (is_damaged(path)) throw damaged_error(path);
   if (!slot || slot->path() != path) {
     slot.reset();
     slot = std::make_unique<Database>(path);
   }
   return *slot;
+}
+
+// SQLite reads a name that starts with "file:" as a URI, whose query may
+// change how the file is opened; a path is only ever a path.
+std::string plain_path(const std::string& path) {
+  return path.rfind("file:", 0) == 0 ? "./" + path : path;
+}
+
+// The journal and WAL files are made beside the database, so its folder
+// must be writable even to read it in WAL mode.
+void require_writable_folder(const std::string& path) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (access(folder.c_str(), W_OK) != 0 && errno == EACCES) {
+    throw StoreError("the folder " + folder.string() +
+                     " is not writable; it must be, for the database's journal and WAL files");
+  }
 }
 
 }  // namespace
@@ -34,18 +58,23 @@ Database::Database(const std::string& path) : path_(path), serial_(++last_serial
   if (path.empty()) {
     throw StoreError("no database configured (set LABDESK_DB or configure the host)");
   }
-  const int status = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  const int status =
+      sqlite3_open_v2(plain_path(path).c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
   if (status != SQLITE_OK) {
     const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(status);
     sqlite3_close(db_);
     db_ = nullptr;
     throw StoreError(path + ": cannot open the database: " + reason);
   }
+  name_connection(db_, path);
   try {
     // SQLite opens a file it may not write read-only without a word; the
     // lookups write their remembered selections, so such a file is refused.
     if (sqlite3_db_readonly(db_, "main") == 1) throw StoreError("the file is read-only");
+    require_writable_folder(path);
     sqlite3_busy_handler(db_, &Database::wait_for_lock, this);
+    // Nothing is written, not even the journal mode, before the schema
+    // passed: a foreign file is left exactly as it was.
     check_schema();
     char* message = nullptr;
     // A page cache of 16 MiB keeps the pages a list has read for the life of
@@ -59,9 +88,12 @@ Database::Database(const std::string& path) : path_(path), serial_(++last_serial
       throw StoreError("cannot set the journal mode: " + reason);
     }
   } catch (const StoreError& error) {
+    forget_connection(db_);
     sqlite3_close(db_);
     db_ = nullptr;
-    throw StoreError(path + ": " + error.what());
+    const std::string message = error.what();
+    // Errors made by sqlite_failure name the file already.
+    throw StoreError(message.rfind(path + ": ", 0) == 0 ? message : path + ": " + message);
   }
 }
 
@@ -80,25 +112,20 @@ int Database::wait_for_lock(void* database, int attempt) {
 
 Database::~Database() {
   statements_.clear();  // finalized before the connection closes; an open read ends with it
+  forget_connection(db_);
   sqlite3_close(db_);
 }
 
 void Database::check_schema() {
-  // Reading the version is the first read of the file: a file that is not
-  // a database, or is damaged at its start, fails here.
-  sqlite3_stmt* version = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &version, nullptr) != SQLITE_OK ||
-      sqlite3_step(version) != SQLITE_ROW) {
-    const std::string reason = sqlite3_errmsg(db_);
-    sqlite3_finalize(version);
-    throw StoreError("not a readable database: " + reason);
+  std::string mismatch;
+  try {
+    mismatch = schema_mismatch(db_);
+  } catch (const StoreError& error) {
+    throw StoreError(std::string("not a readable database: ") + error.what());
   }
-  const int found = sqlite3_column_int(version, 0);
-  sqlite3_finalize(version);
-  if (found != kSchemaVersion) {
-    throw StoreError("schema version " + std::to_string(found) + ", expected " +
-                     std::to_string(kSchemaVersion) +
-                     (found == 0 ? " (an empty or foreign database?)" : ""));
+  if (!mismatch.empty()) {
+    throw StoreError("not a host database of version " + std::to_string(kSchemaVersion) + ": " +
+                     mismatch);
   }
 }
 

@@ -1,5 +1,6 @@
 // labstore: makes host databases for the stand-in host store, empty (create)
-// or filled with demo content (demo). It never touches an existing file.
+// or filled with demo content (demo), and checks them (check). It never
+// changes an existing file.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/store/database_check.h"
 #include "host/store/demo_generator.h"
 #include "host/store/schema.h"
 
@@ -20,8 +22,11 @@ constexpr int kFailed = 1;
 constexpr const char* kUsage =
     "usage: labstore create PATH\n"
     "       labstore demo PATH [--seed N] [--samples N]\n"
+    "       labstore check PATH\n"
     "create makes an empty host database; demo fills a new one with demo content\n"
-    "(default seed 1, %lld samples, from %lld to %lld). Neither overwrites a file.\n";
+    "(default seed 1, %lld samples, from %lld to %lld). Neither overwrites a file.\n"
+    "check reports whether PATH is a sound host database (exit 0) or not (exit 1),\n"
+    "and changes nothing.\n";
 
 int usage_error(const std::string& message) {
   std::fprintf(stderr, "labstore: %s\n", message.c_str());
@@ -110,6 +115,13 @@ int demo_command(const std::vector<std::string_view>& arguments) {
   return 0;
 }
 
+int check_command(const std::vector<std::string_view>& arguments) {
+  if (arguments.size() != 1) return usage_error("check takes exactly one PATH");
+  const host::store::DatabaseCheck check = host::store::check_database(std::string(arguments[0]));
+  for (const std::string& finding : check.findings) std::printf("%s\n", finding.c_str());
+  return check.sound ? 0 : kFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +131,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> rest(arguments.begin() + 1, arguments.end());
   if (command == "create") return create_command(rest);
   if (command == "demo") return demo_command(rest);
+  if (command == "check") return check_command(rest);
   if (command == "--help" || command == "-h" || command == "help") {
     std::printf(kUsage, static_cast<long long>(host::store::kDefaultDemoSamples),
                 static_cast<long long>(host::store::kMinimumDemoSamples),

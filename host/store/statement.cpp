@@ -2,15 +2,24 @@
 #include "host/store/statement.h"
 
 #include "host/store/store_error.h"
+#include "host/store/store_health.h"
 
 namespace host::store {
+namespace {
+
+// The statement's opening words, enough to tell which one failed.
+std::string quoted_start(std::string_view sql) {
+  constexpr std::size_t kShown = 48;
+  if (sql.size() <= kShown) return "\"" + std::string(sql) + "\"";
+  return "\"" + std::string(sql.substr(0, kShown)) + "...\"";
+}
+
+}  // namespace
 
 Statement::Statement(sqlite3* db, std::string_view sql) {
   const int status = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
                                         SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
-  if (status != SQLITE_OK) {
-    throw StoreError("cannot prepare a statement: " + std::string(sqlite3_errmsg(db)));
-  }
+  if (status != SQLITE_OK) throw sqlite_failure(db, "cannot prepare " + quoted_start(sql));
 }
 
 Statement::~Statement() {
@@ -41,10 +50,13 @@ Query& Query::bind_blob(int index, const void* data, int size) {
 }
 
 bool Query::step() {
+  sqlite3* db = sqlite3_db_handle(statement_);
+  // Nothing more is read from, or written to, a file found damaged.
+  if (is_damaged(db)) throw damaged_error(connection_path(db));
   const int status = sqlite3_step(statement_);
   if (status == SQLITE_ROW) return true;
   if (status == SQLITE_DONE) return false;
-  throw StoreError(std::string("database error: ") + sqlite3_errmsg(sqlite3_db_handle(statement_)));
+  throw sqlite_failure(db, "cannot run " + quoted_start(sqlite3_sql(statement_)));
 }
 
 void Query::run() {

@@ -8,8 +8,13 @@
 
 namespace host::store {
 
-// Appends "tag\ttext\n" to `path` in one write, creating the file if need
-// be. Throws StoreError naming the file and the reason when it cannot.
+// Appends `line` (ending in a newline) to `path` in one write, creating the
+// file if need be. Only a regular file is written: a FIFO, a device or a
+// folder is refused at once, never waited on. Throws StoreError naming the
+// file and the reason when it cannot.
+void append_log_line(const std::string& path, std::string_view line);
+
+// Appends "tag\ttext\n", as append_log_line.
 void append_trace_line(const std::string& path, std::string_view tag, std::string_view text);
 
 }  // namespace host::store

@@ -315,13 +315,14 @@ std::string file_bytes(const std::filesystem::path& path) {
 }
 
 // Every lookup once, Enter queued, over the file `make` leaves at the path
-// it is given ("" keeps none there); the file must stay as it was.
+// it is given ("" keeps none there); the file must stay as it was. The
+// reason is reported once, by the first lookup: the same failure is never
+// reported again in a process.
 Row database_row(std::string name, std::string input,
                  std::function<void(Desk&, const std::filesystem::path&)> make,
                  bool through_environment = false) {
-  const std::string refused = "0, no list, nothing remembered, 1 reason reported";
-  std::string expected = refused;
-  for (int i = 1; i < 5; ++i) expected = both(expected, refused);
+  std::string expected = "0, no list, nothing remembered, 1 reason reported";
+  for (int i = 1; i < 5; ++i) expected = both(expected, "0, no list, nothing remembered");
   return {
       name, input + "; each of the five lookups", expected + "; file unchanged", nullptr,
       [=](Desk& desk) {

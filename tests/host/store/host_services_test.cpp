@@ -299,7 +299,7 @@ std::string file_text(const std::filesystem::path& path) {
 }
 
 // Each open, on a database file that cannot be used: non-zero, and the
-// reason reported once in the trace log.
+// reason reported in the trace log once for them all.
 TEST(HostOpens, RefuseAnUnusableDatabaseSayingWhy) {
   TempDatabase db;
   const auto dir = db.directory();
@@ -339,15 +339,14 @@ TEST(HostOpens, RefuseAnUnusableDatabaseSayingWhy) {
     config.database = database.path;
     config.trace_log = log.string();
     host::store::configure(config);
+    std::filesystem::remove(log);
     for (const Open& open : opens) {
-      std::filesystem::remove(log);
       EXPECT_NE(open.open(database.path), 0) << open.name << " " << database.path;
-      const std::string expected = "labstore: " + database.path + ": " + database.reason;
-      const std::string reported = file_text(log);
-      EXPECT_EQ(reported.rfind(expected, 0), 0u) << open.name << ": " << reported;
-      EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1)
-          << open.name << ": " << reported;
     }
+    const std::string expected = "labstore: " + database.path + ": " + database.reason;
+    const std::string reported = file_text(log);
+    EXPECT_EQ(reported.rfind(expected, 0), 0u) << reported;
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
   }
 }
 

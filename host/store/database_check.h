@@ -1,0 +1,23 @@
+// labstore check: whether a file is a sound host database, found without
+// changing it: the schema the store expects, then SQLite's integrity check.
+#ifndef HOST_STORE_DATABASE_CHECK_H
+#define HOST_STORE_DATABASE_CHECK_H
+
+#include <string>
+#include <vector>
+
+#include "host/store/export.h"
+
+namespace host::store {
+
+struct DatabaseCheck {
+  bool sound = false;
+  std::vector<std::string> findings;  // one line each, "PATH: ..."
+};
+
+// Never creates the file, and writes nothing to it.
+LABHOST_STORE_API DatabaseCheck check_database(const std::string& path);
+
+}  // namespace host::store
+
+#endif

@@ -1,0 +1,19 @@
+// Whether a database holds the tables, columns and indexes the store's
+// statements use, checked before anything is written to the file.
+#ifndef HOST_STORE_SCHEMA_CHECK_H
+#define HOST_STORE_SCHEMA_CHECK_H
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace host::store {
+
+// "" when `db` is a host database of kSchemaVersion, else what is wrong
+// with it ("table \"proc\" is missing", "schema version 7", ...). Reads
+// only the schema tables; throws StoreError when they cannot be read.
+std::string schema_mismatch(sqlite3* db);
+
+}  // namespace host::store
+
+#endif
