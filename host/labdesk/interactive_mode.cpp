@@ -7,6 +7,7 @@
 #include "host/labdesk/desk.h"
 #include "host/labdesk/desk_screen.h"
 #include "host/labdesk/login.h"
+#include "host/labdesk/store_report_line.h"
 #include "host/screen/ncurses_driver.h"
 #include "host/screen/screen_control.h"
 #include "hostapi/common_services.h"
@@ -50,6 +51,7 @@ int run_desk(const Options& options, const LookupFunctions& functions, HostRecor
     return 1;
   }
   const MessageWindowScope message_window(records, screen.message_window());
+  const StoreReportLine store_reports(screen);
   screen.set_header(header_text("Please log in", CurrentContextId()));
   screen.set_line(kDatabaseLine, "Database  " + session.database());
   screen.set_message(notice);

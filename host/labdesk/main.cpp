@@ -17,6 +17,7 @@
 #include "host/labdesk/options.h"
 #include "host/labdesk/scripted_mode.h"
 #include "host/labdesk/session.h"
+#include "host/store/store_config.h"
 #include "hostapi/common_services.h"
 
 namespace {
@@ -52,11 +53,22 @@ bool choose_database(const labdesk::Options& options, std::string& path, std::st
   return true;
 }
 
+// LABDESK_CONTEXT is read as --context is: a value --context would refuse
+// is refused, rather than quietly replaced by the terminal's context.
+bool check_context_from_environment(const labdesk::Options& options, std::string& error) {
+  const char* text = std::getenv("LABDESK_CONTEXT");
+  if (options.context || text == nullptr || text[0] == '\0') return true;
+  if (host::store::parse_context_id(text)) return true;
+  error = "LABDESK_CONTEXT: not a 32-bit hexadecimal number: \"" + std::string(text) + "\"";
+  return false;
+}
+
 int run(const labdesk::Options& options) {
   const std::string library_path =
       options.library.empty() ? labdesk::default_library_path() : options.library;
   if (library_path.empty()) return unusable("cannot tell where labdesk lies; give --library PATH");
   std::string error;
+  if (!check_context_from_environment(options, error)) return unusable(error);
   const auto library = labdesk::LookupLibrary::load(library_path, error);
   if (!library) return unusable(error);
 

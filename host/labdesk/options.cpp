@@ -7,6 +7,7 @@
 #include <set>
 
 #include "host/labdesk/key_names.h"
+#include "host/store/store_config.h"
 #include "lablookup.h"
 
 namespace labdesk {
@@ -58,12 +59,6 @@ std::optional<Number> parse_number(std::string_view text, int base = 10) {
   const auto [stop, error] = std::from_chars(text.data(), end, value, base);
   if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
   return value;
-}
-
-std::optional<uint32_t> parse_context(std::string_view text) {
-  if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
-  if (text.size() > 8) return std::nullopt;
-  return parse_number<uint32_t>(text, 16);
 }
 
 // 0 to 4 printable characters, blank-padded to the record's 4.
@@ -159,7 +154,7 @@ class Parser {
     }
     if (option == "--context") {
       if (auto error = value_of(option, value); !error.empty()) return error;
-      options.context = parse_context(value);
+      options.context = host::store::parse_context_id(value);
       if (!options.context)
         return "--context: not a 32-bit hexadecimal number: " + std::string(value);
       return "";

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "host/store/schema.h"
 #include "host/store/schema_check.h"
@@ -52,12 +53,35 @@ void require_writable_folder(const std::string& path) {
   }
 }
 
+// The WAL side files a failed open made on a full disk: empty or cut short,
+// they are no use to anyone and would be taken for a database in use.
+class SideFiles {
+ public:
+  explicit SideFiles(const std::string& path) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+      std::error_code error;
+      const std::filesystem::path side = plain_path(path) + suffix;
+      if (!std::filesystem::exists(side, error)) made_.push_back(side);
+    }
+  }
+  void remove_made() const {
+    for (const std::filesystem::path& side : made_) {
+      std::error_code error;
+      std::filesystem::remove(side, error);
+    }
+  }
+
+ private:
+  std::vector<std::filesystem::path> made_;  // absent before the open
+};
+
 }  // namespace
 
 Database::Database(const std::string& path) : path_(path), serial_(++last_serial) {
   if (path.empty()) {
     throw StoreError("no database configured (set LABDESK_DB or configure the host)");
   }
+  const SideFiles side_files(path);
   const int status =
       sqlite3_open_v2(plain_path(path).c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
   if (status != SQLITE_OK) {
@@ -83,14 +107,15 @@ Database::Database(const std::string& path) : path_(path), serial_(++last_serial
                      "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"
                      " PRAGMA cache_size = -16384;",
                      nullptr, nullptr, &message) != SQLITE_OK) {
-      const std::string reason = message != nullptr ? message : "unknown error";
       sqlite3_free(message);
-      throw StoreError("cannot set the journal mode: " + reason);
+      throw StoreError("cannot set the journal mode: " + sqlite_reason(db_));
     }
   } catch (const StoreError& error) {
+    const bool disk_full = sqlite3_system_errno(db_) == ENOSPC;
     forget_connection(db_);
     sqlite3_close(db_);
     db_ = nullptr;
+    if (disk_full) side_files.remove_made();
     const std::string message = error.what();
     // Errors made by sqlite_failure name the file already.
     throw StoreError(message.rfind(path + ": ", 0) == 0 ? message : path + ": " + message);
@@ -121,7 +146,10 @@ void Database::check_schema() {
   try {
     mismatch = schema_mismatch(db_);
   } catch (const StoreError& error) {
-    throw StoreError(std::string("not a readable database: ") + error.what());
+    const bool damaged = (sqlite3_extended_errcode(db_) & 0xFF) == SQLITE_CORRUPT;
+    throw StoreError(
+        std::string("not a readable database: ") + error.what() +
+        (damaged ? " (the database is damaged; check it with: labstore check " + path_ + ")" : ""));
   }
   if (!mismatch.empty()) {
     throw StoreError("not a host database of version " + std::to_string(kSchemaVersion) + ": " +

@@ -12,6 +12,7 @@
 
 #include "host/store/schema.h"
 #include "host/store/store_error.h"
+#include "host/store/store_health.h"
 
 namespace host::store {
 namespace {
@@ -36,7 +37,7 @@ using Row = std::vector<std::string>;
 std::vector<Row> rows_of(sqlite3* db, const char* sql, int columns) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
-    throw StoreError(std::string("cannot read the schema: ") + sqlite3_errmsg(db));
+    throw StoreError("cannot read the schema: " + sqlite_reason(db));
   }
   const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
   std::vector<Row> rows;
@@ -50,7 +51,7 @@ std::vector<Row> rows_of(sqlite3* db, const char* sql, int columns) {
     rows.push_back(std::move(row));
   }
   if (status != SQLITE_DONE) {
-    throw StoreError(std::string("cannot read the schema: ") + sqlite3_errmsg(db));
+    throw StoreError("cannot read the schema: " + sqlite_reason(db));
   }
   return rows;
 }

@@ -3,11 +3,12 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
 #include "host/store/database.h"
+#include "host/store/store_error.h"
 
 namespace host::store {
 namespace {
@@ -23,15 +24,6 @@ std::string environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
-std::optional<uint32_t> parse_context(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const unsigned long long value = std::strtoull(text.c_str(), &end, 16);
-  if (errno != 0 || end == text.c_str() || *end != '\0' || value > UINT32_MAX) return std::nullopt;
-  return static_cast<uint32_t>(value);
-}
-
 // FNV-1a over the terminal's name: the same terminal, the same context.
 uint32_t terminal_context() {
   if (state.terminal) return *state.terminal;
@@ -43,7 +35,29 @@ uint32_t terminal_context() {
   return hash;
 }
 
+// LABDESK_CONTEXT when it is set; an unreadable one is reported, not used.
+std::optional<uint32_t> context_from_environment() {
+  const std::string text = environment("LABDESK_CONTEXT");
+  if (text.empty()) return std::nullopt;
+  const std::optional<uint32_t> context = parse_context_id(text);
+  if (!context) {
+    report_error("LABDESK_CONTEXT: not a 32-bit hexadecimal number: \"" + text +
+                 "\"; the terminal's context is used");
+  }
+  return context;
+}
+
 }  // namespace
+
+std::optional<uint32_t> parse_context_id(std::string_view text) {
+  if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
+  if (text.empty() || text.size() > 8) return std::nullopt;
+  uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
 
 void configure(const StoreConfig& config) {
   const bool new_database = config.database != state.configured.database;
@@ -55,13 +69,18 @@ std::string effective_database() {
   return state.configured.database.empty() ? environment("LABDESK_DB") : state.configured.database;
 }
 
+std::string effective_trace_log() {
+  return state.configured.trace_log.empty() ? environment("LABDESK_TRACE")
+                                            : state.configured.trace_log;
+}
+
 StoreConfig effective_config() {
   StoreConfig config = state.configured;
   config.database = effective_database();
-  if (!config.context) config.context = parse_context(environment("LABDESK_CONTEXT"));
+  if (!config.context) config.context = context_from_environment();
   if (!config.context) config.context = terminal_context();
   if (config.technician_file.empty()) config.technician_file = config.database;
-  if (config.trace_log.empty()) config.trace_log = environment("LABDESK_TRACE");
+  config.trace_log = effective_trace_log();
   return config;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/store/export.h"
 
@@ -23,13 +24,22 @@ struct StoreConfig {
 LABHOST_STORE_API void configure(const StoreConfig& config);
 
 // What is in effect now: the configuration, completed from LABDESK_DB,
-// LABDESK_CONTEXT (hexadecimal) and LABDESK_TRACE. Without either, the
-// context id is a hash of the terminal's name, stable for one terminal.
+// LABDESK_CONTEXT (hexadecimal, as parse_context_id reads it) and
+// LABDESK_TRACE. Without either, the context id is a hash of the terminal's
+// name, stable for one terminal; an unreadable LABDESK_CONTEXT is reported
+// once and not used.
 LABHOST_STORE_API StoreConfig effective_config();
+
+// A working context id as people type it, on the command line or in
+// LABDESK_CONTEXT: 1 to 8 hexadecimal digits, "0x" before them allowed;
+// no blanks, no sign. None for anything else.
+LABHOST_STORE_API std::optional<uint32_t> parse_context_id(std::string_view text);
 
 // Only the database file of effective_config(): what every store operation
 // asks, so it is worked out without the rest.
 LABHOST_STORE_API std::string effective_database();
+// Only the trace log of effective_config() ("" = none).
+LABHOST_STORE_API std::string effective_trace_log();
 
 }  // namespace host::store
 

@@ -52,7 +52,7 @@ void report_error(const std::string& message) {
     listener = state.listener;
   }
   const std::string line = "labstore: " + message;
-  const std::string trace_log = effective_config().trace_log;
+  const std::string trace_log = effective_trace_log();
   if (trace_log.empty()) return deliver(line, listener);
   try {
     append_log_line(trace_log, line + "\n");

@@ -27,8 +27,9 @@ bool damage_code(int code) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// SQLite's reason, with the cause spelled out where its words mislead.
-std::string reason_of(sqlite3* db) {
+}  // namespace
+
+std::string sqlite_reason(sqlite3* db) {
   const std::string message = sqlite3_errmsg(db);
   const int system_error = sqlite3_system_errno(db);
   if (system_error == ENOSPC || (sqlite3_extended_errcode(db) & 0xFF) == SQLITE_FULL) {
@@ -40,8 +41,6 @@ std::string reason_of(sqlite3* db) {
   }
   return message;
 }
-
-}  // namespace
 
 void name_connection(sqlite3* db, const std::string& path) {
   const std::lock_guard guard(health_record().lock);
@@ -96,7 +95,7 @@ StoreError sqlite_failure(sqlite3* db, std::string_view what) {
     }
     return damaged_error(path);
   }
-  return StoreError(path + ": " + std::string(what) + ": " + reason_of(db));
+  return StoreError(path + ": " + std::string(what) + ": " + sqlite_reason(db));
 }
 
 }  // namespace host::store

@@ -23,6 +23,10 @@ bool is_damaged(sqlite3* db);
 // The one report of a damaged file: what SQLite said, and what to do.
 StoreError damaged_error(const std::string& path);
 
+// SQLite's reason for the last failure on `db`, with the cause spelled out
+// where its own words mislead (a full disk reads "disk I/O error").
+std::string sqlite_reason(sqlite3* db);
+
 // The error of a failed SQLite call on `db`: "PATH: what: SQLite's reason",
 // with a plain word for a full disk or a folder that may not be written. A
 // file SQLite finds damaged (or not a database) is marked damaged, and the

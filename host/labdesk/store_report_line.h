@@ -1,0 +1,21 @@
+// While the desk is on the terminal, a store failure is shown on its
+// message line: printed to standard error it would land at the cursor and
+// be painted over at once.
+#ifndef HOST_LABDESK_STORE_REPORT_LINE_H
+#define HOST_LABDESK_STORE_REPORT_LINE_H
+
+#include "host/labdesk/desk_screen.h"
+
+namespace labdesk {
+
+class StoreReportLine {
+ public:
+  explicit StoreReportLine(DeskScreen& screen);
+  ~StoreReportLine();  // reports go to standard error again
+  StoreReportLine(const StoreReportLine&) = delete;
+  StoreReportLine& operator=(const StoreReportLine&) = delete;
+};
+
+}  // namespace labdesk
+
+#endif

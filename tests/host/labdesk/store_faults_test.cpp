@@ -1,0 +1,431 @@
+// The host store under damaged, foreign and unusable files, run through the
+// built labdesk and labstore as people run them. Each row prints
+// "| row | input | expected | seen |" for docs/bad-inputs.md; after a refusal
+// the database and its side files must be exactly as they were, byte for
+// byte, with no file added.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "host/store/store_config.h"
+#include "temp_database.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two patients, 3,000 samples over 60 days, a catalogue and two technicians:
+// enough pages that damage in the second half of the file is met by a list.
+constexpr const char* kData = R"sql(
+INSERT INTO id_format (kind, width, justification) VALUES ('patient', 8, 0), ('sample', 10, 3);
+INSERT INTO patient (unique_id, pid, last_name, first_name) VALUES
+  (1, '00000001', 'Example', 'Erika'), (2, '00000002', 'Quiet', 'Quentin');
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date)
+  SELECT i, printf('S%09d', i), 1 + i % 2, 20260101 + i % 60 FROM n;
+INSERT INTO proc (procno, mnemonic) VALUES (101, 'NA'), (102, 'K');
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+INSERT INTO sample_proc (sample_unique, position, procno) SELECT i, 1, 101 FROM n;
+INSERT INTO passwds (tech_code, name, flags) VALUES ('ANNA', 'Anna', 536870912), ('BEN1', 'Ben', 0);
+)sql";
+
+std::string quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return quoted + "'";
+}
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Run {
+  int status = -1;
+  std::string err;
+  std::vector<std::string> lines;  // of standard output
+  std::string last_line() const { return lines.empty() ? "" : lines.back(); }
+};
+
+// The database's folder, file by file: what must not change after a refusal.
+using FolderSnapshot = std::map<std::string, std::string>;
+
+class StoreFaults {
+ public:
+  StoreFaults() {
+    database_.exec(kData);
+    host::store::configure({});  // the programs, not this process, use the file
+  }
+
+  fs::path folder() const { return database_.directory() / "files"; }
+  // The file a row works on, in a folder of its own.
+  fs::path file() const { return folder() / "lab.db"; }
+
+  // A copy of the test database at file(), then `sql` run on it.
+  void make_file(const std::string& sql = "") const {
+    fs::create_directories(folder());
+    fs::copy_file(database_.path(), file(), fs::copy_options::overwrite_existing);
+    if (!sql.empty()) exec_on(file(), sql);
+  }
+
+  static void exec_on(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << (message != nullptr ? message : "") << "\n"
+        << sql;
+    sqlite3_free(message);
+    sqlite3_close(db);
+  }
+
+  FolderSnapshot snapshot() const {
+    FolderSnapshot files;
+    for (const auto& entry : fs::directory_iterator(folder())) {
+      files[entry.path().filename().string()] = file_bytes(entry.path());
+    }
+    return files;
+  }
+
+  // A command in an environment of its own, bounded so that a hang fails
+  // the row instead of the run. `prefix` goes before the program (env
+  // settings, setpriv).
+  Run command(const std::string& prefix, const std::string& program,
+              const std::vector<std::string>& arguments) const {
+    const fs::path out = database_.directory() / "out.txt";
+    const fs::path err = database_.directory() / "err.txt";
+    std::string line = "cd " + quoted(folder().string()) +
+                       " && env -u LABDESK_DB -u LABDESK_CONTEXT -u LABDESK_TRACE XDG_DATA_HOME=" +
+                       quoted((database_.directory() / "data").string()) + " " + prefix +
+                       " timeout 60 " + quoted(program);
+    for (const std::string& argument : arguments) line += " " + quoted(argument);
+    line += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    const int status = std::system(line.c_str());
+    Run run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = file_bytes(err);
+    std::istringstream lines(file_bytes(out));
+    for (std::string text; std::getline(lines, text);) run.lines.push_back(text);
+    return run;
+  }
+
+  Run lookup(const std::vector<std::string>& arguments, const std::string& prefix = "") const {
+    std::vector<std::string> all = {"lookup", "sample", "--db", "lab.db", "--context", "2F"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return command(prefix, LABDESK_PROGRAM, all);
+  }
+  Run check() const { return command("", LABSTORE_COMMAND, {"check", "lab.db"}); }
+
+ private:
+  store_test::TempDatabase database_;
+};
+
+// "exit N: what standard error said", the folder's own path shown as PATH.
+std::string outcome(const Run& run, const StoreFaults& faults, bool name_as_path = true) {
+  std::string err = run.err;
+  const std::vector<std::string> names = {faults.file().string(), "lab.db"};
+  for (const std::string& name : name_as_path ? names : std::vector<std::string>{}) {
+    for (std::size_t at; (at = err.find(name)) != std::string::npos;)
+      err.replace(at, name.size(), "PATH");
+  }
+  while (!err.empty() && err.back() == '\n') err.pop_back();
+  for (std::size_t at; (at = err.find('\n')) != std::string::npos;) err.replace(at, 1, " / ");
+  return "exit " + std::to_string(run.status) + (err.empty() ? "" : ": " + err);
+}
+
+std::string files_after(const FolderSnapshot& before, const StoreFaults& faults) {
+  const FolderSnapshot after = faults.snapshot();
+  if (after == before) return "files unchanged";
+  std::string changed = "files changed:";
+  for (const auto& [name, bytes] : after) {
+    const auto was = before.find(name);
+    if (was == before.end())
+      changed += " " + name + " added";
+    else if (was->second != bytes)
+      changed += " " + name + " changed";
+  }
+  for (const auto& [name, bytes] : before) {
+    if (after.count(name) == 0) changed += " " + name + " removed";
+  }
+  return changed;
+}
+
+struct Row {
+  std::string name;
+  std::string input;
+  std::string expected;
+  std::function<std::string(StoreFaults&)> run;
+  bool needs_root = false;  // to mount a file system of its own
+};
+
+// ---- Files of another schema: refused at open, left exactly as they were.
+
+Row refused_row(std::string name, std::string input, std::string sql, std::string reason) {
+  const std::string refusal = "exit 2: labdesk: PATH: not a host database of version 1: " + reason;
+  return {name, input, refusal + "; check exit 1: PATH: schema: " + reason + "; files unchanged",
+          [=](StoreFaults& faults) {
+            faults.make_file(sql);
+            const FolderSnapshot before = faults.snapshot();
+            std::string seen = outcome(faults.lookup({"--keys", "Enter"}), faults);
+            const Run check = faults.check();
+            const std::string schema_line = check.lines.empty() ? "" : check.lines.front();
+            const std::string prefix = "lab.db: schema: ";
+            seen += "; check exit " + std::to_string(check.status) + ": PATH: schema: " +
+                    (schema_line.rfind(prefix, 0) == 0 ? schema_line.substr(prefix.size())
+                                                       : schema_line);
+            return seen + "; " + files_after(before, faults);
+          }};
+}
+
+std::vector<Row> schema_rows() {
+  return {
+      refused_row("TableMissing", "the proc table dropped", "DROP TABLE proc;",
+                  "table \"proc\" is missing"),
+      refused_row("TableRenamed", "the proc table renamed to procedure",
+                  "ALTER TABLE proc RENAME TO procedure;", "table \"proc\" is missing"),
+      refused_row("ColumnMissing", "the proc table without its name column",
+                  "ALTER TABLE proc DROP COLUMN name;", "table \"proc\" has no column \"name\""),
+      refused_row("IndexMissing", "the index of a patient's samples dropped",
+                  "DROP INDEX sample_of_patient;",
+                  "index \"sample_of_patient\" on sample (patient_unique, sample_id) is missing"),
+      refused_row("RollbackJournalTableMissing",
+                  "a file in rollback-journal mode without its proc table",
+                  "PRAGMA journal_mode = DELETE; DROP TABLE proc;", "table \"proc\" is missing"),
+      refused_row("OtherVersion", "user_version 2", "PRAGMA user_version = 2;", "schema version 2"),
+  };
+}
+
+// ---- Damage met after the open: reported once, and nothing more written.
+
+// Overwrites every page from `from` (a fraction of the file) on with random
+// bytes, or cuts the file there.
+void damage(const fs::path& path, double from, bool cut) {
+  const auto size = fs::file_size(path);
+  const auto start = static_cast<std::uintmax_t>(static_cast<double>(size) * from) / 4096 * 4096;
+  if (cut) {
+    fs::resize_file(path, start);
+    return;
+  }
+  std::string bytes = file_bytes(path);
+  std::mt19937 random(7);
+  for (auto i = start; i < size; ++i) bytes[i] = static_cast<char>(random());
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+}
+
+Row damaged_row(std::string name, std::string input, bool cut, std::string expected) {
+  return {name, input + "; a list scrolled to both ends, Enter", expected,
+          [=](StoreFaults& faults) {
+            faults.make_file();
+            damage(faults.file(), 0.4, cut);
+            const FolderSnapshot before = faults.snapshot();
+            const Run run = faults.lookup({"--keys", "End Home PgDn PgDn End Enter"});
+            std::string seen = outcome(run, faults);
+            if (!run.last_line().empty()) {
+              seen.insert(std::min(seen.find(':'), seen.size()), ", " + run.last_line());
+            }
+            seen += "; check exit " + std::to_string(faults.check().status);
+            return seen + "; " + files_after(before, faults);
+          }};
+}
+
+std::vector<Row> damage_rows() {
+  const std::string report =
+      "labstore: PATH: the database is damaged (database disk image is malformed); nothing more "
+      "is written to it in this run; check it with: labstore check PATH";
+  return {
+      damaged_row("PagesOfRandomBytes", "every page from 40 % of the file on random bytes", false,
+                  "exit 0, result 0: " + report + "; check exit 1; files unchanged"),
+      // Cut inside the schema's own pages, the file is refused at once.
+      damaged_row("CutShort", "the file cut short at 40 %", true,
+                  "exit 2: labdesk: PATH: not a readable database: cannot read the schema: "
+                  "database disk image is malformed (the database is damaged; check it with: "
+                  "labstore check PATH); check exit 1; files unchanged"),
+  };
+}
+
+// ---- Where reports go, and what people are told.
+
+Row trace_row(std::string name, std::string input, std::function<std::string(StoreFaults&)> make,
+              std::string reason) {
+  const std::string report =
+      "labstore: PATH: the database is damaged (database disk image is malformed); nothing more "
+      "is written to it in this run; check it with: labstore check PATH";
+  return {name, input + "; a damaged file met",
+          "exit 0: " + report + " / labstore: TRACE: cannot write the trace log: " + reason,
+          [=](StoreFaults& faults) {
+            faults.make_file();
+            damage(faults.file(), 0.4, false);
+            const std::string trace = make(faults);
+            Run run = faults.lookup({"--keys", "End Home Enter"}, "LABDESK_TRACE=" + quoted(trace));
+            for (std::size_t at; (at = run.err.find(trace)) != std::string::npos;) {
+              run.err.replace(at, trace.size(), "TRACE");
+            }
+            return outcome(run, faults);
+          }};
+}
+
+std::vector<Row> report_rows() {
+  return {
+      trace_row(
+          "TraceIsAFifo", "LABDESK_TRACE names a FIFO nobody reads",
+          [](StoreFaults& faults) {
+            const std::string fifo = (faults.folder() / ".." / "trace.fifo").string();
+            mkfifo(fifo.c_str(), 0600);
+            return fifo;
+          },
+          "No such device or address"),
+      trace_row(
+          "TraceIsAFolder", "LABDESK_TRACE names a folder",
+          [](StoreFaults& faults) { return (faults.folder() / "..").lexically_normal().string(); },
+          "Is a directory"),
+      trace_row(
+          "TraceIsADevice", "LABDESK_TRACE names /dev/null",
+          [](StoreFaults&) { return std::string("/dev/null"); }, "not a regular file"),
+  };
+}
+
+// The folder made read-only: refused, saying why. Root may write anyway, so
+// as root the program runs as nobody.
+Row read_only_folder_row() {
+  return {"FolderNotWritable", "the database's folder made read-only (mode 0555)",
+          "exit 2: labdesk: PATH: the folder . is not writable; it must be, for the database's "
+          "journal and WAL files; files unchanged",
+          [](StoreFaults& faults) {
+            faults.make_file();
+            chmod(faults.file().c_str(), 0666);
+            const FolderSnapshot before = faults.snapshot();
+            chmod(faults.folder().c_str(), 0555);
+            chmod(faults.folder().parent_path().c_str(), 0755);
+            const std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 "
+                                                    "--clear-groups"
+                                                  : "";
+            std::string seen = outcome(faults.lookup({"--keys", "Enter"}, as), faults);
+            chmod(faults.folder().c_str(), 0755);
+            return seen + "; " + files_after(before, faults);
+          }};
+}
+
+// A working context LABDESK_CONTEXT gives must read as --context reads it.
+Row context_row(std::string name, std::string value) {
+  return {name, "LABDESK_CONTEXT=\"" + value + "\"",
+          "exit 2: labdesk: LABDESK_CONTEXT: not a 32-bit hexadecimal number: \"" + value + "\"",
+          [=](StoreFaults& faults) {
+            faults.make_file();
+            std::vector<std::string> arguments = {"lookup", "sample", "--db",
+                                                  "lab.db", "--keys", "Enter"};
+            return outcome(
+                faults.command("LABDESK_CONTEXT=" + quoted(value), LABDESK_PROGRAM, arguments),
+                faults);
+          }};
+}
+
+// A name SQLite would read as a URI is a plain path: here, one of a file
+// that is not there, so nothing is opened and nothing made.
+Row uri_row() {
+  return {"FileUriIsAPath", "--db 'file:lab.db?mode=memory' beside lab.db",
+          "exit 2: labdesk: file:lab.db?mode=memory: cannot open the database: unable to open "
+          "database file; files unchanged",
+          [](StoreFaults& faults) {
+            faults.make_file();
+            const FolderSnapshot before = faults.snapshot();
+            std::string seen =
+                outcome(faults.command("", LABDESK_PROGRAM,
+                                       {"lookup", "sample", "--db", "file:lab.db?mode=memory",
+                                        "--context", "2F", "--keys", "Enter"}),
+                        faults, false);
+            return seen + "; " + files_after(before, faults);
+          }};
+}
+
+// A disk with no room left: a file system of 600 KiB, mounted in a mount
+// namespace of the run's own and filled up before labdesk starts. The open
+// fails saying so, and leaves no empty side file behind.
+Row disk_full_row() {
+  return {"DiskFull", "the database on a full disk",
+          "exit 2: labdesk: PATH: not a readable database: cannot read the schema: the disk is "
+          "full (disk I/O error); left beside it: fill lab.db; lab.db unchanged",
+          [](StoreFaults& faults) {
+            faults.make_file();
+            const fs::path listing = faults.folder() / ".." / "listing.txt";
+            const std::string script =
+                "mkdir -p full && mount -t tmpfs -o size=600k tmpfs full && cp lab.db full/ &&"
+                " (dd if=/dev/zero of=full/fill bs=4k 2>/dev/null; true) &&"
+                " timeout 60 " +
+                quoted(LABDESK_PROGRAM) +
+                " lookup sample --db full/lab.db --context 2F --keys Enter 2>err.txt;"
+                " status=$?; ls -A full | tr '\\n' ' ' >listing.txt;"
+                " cmp -s lab.db full/lab.db && echo unchanged >>listing.txt; exit $status";
+            const std::string line =
+                "cd " + quoted(faults.folder().string()) + " && unshare -m sh -c " + quoted(script);
+            const int status = std::system(line.c_str());
+            Run run;
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            run.err = file_bytes(faults.folder() / "err.txt");
+            for (std::size_t at; (at = run.err.find("full/lab.db")) != std::string::npos;) {
+              run.err.replace(at, 11, "PATH");
+            }
+            const std::string left = file_bytes(faults.folder() / "listing.txt");
+            const bool unchanged = left.find("unchanged") != std::string::npos;
+            std::string names = left.substr(0, left.find("unchanged"));
+            while (!names.empty() && names.back() == ' ') names.pop_back();
+            return outcome(run, faults) + "; left beside it: " + names + "; lab.db " +
+                   (unchanged ? "unchanged" : "changed");
+          },
+          true};
+}
+
+std::vector<Row> message_rows() {
+  return {read_only_folder_row(),
+          disk_full_row(),
+          context_row("ContextWithABlank", " 1A"),
+          context_row("ContextWithAPlus", "+1a"),
+          context_row("ContextWithAMinus", "-0"),
+          uri_row()};
+}
+
+std::vector<Row> all_rows() {
+  std::vector<Row> rows;
+  for (auto part : {schema_rows(), damage_rows(), report_rows(), message_rows()}) {
+    rows.insert(rows.end(), part.begin(), part.end());
+  }
+  return rows;
+}
+
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class StoreFaultRows : public ::testing::TestWithParam<Row> {};
+
+TEST_P(StoreFaultRows, AreRefusedOrReportedAndLoseNothing) {
+  const Row& row = GetParam();
+  if (row.needs_root && geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+  StoreFaults faults;
+  const std::string seen = row.run(faults);
+  std::printf("| %s | %s | %s | %s |\n", row.name.c_str(), row.input.c_str(), row.expected.c_str(),
+              seen.c_str());
+  EXPECT_EQ(seen, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StoreFaultRows, ::testing::ValuesIn(all_rows()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
