@@ -1,6 +1,8 @@
 // The check compares what the file's schema tables describe with what the
 // schema's own SQL makes in an empty in-memory database, so there is one
-// description of the schema, and a file may carry more but never less.
+// description of the schema, and a file may carry more but never less. A
+// file made by that SQL keeps its statements word for word: finding them
+// all is the quick way through, taken by every file labstore made.
 #include "host/store/schema_check.h"
 
 #include <map>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/store/schema.h"
@@ -92,6 +95,39 @@ const SchemaShape& expected_shape() {
   return shape;
 }
 
+// The schema's statements as SQLite keeps them in sqlite_schema.sql: the
+// text of each, without the blanks around it and the semicolon.
+const std::set<std::string>& schema_statements() {
+  static const std::set<std::string> statements = [] {
+    std::set<std::string> found;
+    const std::string_view sql = schema_sql();
+    for (std::size_t start = 0; start < sql.size();) {
+      std::size_t end = sql.find(';', start);
+      if (end == std::string_view::npos) end = sql.size();
+      std::string_view statement = sql.substr(start, end - start);
+      const std::size_t first = statement.find_first_not_of(" \n\t");
+      if (first != std::string_view::npos) {
+        statement = statement.substr(first, statement.find_last_not_of(" \n\t") - first + 1);
+        found.emplace(statement);
+      }
+      start = end + 1;
+    }
+    return found;
+  }();
+  return statements;
+}
+
+bool holds_every_statement(sqlite3* db) {
+  std::set<std::string> found;
+  for (Row& row : rows_of(db, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL", 1)) {
+    found.insert(std::move(row[0]));
+  }
+  for (const std::string& statement : schema_statements()) {
+    if (found.count(statement) == 0) return false;
+  }
+  return true;
+}
+
 int user_version(sqlite3* db) {
   const std::vector<Row> rows = rows_of(db, "PRAGMA user_version", 1);
   return rows.empty() ? 0 : std::stoi(rows[0][0]);
@@ -107,6 +143,7 @@ std::string schema_mismatch(sqlite3* db) {
     return "schema version " + std::to_string(version) +
            (version == 0 ? " (an empty or foreign database?)" : "");
   }
+  if (holds_every_statement(db)) return "";
   const SchemaShape found = shape_of(db);
   for (const auto& [table, columns] : expected_shape().columns) {
     const auto there = found.columns.find(table);

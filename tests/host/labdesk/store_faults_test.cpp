@@ -173,7 +173,7 @@ struct Row {
   std::string input;
   std::string expected;
   std::function<std::string(StoreFaults&)> run;
-  bool needs_root = false;  // to mount a file system of its own
+  bool needs_a_small_disk = false;  // a file system of its own, mounted for the row
 };
 
 // ---- Files of another schema: refused at open, left exactly as they were.
@@ -195,8 +195,20 @@ Row refused_row(std::string name, std::string input, std::string sql, std::strin
           }};
 }
 
+// A file may carry more than the schema: it is used as it is.
+Row extended_row() {
+  return {"ExtraTableAndColumn", "a table of the site's own, and a column added to proc",
+          "exit 0, result 3000", [](StoreFaults& faults) {
+            faults.make_file(
+                "CREATE TABLE site_notes (note TEXT); ALTER TABLE proc ADD COLUMN note TEXT;");
+            const Run run = faults.lookup({"--keys", "Enter"});
+            return outcome(run, faults) + ", " + run.last_line();
+          }};
+}
+
 std::vector<Row> schema_rows() {
   return {
+      extended_row(),
       refused_row("TableMissing", "the proc table dropped", "DROP TABLE proc;",
                   "table \"proc\" is missing"),
       refused_row("TableRenamed", "the proc table renamed to procedure",
@@ -409,6 +421,19 @@ std::vector<Row> all_rows() {
   return rows;
 }
 
+// Whether this process may mount a tmpfs in a mount namespace of its own.
+bool can_mount_a_small_disk() {
+  if (geteuid() != 0) return false;
+  const fs::path probe = fs::temp_directory_path() / "labdesk-mount-probe";
+  fs::create_directories(probe);
+  const std::string line = "unshare -m sh -c " +
+                           quoted("mount -t tmpfs -o size=64k tmpfs " + quoted(probe.string())) +
+                           " 2>/dev/null";
+  const bool mounted = std::system(line.c_str()) == 0;
+  fs::remove(probe);
+  return mounted;
+}
+
 void PrintTo(const Row& row, std::ostream* out) {
   *out << row.name;
 }
@@ -417,7 +442,9 @@ class StoreFaultRows : public ::testing::TestWithParam<Row> {};
 
 TEST_P(StoreFaultRows, AreRefusedOrReportedAndLoseNothing) {
   const Row& row = GetParam();
-  if (row.needs_root && geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+  if (row.needs_a_small_disk && !can_mount_a_small_disk()) {
+    GTEST_SKIP() << "this run may not mount a file system (root in a mount namespace)";
+  }
   StoreFaults faults;
   const std::string seen = row.run(faults);
   std::printf("| %s | %s | %s | %s |\n", row.name.c_str(), row.input.c_str(), row.expected.c_str(),
