@@ -64,7 +64,8 @@ int32_t RecordManager::get_equal(const void* key) {
   if (open_files_.empty()) return kRecordNotOpen;
   if (area_ == nullptr) return kRecordNoArea;
   if (key == nullptr) return kRecordKeyNotFound;
-  const auto record = open_files_.back().file->find(key_text(static_cast<const char*>(key), kTechCodeLength));
+  const auto record =
+      open_files_.back().file->find(key_text(static_cast<const char*>(key), kTechCodeLength));
   if (!record) return kRecordKeyNotFound;
   std::memcpy(area_, record->data(), record->size());
   return kRecordOk;

@@ -132,8 +132,7 @@ TEST_F(ConfidentialityOverStore, ACheckThatOpensTheFileItselfLeavesTheHostsOpen)
   ASSERT_EQ(SetRecordBuffer(host_area.data()), 0);
   ASSERT_EQ(RecordCall(RECORD_OPEN, GetFilePath(), 0), 0);
   EXPECT_EQ(SetConCheckInfo(0, code_of("BKL2").get(), nullptr, 0, 0), 2);
-  const Right borrowed[] = {{"with the right", 0, "AMS1", 1, ""},
-                            {"without it", 0, "BKL2", 2, ""}};
+  const Right borrowed[] = {{"with the right", 0, "AMS1", 1, ""}, {"without it", 0, "BKL2", 2, ""}};
   for (const Right& r : borrowed) {
     EXPECT_EQ(SetConCheckInfo(r.site, code_of(r.tech_code).get(), nullptr, 1, 0), r.result)
         << r.name;
