@@ -171,7 +171,7 @@ StagedFile::~StagedFile() {
 }
 
 void StagedFile::publish() {
-  // A side file left would hold part of the database under a name that
+  // A side file left would hold some of the database under a name that
   // does not follow the file.
   for (const char* suffix : kSideSuffixes) {
     if (exists(temporary_ + suffix)) throw StoreError(temporary_ + suffix + ": still there");

@@ -1,5 +1,5 @@
 // A new file built under a temporary name beside its final one and given
-// that name only when complete, so that a build stopped part-way never
+// that name only when complete, so that a build stopped midway never
 // leaves a file under the final name, and never one over another file.
 #ifndef HOST_STORE_STAGED_FILE_H
 #define HOST_STORE_STAGED_FILE_H
