@@ -1,9 +1,9 @@
 // Building a database file under a temporary name. The temporary is never in
 // WAL mode while it is filled: its journal is kept in memory, so a kill
-// leaves no -journal, -wal or -shm of it, and SQLite's files never come apart from
-// one another when the file is renamed. Only at the end is it switched to
-// WAL, with the file locked exclusively, which makes no -shm and writes no
-// -wal; the close then leaves the file whole and alone to be renamed.
+// leaves no -journal, -wal or -shm of it, and SQLite's files never come
+// apart when the file is renamed. Only at the end is it switched to WAL,
+// with the file locked exclusively, which makes no -shm and writes no -wal;
+// the close then leaves the file whole and alone to be renamed.
 #include "host/store/database_builder.h"
 
 #include <sqlite3.h>
