@@ -15,7 +15,7 @@
 #include "bench_stores.h"
 #include "common/host_record.h"
 #include "host/store/database.h"
-#include "host/store/schema.h"
+#include "host/store/database_builder.h"
 #include "hostapi/common_services.h"
 #include "hostapi/proc_catalog.h"
 #include "hostapi/record_manager.h"

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "host/store/demo_generator.h"
+#include "host/store/staged_file.h"
 
 namespace labdesk {
 namespace {
@@ -44,15 +45,26 @@ DemoDatabase ensure_demo_database() {
     return demo;
   }
   std::error_code error;
-  if (std::filesystem::exists(std::filesystem::symlink_status(demo.path, error))) return demo;
+  const auto there = [&] {
+    return std::filesystem::exists(std::filesystem::symlink_status(demo.path, error));
+  };
+  if (there()) {
+    // What a run killed while another made the file may have left.
+    host::store::remove_abandoned_temporaries(demo.path);
+    return demo;
+  }
   const std::filesystem::path folder = std::filesystem::path(demo.path).parent_path();
   std::filesystem::create_directories(folder, error);
   if (error) {
     demo.error = "cannot make the folder " + folder.string() + ": " + error.message();
     return demo;
   }
-  demo.error = host::store::generate_demo_database(demo.path, host::store::DemoOptions{});
-  demo.created = demo.error.empty();
+  const std::string failure =
+      host::store::generate_demo_database(demo.path, host::store::DemoOptions{});
+  demo.created = failure.empty();
+  // Another labdesk starting at the same time may have made it first: a file
+  // gets this name only once complete, so theirs is the one to use.
+  if (!demo.created && !there()) demo.error = failure;
   return demo;
 }
 

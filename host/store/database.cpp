@@ -24,6 +24,15 @@ struct SharedConnections {
 SharedConnections shared_connection;
 uint64_t last_serial = 0;
 
+// A page cache of 16 MiB keeps the pages a list has read for the life of the
+// connection, so scrolling back and forth costs no read call.
+constexpr const char* kSharedSettings =
+    "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -16384;";
+// No syncs: the builder syncs the finished file once, and an unfinished one
+// is thrown away.
+constexpr const char* kBuildingSettings =
+    "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF;";
+
 // The connection in `slot` to the configured database, opened anew when the
 // configuration names another file.
 Database& connection(std::unique_ptr<Database>& slot) {
@@ -77,7 +86,7 @@ class SideFiles {
 
 }  // namespace
 
-Database::Database(const std::string& path) : path_(path), serial_(++last_serial) {
+Database::Database(const std::string& path, Use use) : path_(path), serial_(++last_serial) {
   if (path.empty()) {
     throw StoreError("no database configured (set LABDESK_DB or configure the host)");
   }
@@ -101,12 +110,8 @@ Database::Database(const std::string& path) : path_(path), serial_(++last_serial
     // passed: a foreign file is left exactly as it was.
     check_schema();
     char* message = nullptr;
-    // A page cache of 16 MiB keeps the pages a list has read for the life of
-    // the connection, so scrolling back and forth costs no read call.
-    if (sqlite3_exec(db_,
-                     "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"
-                     " PRAGMA cache_size = -16384;",
-                     nullptr, nullptr, &message) != SQLITE_OK) {
+    const char* settings = use == Use::kShared ? kSharedSettings : kBuildingSettings;
+    if (sqlite3_exec(db_, settings, nullptr, nullptr, &message) != SQLITE_OK) {
       sqlite3_free(message);
       throw StoreError("cannot set the journal mode: " + sqlite_reason(db_));
     }

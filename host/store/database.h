@@ -19,11 +19,20 @@ namespace host::store {
 
 class LABHOST_STORE_API Database {
  public:
-  // Opens `path` (never creating it) in WAL mode with a busy timeout. Throws
-  // StoreError, with a message that names the file and the reason, when the
-  // file is missing, unreadable, read-only, not a database, or of another
-  // schema version.
-  explicit Database(const std::string& path);
+  enum class Use {
+    kShared,  // WAL, foreign keys checked: the file as every process uses it
+    // A new file that no other process sees yet, being filled: locked for
+    // this connection alone, its journal in memory and no syncs, so that a
+    // stopped build leaves no side file. The builder syncs the finished
+    // file once and switches it to WAL itself.
+    kBuilding,
+  };
+
+  // Opens `path` (never creating it) with a busy timeout, in WAL mode when
+  // shared. Throws StoreError, with a message that names the file and the
+  // reason, when the file is missing, unreadable, read-only, not a
+  // database, or of another schema version.
+  explicit Database(const std::string& path, Use use = Use::kShared);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;

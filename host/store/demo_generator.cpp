@@ -5,15 +5,14 @@
 
 #include <array>
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "host/store/database.h"
+#include "host/store/database_builder.h"
 #include "host/store/demo_catalogue.h"
 #include "host/store/demo_names.h"
 #include "host/store/demo_random.h"
-#include "host/store/schema.h"
 #include "host/store/statement.h"
 
 namespace host::store {
@@ -339,13 +338,6 @@ void run(Database& db, const char* sql) {
   Query(db.statement(sql)).run();
 }
 
-void remove_database_files(const std::string& path) {
-  std::error_code ignored;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    std::filesystem::remove(path + suffix, ignored);
-  }
-}
-
 }  // namespace
 
 std::string check_demo_options(const DemoOptions& options) {
@@ -359,28 +351,18 @@ std::string check_demo_options(const DemoOptions& options) {
 std::string generate_demo_database(const std::string& path, const DemoOptions& options,
                                    DemoSummary* summary) {
   if (std::string error = check_demo_options(options); !error.empty()) return error;
-  if (std::string error = create_database_file(path); !error.empty()) return error;
-  try {
-    Database db(path);
-    // A new file has nothing to roll back to but emptiness: keep the journal
-    // in memory while filling, and hand the file over in WAL mode.
-    run(db, "PRAGMA journal_mode = MEMORY");
+  DemoSummary filled;
+  std::string error = build_database_file(path, [&](Database& db) {
     run(db, "PRAGMA cache_size = -262144");
     // The references are right by construction (the tests check them);
     // checking each insert would cost a fifth of the time.
     run(db, "PRAGMA foreign_keys = OFF");
     run(db, "BEGIN");
-    const DemoSummary filled = DemoFiller(db, options).fill();
+    filled = DemoFiller(db, options).fill();
     run(db, "COMMIT");
-    run(db, "PRAGMA journal_mode = WAL");
-    if (summary != nullptr) *summary = filled;
-  } catch (const std::exception& error) {
-    // The connection is closed by now, its transaction rolled back; the file
-    // is the one just created, never someone else's.
-    remove_database_files(path);
-    return path + ": " + error.what();
-  }
-  return "";
+  });
+  if (error.empty() && summary != nullptr) *summary = filled;
+  return error;
 }
 
 }  // namespace host::store

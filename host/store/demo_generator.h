@@ -31,9 +31,10 @@ struct DemoSummary {
 // "" or why the options cannot make a demo database.
 std::string check_demo_options(const DemoOptions& options);
 
-// Creates `path` and fills it; the same options give the same content. Never
-// touches an existing file; a file it created and could not fill is removed.
-// Returns "" or the reason it failed; `summary`, when given, gets the counts.
+// Makes `path` filled with demo content, as build_database_file makes a file:
+// it appears under its name only when complete, never over another file.
+// The same options give the same content. Returns "" or the reason it
+// failed; `summary`, when given, gets the counts.
 std::string generate_demo_database(const std::string& path, const DemoOptions& options,
                                    DemoSummary* summary = nullptr);
 

@@ -1,6 +1,7 @@
 // labstore: makes host databases for the stand-in host store, empty (create)
 // or filled with demo content (demo), and checks them (check). It never
-// changes an existing file.
+// changes an existing file, and a file it makes appears under its name only
+// when complete.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -10,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/store/database_builder.h"
 #include "host/store/database_check.h"
 #include "host/store/demo_generator.h"
-#include "host/store/schema.h"
 
 namespace {
 
@@ -54,13 +55,21 @@ bool refuse_existing(const std::string& path) {
   return true;
 }
 
+// A build that failed because another made the file meanwhile is refused
+// as one that found it there.
+int build_failed(const std::string& path, const std::string& error) {
+  std::fprintf(stderr, "labstore: %s\n", error.c_str());
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored)) ? kBadArguments
+                                                                                 : kFailed;
+}
+
 int create_command(const std::vector<std::string_view>& arguments) {
   if (arguments.size() != 1) return usage_error("create takes exactly one PATH");
   const std::string path(arguments[0]);
   if (refuse_existing(path)) return kBadArguments;
   if (const std::string error = host::store::create_database_file(path); !error.empty()) {
-    std::fprintf(stderr, "labstore: %s\n", error.c_str());
-    return kFailed;
+    return build_failed(path, error);
   }
   std::printf("%s: empty host database created\n", path.c_str());
   return 0;
@@ -101,8 +110,7 @@ int demo_command(const std::vector<std::string_view>& arguments) {
   host::store::DemoSummary summary;
   if (const std::string error = host::store::generate_demo_database(*path, options, &summary);
       !error.empty()) {
-    std::fprintf(stderr, "labstore: %s\n", error.c_str());
-    return kFailed;
+    return build_failed(*path, error);
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::printf(

@@ -1,5 +1,5 @@
-// The list statements, each walking one index in the order it is asked for,
-// so LIMIT stops them after the caller's slots.
+// The list statements, each reaching its rows through one index; LIMIT stops
+// them after the caller's slots.
 #include "host/store/record_lists.h"
 
 #include <algorithm>
@@ -12,9 +12,12 @@
 namespace host::store {
 namespace {
 
+// Newest first, undated (0) ahead of the dated as the lookup sorts them, so
+// that the caller's slots keep the most recent. No index holds this order:
+// sample_of_patient finds the patient's rows and only those are sorted.
 constexpr const char* kPatientSamples =
     "SELECT unique_id FROM sample WHERE patient_unique = ?1 AND (?2 = 0 OR state <> 1)"
-    " ORDER BY sample_id LIMIT ?3";
+    " ORDER BY sample_date <> 0, sample_date DESC, sample_id DESC LIMIT ?3";
 constexpr const char* kPatientVisits =
     "SELECT unique_id, visit_id, visit_date FROM visit WHERE patient_unique = ?1"
     " ORDER BY visit_date DESC, unique_id DESC LIMIT ?2";

@@ -12,8 +12,9 @@
 
 namespace host::store {
 
-// The patient's sample uniques in sample-ID order (only those not marked, if
-// asked), into the first slots: answers how many.
+// The patient's sample uniques, newest first: undated ones (date 0) first,
+// then by date descending, each day by sample ID descending (only those not
+// marked, if asked), into the first slots: answers how many.
 std::size_t read_patient_samples(Database& db, uint32_t patient, bool only_unmarked,
                                  std::span<uint32_t> slots);
 

@@ -32,14 +32,20 @@ int32_t RecordManager::call(int32_t operation, const void* key, int32_t key_numb
   }
 }
 
-// A failed open reports why and keeps the file already open, if any.
+// A failed open reports why, is not counted, and keeps the files open.
 int32_t RecordManager::open(const void* key) {
   try {
     if (key == nullptr) throw StoreError("no technician file named");
     const auto* text = static_cast<const char*>(key);
     const std::size_t length = strnlen(text, kMaxPathLength + 1);
     if (length > kMaxPathLength) throw StoreError("the technician file's name is too long");
-    file_ = std::make_unique<TechnicianFile>(std::string(text, length));
+    std::string path(text, length);
+    if (!open_files_.empty() && open_files_.back().path == path) {
+      ++open_files_.back().opens;
+      return kRecordOk;
+    }
+    auto file = std::make_unique<TechnicianFile>(path);
+    open_files_.push_back({std::move(path), std::move(file)});
     return kRecordOk;
   } catch (const StoreError& error) {
     report_error(error.what());
@@ -48,17 +54,18 @@ int32_t RecordManager::open(const void* key) {
 }
 
 int32_t RecordManager::close() {
-  if (!file_) return kRecordNotOpen;
-  file_.reset();
+  if (open_files_.empty()) return kRecordNotOpen;
+  if (--open_files_.back().opens == 0) open_files_.pop_back();
   return kRecordOk;
 }
 
 // Not found: the area is left as it was.
 int32_t RecordManager::get_equal(const void* key) {
-  if (!file_) return kRecordNotOpen;
+  if (open_files_.empty()) return kRecordNotOpen;
   if (area_ == nullptr) return kRecordNoArea;
   if (key == nullptr) return kRecordKeyNotFound;
-  const auto record = file_->find(key_text(static_cast<const char*>(key), kTechCodeLength));
+  const auto record =
+      open_files_.back().file->find(key_text(static_cast<const char*>(key), kTechCodeLength));
   if (!record) return kRecordKeyNotFound;
   std::memcpy(area_, record->data(), record->size());
   return kRecordOk;

@@ -1,10 +1,12 @@
-// The record manager's state and operations behind RecordCall: one open
-// technician file and the caller's record area.
+// The record manager's state and operations behind RecordCall: the open
+// technician files, opens counted, and the caller's record area.
 #ifndef HOST_STORE_RECORD_MANAGER_H
 #define HOST_STORE_RECORD_MANAGER_H
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "host/store/technician_file.h"
 
@@ -29,7 +31,15 @@ class RecordManager {
   void* area() const { return area_; }
 
  private:
-  std::unique_ptr<TechnicianFile> file_;
+  // A module may open the file for one read of its own while the host holds
+  // it open: each close undoes the last open only, so the host's file stays
+  // open until the host's close. Reads go to the file opened last.
+  struct OpenFile {
+    std::string path;
+    std::unique_ptr<TechnicianFile> file;
+    int opens = 1;  // opens of the same path in a row share one connection
+  };
+  std::vector<OpenFile> open_files_;
   void* area_ = nullptr;
 
   int32_t open(const void* key);

@@ -2,8 +2,6 @@
 // reads them; fixed-width texts are stored without their trailing blanks.
 #include "host/store/schema.h"
 
-#include <sys/stat.h>
-
 #include "host/store/store_error.h"
 
 namespace host::store {
@@ -106,27 +104,6 @@ void create_schema(sqlite3* db) {
     sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
     throw StoreError("cannot create the schema: " + reason);
   }
-}
-
-std::string create_database_file(const std::string& path) {
-  struct stat existing;
-  if (stat(path.c_str(), &existing) == 0) return path + ": already exists";
-  sqlite3* db = nullptr;
-  const int status =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::string error;
-  if (status != SQLITE_OK) {
-    error = path + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(status));
-  } else {
-    try {
-      sqlite3_exec(db, "PRAGMA journal_mode = WAL;", nullptr, nullptr, nullptr);
-      create_schema(db);
-    } catch (const StoreError& failure) {
-      error = path + ": " + failure.what();
-    }
-  }
-  sqlite3_close(db);
-  return error;
 }
 
 }  // namespace host::store

@@ -1,4 +1,4 @@
-// The host database's schema, and making an empty database with it.
+// The host database's schema; database_builder.h makes files with it.
 #ifndef HOST_STORE_SCHEMA_H
 #define HOST_STORE_SCHEMA_H
 
@@ -19,10 +19,6 @@ LABHOST_STORE_API const char* schema_sql();
 // Creates the tables in an empty database and sets its version. Throws
 // StoreError when the database is not empty or cannot be written.
 LABHOST_STORE_API void create_schema(sqlite3* db);
-
-// Creates a new database file with the schema; refuses to touch a file that
-// already exists. Returns "" or the reason it failed.
-LABHOST_STORE_API std::string create_database_file(const std::string& path);
 
 }  // namespace host::store
 

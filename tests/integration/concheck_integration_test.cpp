@@ -63,7 +63,8 @@ class ConfidentialityOverStore : public integration::IntegrationTest {
   }
   void TearDown() override {
     std::array<char, 4> scratch{};
-    RecordCall(RECORD_CLOSE, scratch.data(), 0);
+    while (RecordCall(RECORD_CLOSE, scratch.data(), 0) == 0) {
+    }
     SetRecordBuffer(nullptr);
     integration::IntegrationTest::TearDown();
   }
@@ -122,6 +123,25 @@ TEST_F(ConfidentialityOverStore, RightsOfSitesAndTechniciansInBothFileModes) {
       EXPECT_EQ(CheckConProc(401, nullptr), 2) << r.name;
     }
   }
+}
+
+// The host holds the technician file open; a check that opens and closes it
+// itself must leave it open for the host and for later borrowed checks.
+TEST_F(ConfidentialityOverStore, ACheckThatOpensTheFileItselfLeavesTheHostsOpen) {
+  std::array<unsigned char, 48> host_area{};
+  ASSERT_EQ(SetRecordBuffer(host_area.data()), 0);
+  ASSERT_EQ(RecordCall(RECORD_OPEN, GetFilePath(), 0), 0);
+  EXPECT_EQ(SetConCheckInfo(0, code_of("BKL2").get(), nullptr, 0, 0), 2);
+  const Right borrowed[] = {{"with the right", 0, "AMS1", 1, ""}, {"without it", 0, "BKL2", 2, ""}};
+  for (const Right& r : borrowed) {
+    EXPECT_EQ(SetConCheckInfo(r.site, code_of(r.tech_code).get(), nullptr, 1, 0), r.result)
+        << r.name;
+    EXPECT_STREQ(GetConCheckError(), r.error) << r.name;
+  }
+  EXPECT_EQ(get_equal("AMS1"), 0) << "the host's get-equal";
+  std::array<char, 4> scratch{};
+  EXPECT_EQ(RecordCall(RECORD_CLOSE, scratch.data(), 0), 0);
+  EXPECT_EQ(get_equal("AMS1"), host::store::kRecordNotOpen) << "the host's close closes it";
 }
 
 TEST_F(ConfidentialityOverStore, FiltersAndScreensOverTheCatalogueWithATrace) {

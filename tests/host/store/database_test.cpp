@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "host/store/database.h"
-#include "host/store/schema.h"
+#include "host/store/database_builder.h"
 #include "host/store/store_error.h"
 #include "temp_database.h"
 

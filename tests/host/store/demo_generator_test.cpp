@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/store/database.h"
 #include "host/store/statement.h"
+#include "host/store/store_config.h"
+#include "hostapi/sample_store.h"
 #include "temp_database.h"
 
 namespace {
@@ -272,6 +275,42 @@ TEST_F(DemoFiles, ContentIsRealisticThroughout) {
     const int64_t found = number(db, check.sql);
     EXPECT_GE(found, check.at_least) << check.what;
     EXPECT_LE(found, check.at_most) << check.what;
+  }
+}
+
+// The long history holds more samples than the 400 a list keeps: those kept
+// are the newest, with every undated one.
+TEST_F(DemoFiles, TheLongHistoryListsItsNewestSamples) {
+  const std::string path = generate("history.db", {.seed = 2, .samples = kSmall});
+  std::map<uint32_t, uint32_t> date_of;  // the patient's samples
+  {
+    Database db(path);
+    Query all(
+        db.statement("SELECT s.unique_id, s.sample_date FROM sample s"
+                     " JOIN patient p ON p.unique_id = s.patient_unique WHERE p.pid = ?"));
+    all.bind(1, demo_pid::kLongHistory);
+    while (all.step()) date_of[all.integer(0)] = static_cast<uint32_t>(all.integer(1));
+  }
+  ASSERT_GT(date_of.size(), 400u);
+  host::store::configure({.database = path});
+  SampleStore* store = nullptr;
+  ASSERT_EQ(OpenSampleStore(&store), 0);
+  const std::string pid = std::string(demo_pid::kLongHistory).append(12, ' ');
+  ASSERT_EQ(FindPatientByPid(store, pid.c_str()), 0);
+  std::vector<uint32_t> slots(400, 0);
+  EXPECT_EQ(GetPatientSamples(store, 0, 1, slots.data(), 400), 0);
+  EXPECT_EQ(CloseSampleStore(store), 0);
+
+  uint32_t oldest_listed = UINT32_MAX;
+  for (const uint32_t unique : slots) {
+    ASSERT_EQ(date_of.count(unique), 1u) << unique;
+    if (date_of[unique] != 0) oldest_listed = std::min(oldest_listed, date_of[unique]);
+    date_of.erase(unique);
+  }
+  EXPECT_EQ(date_of.size(), 20u) << "left out";
+  for (const auto& [unique, date] : date_of) {
+    EXPECT_NE(date, 0u) << unique << ": an undated sample left out";
+    EXPECT_LE(date, oldest_listed) << unique << ": newer than one listed";
   }
 }
 

@@ -69,11 +69,18 @@ class RecordManagerTest : public testing::Test {
         " ('T 02', '', 4294967295, 'not read')");
   }
   void TearDown() override {
-    RecordCall(RECORD_CLOSE, nullptr, 0);
+    // Opens are counted: every one a test left is closed, so the next test
+    // starts with the file closed.
+    while (close() == 0) {
+    }
     SetRecordBuffer(nullptr);
   }
 
   int32_t open() { return RecordCall(RECORD_OPEN, GetFilePath(), 0); }
+  int32_t close() {
+    char scratch[4] = {};
+    return RecordCall(RECORD_CLOSE, scratch, 0);
+  }
   int32_t get(const char (&code)[5]) {
     return RecordCall(RECORD_GET_EQUAL, key_of(code).get(), RECORD_TECH_CODE_KEY);
   }
@@ -189,6 +196,40 @@ TEST_F(RecordManagerTest, AFailedOpenKeepsTheOpenFile) {
   const std::string endless(5000, 'x');
   EXPECT_EQ(RecordCall(RECORD_OPEN, endless.c_str(), 0), 12);
   EXPECT_EQ(get("T001"), 0);
+  EXPECT_EQ(close(), 0);
+  EXPECT_EQ(get("T001"), 3) << "a failed open is not counted: one close closes";
+}
+
+// The host holds the file open while a module opens and closes it for one
+// read of its own: the host's file stays open until the host's close.
+TEST_F(RecordManagerTest, ACloseUndoesOnlyTheLastOpen) {
+  GuardedArea area;
+  ASSERT_EQ(SetRecordBuffer(area.record()), 0);
+  ASSERT_EQ(open(), 0);  // the host
+  ASSERT_EQ(open(), 0);  // the module
+  EXPECT_EQ(get("T001"), 0);
+  EXPECT_EQ(close(), 0);  // the module's
+  EXPECT_EQ(get("T001"), 0) << "still open for the host";
+  EXPECT_EQ(close(), 0);  // the host's
+  EXPECT_EQ(get("T001"), 3);
+  EXPECT_EQ(close(), 3) << "a close without an open";
+  ASSERT_EQ(open(), 0);
+  EXPECT_EQ(close(), 0);
+  EXPECT_EQ(get("T001"), 3) << "counting starts afresh";
+}
+
+TEST_F(RecordManagerTest, AnOpenOfAnotherFileIsClosedBackToTheFirst) {
+  TempDatabase other;
+  other.exec("INSERT INTO passwds (tech_code, name) VALUES ('OTHR', 'Elsewhere')");
+  GuardedArea area;
+  ASSERT_EQ(SetRecordBuffer(area.record()), 0);
+  ASSERT_EQ(RecordCall(RECORD_OPEN, db_.path().c_str(), 0), 0);
+  ASSERT_EQ(RecordCall(RECORD_OPEN, other.path().c_str(), 0), 0);
+  EXPECT_EQ(get("OTHR"), 0) << "reads go to the file opened last";
+  EXPECT_EQ(get("T001"), 4);
+  EXPECT_EQ(close(), 0);
+  EXPECT_EQ(get("T001"), 0) << "the first file again";
+  EXPECT_EQ(get("OTHR"), 4);
 }
 
 TEST_F(RecordManagerTest, UsesItsOwnConnectionToTheNamedFile) {

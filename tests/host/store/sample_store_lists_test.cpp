@@ -17,14 +17,17 @@ using store_test::SampleStoreTest;
 
 constexpr uint32_t kUntouched = 0xEEEEEEEE;
 
-// Patient 1's samples in sample-ID order: S1 (11), S2 (12), S3 (13, marked),
-// S4 (14, state 2); patient 2 has none; S0 is patient 3's.
+// Patient 1's samples, newest first as the lookup shows them: undated S6 (16)
+// and S2 (12); S5 (15) with the largest date a row may hold; S3 (13, marked);
+// S4 (14, state 2) and S1 (11) of one day. S0 is patient 3's, newer than all.
 constexpr const char* kSamples =
     "INSERT INTO patient (unique_id, pid) VALUES (1, 'P1'), (2, 'P2'), (3, 'P3');"
-    "INSERT INTO sample (unique_id, sample_id, patient_unique, state) VALUES"
-    " (13, 'S3', 1, 1), (11, 'S1', 1, 0), (14, 'S4', 1, 2), (12, 'S2', 1, 0), (9, 'S0', 3, 0);";
+    "INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date, state) VALUES"
+    " (13, 'S3', 1, 20260301, 1), (11, 'S1', 1, 20250101, 0), (14, 'S4', 1, 20250101, 2),"
+    " (12, 'S2', 1, 0, 0), (15, 'S5', 1, 4294967295, 0), (16, 'S6', 1, 0, 0),"
+    " (9, 'S0', 3, 20990101, 0);";
 
-TEST_F(SampleStoreTest, PatientSamplesComeInSampleIdOrderWithinTheSlots) {
+TEST_F(SampleStoreTest, PatientSamplesComeNewestFirstWithinTheSlots) {
   db.exec(kSamples);
   struct Case {
     uint32_t patient;
@@ -33,11 +36,11 @@ TEST_F(SampleStoreTest, PatientSamplesComeInSampleIdOrderWithinTheSlots) {
     std::vector<uint32_t> written;  // then untouched up to 8 slots
   };
   const Case cases[] = {
-      {1, 0, 8, {11, 12, 13, 14, 0}},
-      {1, 1, 8, {11, 12, 14, 0}},  // 1: only the unmarked
-      {1, 7, 8, {11, 12, 13, 14, 0}},
-      {1, 0, 4, {11, 12, 13, 14}},  // full: no 0 after the last
-      {1, 1, 2, {11, 12}},
+      {1, 0, 8, {16, 12, 15, 13, 14, 11, 0}},
+      {1, 1, 8, {16, 12, 15, 14, 11, 0}},  // 1: only the unmarked
+      {1, 7, 8, {16, 12, 15, 13, 14, 11, 0}},
+      {1, 0, 6, {16, 12, 15, 13, 14, 11}},  // full: no 0 after the last
+      {1, 1, 3, {16, 12, 15}},
       {1, 0, 0, {}},
       {1, 0, -3, {}},
       {2, 0, 8, {0}},
@@ -53,18 +56,28 @@ TEST_F(SampleStoreTest, PatientSamplesComeInSampleIdOrderWithinTheSlots) {
   }
 }
 
-TEST_F(SampleStoreTest, PatientSamplesStopAtFourHundredSlots) {
-  // 401 samples whose uniques fall as their IDs rise.
+// The lookup keeps 400 slots: a longer history must fill them with its most
+// recent samples, not with its first sample IDs.
+TEST_F(SampleStoreTest, ALongHistoryListsItsFourHundredNewest) {
+  // Samples i = 1 to 450 of patient 2 on day i of 2019, numbered as they
+  // arrive (S0001 to S0450), uniques falling as i rises; i = 3 and 10 are
+  // undated, i = 450 has the date of i = 449.
   db.exec(
-      "INSERT INTO patient (unique_id, pid) VALUES (2, 'P2');"
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 401)"
-      " INSERT INTO sample (unique_id, sample_id, patient_unique)"
-      " SELECT 1000 - i, printf('S%04d', i), 2 FROM n;");
+      "INSERT INTO patient (unique_id, pid) VALUES (2, 'P2'), (3, 'P3');"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450)"
+      " INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date)"
+      " SELECT 10000 - i, printf('S%04d', i), 2, CASE WHEN i IN (3, 10) THEN 0"
+      "  ELSE CAST(strftime('%Y%m%d', '2019-01-01', printf('+%d days', min(i, 449))) AS INTEGER)"
+      "  END FROM n;"
+      "INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date)"
+      " VALUES (1, 'S9999', 3, 20990101);");
   ASSERT_EQ(FindPatientByUnique(store, 2), 0);
   std::vector<uint32_t> slots(401, kUntouched);
   EXPECT_EQ(GetPatientSamples(store, 0, 1, slots.data(), 400), 0);
-  std::vector<uint32_t> expected;
-  for (uint32_t i = 1; i <= 400; ++i) expected.push_back(1000 - i);
+  // The undated by sample ID, descending; then from the newest day down,
+  // the day shared by S0449 and S0450 in sample-ID order, descending.
+  std::vector<uint32_t> expected = {10000 - 10, 10000 - 3};
+  for (uint32_t i = 450; expected.size() < 400; --i) expected.push_back(10000 - i);
   expected.push_back(kUntouched);
   EXPECT_EQ(slots, expected);
 }

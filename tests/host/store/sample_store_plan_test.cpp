@@ -1,6 +1,7 @@
 // How the sample store reaches the database: every move and list read runs
 // exactly one statement, every getter none, and each statement it prepares
-// walks an index (EXPLAIN QUERY PLAN), so a move costs O(log n).
+// walks an index (EXPLAIN QUERY PLAN), so a move costs O(log n). The one sort
+// is of a single patient's samples.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -51,6 +52,29 @@ std::string plan_fault(sqlite3* db, const std::string& sql) {
   if (fault.empty() && table_reads == 0) fault = "reads no table?";
   return fault;
 }
+
+// The plan's lines, one per step.
+std::string plan_of(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* plan = nullptr;
+  if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr) !=
+      SQLITE_OK) {
+    return sqlite3_errmsg(db);
+  }
+  std::string lines;
+  while (sqlite3_step(plan) == SQLITE_ROW) {
+    lines.append(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))).append("\n");
+  }
+  sqlite3_finalize(plan);
+  return lines;
+}
+
+// A patient's samples come newest first, an order no index of the schema
+// holds (and files of this schema version must keep working without a new
+// one): the patient's rows are found through sample_of_patient, and only
+// they are sorted.
+constexpr const char* kPatientSamplesPlan =
+    "SEARCH sample USING INDEX sample_of_patient (patient_unique=?)\n"
+    "USE TEMP B-TREE FOR ORDER BY\n";
 
 TEST_F(SampleStoreTest, MovesAndListsRunOneIndexedStatementAndGettersNone) {
   db.exec(
@@ -132,7 +156,16 @@ TEST_F(SampleStoreTest, MovesAndListsRunOneIndexedStatementAndGettersNone) {
   // Twelve patient moves (five per order and two finds), seven sample moves
   // and three lists.
   EXPECT_EQ(prepared.size(), 22u);
-  for (const std::string& sql : prepared) EXPECT_EQ(plan_fault(connection, sql), "") << sql;
+  int patient_sample_lists = 0;
+  for (const std::string& sql : prepared) {
+    if (sql.find("FROM sample WHERE patient_unique") != std::string::npos) {
+      ++patient_sample_lists;
+      EXPECT_EQ(plan_of(connection, sql), kPatientSamplesPlan) << sql;
+    } else {
+      EXPECT_EQ(plan_fault(connection, sql), "") << sql;
+    }
+  }
+  EXPECT_EQ(patient_sample_lists, 1);
 }
 
 }  // namespace

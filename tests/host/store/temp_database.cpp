@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "host/store/database.h"
-#include "host/store/schema.h"
+#include "host/store/database_builder.h"
 #include "host/store/store_config.h"
 
 namespace store_test {

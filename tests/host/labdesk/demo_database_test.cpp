@@ -1,0 +1,75 @@
+// The demo database labdesk makes on its first run: what a killed first run
+// left is cleared away by the next, which makes the whole database.
+#include "host/labdesk/demo_database.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "host/store/database.h"
+#include "host/store/demo_generator.h"
+#include "host/store/statement.h"
+#include "scratch_directory.h"
+
+namespace labdesk {
+namespace {
+
+// XDG_DATA_HOME set to a scratch directory for the test's length.
+class DemoDatabaseTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* old = std::getenv("XDG_DATA_HOME")) saved_ = old;
+    setenv("XDG_DATA_HOME", data_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_) {
+      setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+  }
+  std::filesystem::path folder() const { return data_.path() / "labdesk"; }
+
+  store_test::ScratchDirectory data_;
+  std::optional<std::string> saved_;
+};
+
+std::set<std::string> entries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST_F(DemoDatabaseTest, TheRunAfterAKilledOneClearsItsLeftoversAndMakesTheDatabase) {
+  // What a first run killed mid-build leaves: its temporary and a side file.
+  std::filesystem::create_directories(folder());
+  std::ofstream(folder() / ".demo.db.tmp-Q1w2E3") << "SQLite format 3, cut short";
+  std::ofstream(folder() / ".demo.db.tmp-Q1w2E3-journal") << "journal";
+
+  const DemoDatabase made = ensure_demo_database();
+  EXPECT_EQ(made.error, "");
+  EXPECT_TRUE(made.created);
+  EXPECT_EQ(made.path, (folder() / "demo.db").string());
+  EXPECT_EQ(entries(folder()), std::set<std::string>{"demo.db"});
+  {
+    host::store::Database db(made.path);
+    host::store::Query count(db.statement("SELECT count(*) FROM sample"));
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.integer(0), host::store::kDefaultDemoSamples);
+  }
+  const std::string bytes = store_test::file_bytes(made.path);
+  const DemoDatabase again = ensure_demo_database();
+  EXPECT_EQ(again.error, "");
+  EXPECT_FALSE(again.created) << "used as it is";
+  EXPECT_EQ(store_test::file_bytes(made.path), bytes);
+}
+
+}  // namespace
+}  // namespace labdesk

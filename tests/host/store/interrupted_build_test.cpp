@@ -1,0 +1,190 @@
+// labstore stopped while it builds a database: killed, nothing is left under
+// the database's name and the next run builds the whole database; a file
+// that takes the name meanwhile is neither replaced nor touched.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/store/database.h"
+#include "host/store/statement.h"
+#include "scratch_directory.h"
+
+extern char** environ;
+
+namespace {
+
+using store_test::file_bytes;
+using store_test::ScratchDirectory;
+
+// Large enough that a build is still running when the test acts on it.
+constexpr const char* kLongBuild = "2000000";
+
+// labstore with `arguments`, its output thrown away; the child's pid.
+pid_t start_labstore(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {LABSTORE_COMMAND};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = -1;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) child = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+int wait_status(pid_t child) {
+  int status = 0;
+  return waitpid(child, &status, 0) == child ? status : -1;
+}
+
+// labstore's exit status, or -1 when it did not exit.
+int labstore(const std::vector<std::string>& arguments) {
+  const pid_t child = start_labstore(arguments);
+  if (child < 0) return -1;
+  const int status = wait_status(child);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Polls until `seen` holds; false when the child ended first. The bound only
+// keeps a broken build from hanging the test.
+bool wait_until(pid_t child, const std::function<bool()>& seen) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (std::chrono::steady_clock::now() < give_up) {
+    if (seen()) return true;
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return seen();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return false;
+}
+
+bool is_temporary(const std::string& name) {
+  return name.rfind(".lab.db.tmp-", 0) == 0;
+}
+
+// -1 when the file is no database of ours.
+int64_t sample_count(const std::string& path) {
+  try {
+    host::store::Database db(path);
+    host::store::Query count(db.statement("SELECT count(*) FROM sample"));
+    return count.step() ? count.integer(0) : -1;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+// A database in use at `path`: a writer's connection in WAL mode, its last
+// write not yet checkpointed, so that the -wal and -shm files are there too.
+class LiveDatabase {
+ public:
+  explicit LiveDatabase(const std::string& path) {
+    sqlite3_open(path.c_str(), &db_);
+    sqlite3_exec(db_,
+                 "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                 " CREATE TABLE mine (x); INSERT INTO mine VALUES ('a user''s row');",
+                 nullptr, nullptr, nullptr);
+  }
+  ~LiveDatabase() { sqlite3_close(db_); }
+  LiveDatabase(const LiveDatabase&) = delete;
+  LiveDatabase& operator=(const LiveDatabase&) = delete;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// The bytes of the file and its side files.
+std::map<std::string, std::string> snapshot(const std::string& path) {
+  std::map<std::string, std::string> files;
+  for (const char* suffix : {"", "-wal", "-shm"}) files[suffix] = file_bytes(path + suffix);
+  return files;
+}
+
+TEST(InterruptedBuild, KilledMidBuildLeavesNoFileAndTheNextRunBuildsOne) {
+  for (const int signal : {SIGKILL, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    const ScratchDirectory dir;
+    const std::string path = dir.file("lab.db");
+    const pid_t child = start_labstore({"demo", path, "--samples", kLongBuild});
+    ASSERT_GT(child, 0);
+    // Killed once the build has written the schema and is filling the rows.
+    const bool filling = wait_until(child, [&] {
+      for (const std::string& name : dir.entries()) {
+        std::error_code gone;  // renamed or removed meanwhile
+        if (std::filesystem::file_size(dir.file(name), gone) > 0 && !gone) return true;
+      }
+      return false;
+    });
+    kill(child, signal);
+    const int status = wait_status(child);
+    ASSERT_TRUE(filling);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "killed mid-build";
+
+    EXPECT_EQ(file_bytes(path), "<missing>") << "nothing under the name";
+    for (const std::string& name : dir.entries()) EXPECT_TRUE(is_temporary(name)) << name;
+    EXPECT_EQ(labstore({"demo", path, "--samples", "600"}), 0) << "the next run";
+    EXPECT_EQ(sample_count(path), 600);
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"lab.db"}) << "no temporary left";
+  }
+}
+
+TEST(InterruptedBuild, AFileThatTakesTheNameMeanwhileIsNeitherReplacedNorTouched) {
+  const ScratchDirectory dir;
+  const std::string path = dir.file("lab.db");
+  const pid_t child = start_labstore({"demo", path, "--samples", "50000"});
+  ASSERT_GT(child, 0);
+  const bool building = wait_until(child, [&] {
+    for (const std::string& name : dir.entries()) {
+      if (is_temporary(name)) return true;
+    }
+    return false;
+  });
+  kill(child, SIGSTOP);
+  if (!building || file_bytes(path) != "<missing>") {
+    kill(child, SIGKILL);
+    wait_status(child);
+    FAIL() << "the build was not caught under its temporary name";
+  }
+  std::map<std::string, std::string> before;
+  {
+    const LiveDatabase theirs(path);
+    before = snapshot(path);
+    ASSERT_NE(before["-wal"], "<missing>");
+    kill(child, SIGCONT);
+    const int status = wait_status(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "refused as a file that exists";
+    EXPECT_EQ(snapshot(path), before) << "byte for byte, -wal and -shm included";
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"lab.db", "lab.db-wal", "lab.db-shm"}));
+  }
+}
+
+TEST(InterruptedBuild, AnExistingDatabaseInUseIsLeftByteForByte) {
+  const ScratchDirectory dir;
+  const std::string path = dir.file("lab.db");
+  const LiveDatabase theirs(path);
+  const auto before = snapshot(path);
+  ASSERT_NE(before.at("-shm"), "<missing>");
+  EXPECT_EQ(labstore({"demo", path, "--samples", "600"}), 2);
+  EXPECT_EQ(labstore({"create", path}), 2);
+  EXPECT_EQ(snapshot(path), before);
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"lab.db", "lab.db-wal", "lab.db-shm"}));
+}
+
+}  // namespace
