@@ -1,8 +1,6 @@
 // Opening and checking the host database, and its statement cache.
 #include "host/store/database.h"
 
-#include <thread>
-
 #include "host/store/schema.h"
 #include "host/store/store_config.h"
 #include "host/store/store_error.h"
@@ -19,18 +17,24 @@ uint64_t last_serial = 0;
 
 // The connection in `slot` to the configured database, opened anew when the
 // configuration names another file.
-Database& connection(std::unique_ptr<Database>& slot) {
+Database& connection(std::unique_ptr<Database>& slot, ConnectionUse use) {
   const std::string path = effective_database();
   if (!slot || slot->path() != path) {
     slot.reset();
-    slot = std::make_unique<Database>(path);
+    slot = std::make_unique<Database>(path, use);
   }
   return *slot;
 }
 
+int busy_timeout_of(ConnectionUse use) {
+  return use == ConnectionUse::kSettings ? kSettingsBusyTimeoutMilliseconds
+                                         : kBusyTimeoutMilliseconds;
+}
+
 }  // namespace
 
-Database::Database(const std::string& path) : path_(path), serial_(++last_serial) {
+Database::Database(const std::string& path, ConnectionUse use)
+    : path_(path), busy_timeout_milliseconds_(busy_timeout_of(use)), serial_(++last_serial) {
   if (path.empty()) {
     throw StoreError("no database configured (set LABDESK_DB or configure the host)");
   }
@@ -45,7 +49,9 @@ Database::Database(const std::string& path) : path_(path), serial_(++last_serial
     // SQLite opens a file it may not write read-only without a word; the
     // lookups write their remembered selections, so such a file is refused.
     if (sqlite3_db_readonly(db_, "main") == 1) throw StoreError("the file is read-only");
-    sqlite3_busy_handler(db_, &Database::wait_for_lock, this);
+    // SQLite's own waiting: every process's writers back off alike, so that
+    // none takes the lock from the others by asking more often.
+    sqlite3_busy_timeout(db_, busy_timeout_milliseconds_);
     check_schema();
     char* message = nullptr;
     // A page cache of 16 MiB keeps the pages a list has read for the life of
@@ -63,19 +69,6 @@ Database::Database(const std::string& path) : path_(path), serial_(++last_serial
     db_ = nullptr;
     throw StoreError(path + ": " + error.what());
   }
-}
-
-// SQLite's own busy timeout backs off to sleeps of 100 ms; with many
-// terminals writing at once the waiting writers then starve one another up
-// to the bound, and a remembered selection is lost. Short, even sleeps take
-// the lock soon after it is free; the bound stays the same.
-int Database::wait_for_lock(void* database, int attempt) {
-  auto& self = *static_cast<Database*>(database);
-  const auto now = std::chrono::steady_clock::now();
-  if (attempt == 0) self.busy_since_ = now;
-  if (now - self.busy_since_ >= std::chrono::milliseconds(kBusyTimeoutMilliseconds)) return 0;
-  std::this_thread::sleep_for(std::chrono::microseconds(250));
-  return 1;
 }
 
 Database::~Database() {
@@ -102,6 +95,26 @@ void Database::check_schema() {
   }
 }
 
+void Database::write_at_once(const std::function<void()>& write) {
+  sqlite3_stmt* begin = statement("BEGIN IMMEDIATE").get();
+  const int status = sqlite3_step(begin);
+  const std::string reason = status == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+  sqlite3_reset(begin);
+  if ((status & 0xFF) == SQLITE_BUSY) {
+    throw StoreError("database locked by another process for " +
+                     std::to_string(busy_timeout_milliseconds_) + " ms");
+  }
+  if (status != SQLITE_DONE) throw StoreError("database error: " + reason);
+  try {
+    write();
+    Query(statement("COMMIT")).run();
+  } catch (...) {
+    // A failed COMMIT may have ended the transaction already.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
 Statement& Database::statement(const char* sql) {
   const auto found = statements_.find(std::string_view(sql));
   if (found != statements_.end()) return *found->second;
@@ -112,7 +125,7 @@ Statement& Database::statement(const char* sql) {
 }
 
 Database& Database::shared() {
-  return connection(shared_connection.database);
+  return connection(shared_connection.database, ConnectionUse::kOrdinary);
 }
 
 Database* Database::shared_if_open() {
@@ -120,7 +133,7 @@ Database* Database::shared_if_open() {
 }
 
 Database& Database::settings() {
-  return connection(shared_connection.settings);
+  return connection(shared_connection.settings, ConnectionUse::kSettings);
 }
 
 void Database::close_shared() {
@@ -136,6 +149,7 @@ void Database::hold_read() {
 }
 
 void Database::release_read() {
+
   if (readers_ == 0) return;
   if (--readers_ == 0 && sqlite3_get_autocommit(db_) == 0) Query(statement("COMMIT")).run();
 }

@@ -6,8 +6,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,13 +17,20 @@
 
 namespace host::store {
 
+// What a connection is for: how long it waits for another process's write.
+enum class ConnectionUse {
+  kOrdinary,  // kBusyTimeoutMilliseconds
+  kSettings,  // kSettingsBusyTimeoutMilliseconds
+};
+
 class LABHOST_STORE_API Database {
  public:
-  // Opens `path` (never creating it) in WAL mode with a busy timeout. Throws
-  // StoreError, with a message that names the file and the reason, when the
-  // file is missing, unreadable, read-only, not a database, or of another
-  // schema version.
-  explicit Database(const std::string& path);
+  // Opens `path` (never creating it) in WAL mode, waiting for other
+  // processes' writes by SQLite's own busy timeout, as long as `use` says.
+  // Throws StoreError, with a message that names the file and the reason,
+  // when the file is missing, unreadable, read-only, not a database, or of
+  // another schema version.
+  explicit Database(const std::string& path, ConnectionUse use = ConnectionUse::kOrdinary);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -32,8 +39,9 @@ class LABHOST_STORE_API Database {
   // configuration names another file) as needed. Throws as the constructor.
   static Database& shared();
   // The connection the settings are read and written on: a second one to the
-  // same file, always in autocommit, so that a write is never held back by
-  // (or lost to) the read snapshot that open sample stores hold on shared().
+  // same file, in autocommit between writes, so that a write is never held
+  // back by (or lost to) the read snapshot that open sample stores hold on
+  // shared(). It waits for the lock only kSettingsBusyTimeoutMilliseconds.
   static Database& settings();
   // Closes the shared connections, if open; the next use opens anew.
   static void close_shared();
@@ -44,6 +52,12 @@ class LABHOST_STORE_API Database {
   // statement. The last release ends it.
   void hold_read();
   void release_read();
+
+  // Runs `write` in one short BEGIN IMMEDIATE ... COMMIT: the write lock is
+  // taken at once or within the busy timeout, and the write is stored whole
+  // or not at all. Throws StoreError; a lock that stayed held says so, with
+  // how long it was waited for.
+  void write_at_once(const std::function<void()>& write);
 
   // The statement for `sql`, prepared on its first use and kept.
   Statement& statement(const char* sql);
@@ -58,17 +72,19 @@ class LABHOST_STORE_API Database {
  private:
   sqlite3* db_ = nullptr;
   std::string path_;
+  int busy_timeout_milliseconds_ = 0;
   int readers_ = 0;
   uint64_t serial_ = 0;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
-  std::chrono::steady_clock::time_point busy_since_;
 
   void check_schema();
-  static int wait_for_lock(void* database, int attempt);
 };
 
 // Waits this long for another process's write to finish before failing.
 inline constexpr int kBusyTimeoutMilliseconds = 5000;
+// A settings write waits at most this long: the desk freezes no longer while
+// another process writes, and says the choice was not remembered.
+inline constexpr int kSettingsBusyTimeoutMilliseconds = 250;
 
 }  // namespace host::store
 
