@@ -53,21 +53,27 @@ Database::Database(const std::string& path, ConnectionUse use)
     // none takes the lock from the others by asking more often.
     sqlite3_busy_timeout(db_, busy_timeout_milliseconds_);
     check_schema();
-    char* message = nullptr;
     // A page cache of 16 MiB keeps the pages a list has read for the life of
     // the connection, so scrolling back and forth costs no read call.
-    if (sqlite3_exec(db_,
-                     "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"
-                     " PRAGMA cache_size = -16384;",
-                     nullptr, nullptr, &message) != SQLITE_OK) {
-      const std::string reason = message != nullptr ? message : "unknown error";
-      sqlite3_free(message);
-      throw StoreError("cannot set the journal mode: " + reason);
-    }
+    run_pragmas("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -16384;");
+    // A settings write holds the lock for its own work only, never for a
+    // flush of the disk, so that the short bound measures other processes'
+    // writes. The WAL stays consistent; a crash of the machine (not of the
+    // process) may lose the last remembered choices.
+    if (use == ConnectionUse::kSettings) run_pragmas("PRAGMA synchronous = NORMAL;");
   } catch (const StoreError& error) {
     sqlite3_close(db_);
     db_ = nullptr;
     throw StoreError(path + ": " + error.what());
+  }
+}
+
+void Database::run_pragmas(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string reason = message != nullptr ? message : "unknown error";
+    sqlite3_free(message);
+    throw StoreError("cannot set up the connection: " + reason);
   }
 }
 
@@ -149,7 +155,6 @@ void Database::hold_read() {
 }
 
 void Database::release_read() {
-
   if (readers_ == 0) return;
   if (--readers_ == 0 && sqlite3_get_autocommit(db_) == 0) Query(statement("COMMIT")).run();
 }

@@ -78,6 +78,7 @@ class LABHOST_STORE_API Database {
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
 
   void check_schema();
+  void run_pragmas(const char* sql);  // throws StoreError
 };
 
 // Waits this long for another process's write to finish before failing.

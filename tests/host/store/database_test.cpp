@@ -102,7 +102,8 @@ int64_t pragma(Database& database, const std::string& name) {
 
 // How each connection waits for another process's write lock, as SQLite
 // itself reports it: its own busy timeout (a busy handler of ours would
-// report 0), long for ordinary writers, short for the settings writes.
+// report 0), long for ordinary writers, short for the settings writes, whose
+// commits do not wait for the disk inside that bound (synchronous 1, NORMAL).
 TEST(Database, EachConnectionWaitsForTheLockBySqlitesOwnTimeout) {
   store_test::TempDatabase temp;
   struct Case {
@@ -115,6 +116,8 @@ TEST(Database, EachConnectionWaitsForTheLockBySqlitesOwnTimeout) {
       {"shared", Database::shared(), "busy_timeout", host::store::kBusyTimeoutMilliseconds},
       {"settings", Database::settings(), "busy_timeout",
        host::store::kSettingsBusyTimeoutMilliseconds},
+      {"shared", Database::shared(), "synchronous", 2},
+      {"settings", Database::settings(), "synchronous", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pragma(c.database, c.pragma), c.expected) << c.connection << ": " << c.pragma;
