@@ -61,6 +61,15 @@ Database::Database(const std::string& path, ConnectionUse use)
     // writes. The WAL stays consistent; a crash of the machine (not of the
     // process) may lose the last remembered choices.
     if (use == ConnectionUse::kSettings) run_pragmas("PRAGMA synchronous = NORMAL;");
+    // Readers that never stop keep a WAL from starting again: it is then
+    // checkpointed as far as they allow, and cut back once it has restarted.
+    run_pragmas(("PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimitBytes)).c_str());
+    {
+      Statement page_size(db_, "PRAGMA page_size");
+      Query query(page_size);
+      page_size_ = query.step() ? query.integer(0) : 0;
+    }
+    sqlite3_wal_hook(db_, &Database::checkpoint_past_bound, this);
   } catch (const StoreError& error) {
     sqlite3_close(db_);
     db_ = nullptr;
@@ -101,8 +110,22 @@ void Database::check_schema() {
   }
 }
 
+int Database::checkpoint_past_bound(void* database, sqlite3* db, const char* name, int frames) {
+  // A WAL file is a 32-byte header, then frames of a 24-byte header and a page.
+  const std::int64_t page_size = static_cast<Database*>(database)->page_size_;
+  const std::int64_t bytes = 32 + static_cast<std::int64_t>(frames) * (24 + page_size);
+  if (bytes >= kWalCheckpointBytes) {
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+  // The commit stands whatever the checkpoint could do: readers may hold it
+  // back, and the next commit tries again.
+  return SQLITE_OK;
+}
+
 void Database::write_at_once(const std::function<void()>& write) {
-  sqlite3_stmt* begin = statement("BEGIN IMMEDIATE").get();
+  pause_read();
+  if (Database* reading = shared_if_open(); reading != nullptr) reading->pause_read();
+  sqlite3_stmt* begin = cached("BEGIN IMMEDIATE").get();
   const int status = sqlite3_step(begin);
   const std::string reason = status == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
   sqlite3_reset(begin);
@@ -113,7 +136,7 @@ void Database::write_at_once(const std::function<void()>& write) {
   if (status != SQLITE_DONE) throw StoreError("database error: " + reason);
   try {
     write();
-    Query(statement("COMMIT")).run();
+    Query(cached("COMMIT")).run();
   } catch (...) {
     // A failed COMMIT may have ended the transaction already.
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -122,6 +145,11 @@ void Database::write_at_once(const std::function<void()>& write) {
 }
 
 Statement& Database::statement(const char* sql) {
+  if (readers_ > 0 && sqlite3_get_autocommit(db_) != 0) Query(cached("BEGIN")).run();
+  return cached(sql);
+}
+
+Statement& Database::cached(const char* sql) {
   const auto found = statements_.find(std::string_view(sql));
   if (found != statements_.end()) return *found->second;
   auto prepared = std::make_unique<Statement>(db_, sql);
@@ -149,14 +177,18 @@ void Database::close_shared() {
 
 void Database::hold_read() {
   if (readers_ == 0 && sqlite3_get_autocommit(db_) != 0) {
-    Query(statement("BEGIN")).run();
+    Query(cached("BEGIN")).run();
   }
   ++readers_;
 }
 
+void Database::pause_read() {
+  if (readers_ > 0 && sqlite3_get_autocommit(db_) == 0) Query(cached("COMMIT")).run();
+}
+
 void Database::release_read() {
   if (readers_ == 0) return;
-  if (--readers_ == 0 && sqlite3_get_autocommit(db_) == 0) Query(statement("COMMIT")).run();
+  if (--readers_ == 0 && sqlite3_get_autocommit(db_) == 0) Query(cached("COMMIT")).run();
 }
 
 }  // namespace host::store

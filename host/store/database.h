@@ -52,14 +52,22 @@ class LABHOST_STORE_API Database {
   // statement. The last release ends it.
   void hold_read();
   void release_read();
+  // Ends the held read transaction for now, if one is open; the readers'
+  // next statement begins another, on the newest snapshot. A snapshot must
+  // not be held while this process waits for the write lock and writes: no
+  // process's WAL could then start again from its beginning, and it would
+  // grow with every write for as long as the wait lasted.
+  void pause_read();
 
   // Runs `write` in one short BEGIN IMMEDIATE ... COMMIT: the write lock is
   // taken at once or within the busy timeout, and the write is stored whole
-  // or not at all. Throws StoreError; a lock that stayed held says so, with
-  // how long it was waited for.
+  // or not at all. The process's held reads are paused first (pause_read).
+  // Throws StoreError; a lock that stayed held says so, with how long it was
+  // waited for.
   void write_at_once(const std::function<void()>& write);
 
-  // The statement for `sql`, prepared on its first use and kept.
+  // The statement for `sql`, prepared on its first use and kept; a paused
+  // read begins again first.
   Statement& statement(const char* sql);
 
   sqlite3* handle() const { return db_; }
@@ -73,12 +81,16 @@ class LABHOST_STORE_API Database {
   sqlite3* db_ = nullptr;
   std::string path_;
   int busy_timeout_milliseconds_ = 0;
+  std::int64_t page_size_ = 0;
   int readers_ = 0;
   uint64_t serial_ = 0;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
 
   void check_schema();
   void run_pragmas(const char* sql);  // throws StoreError
+  Statement& cached(const char* sql);
+  // The WAL hook: a passive checkpoint once the WAL passes its bound.
+  static int checkpoint_past_bound(void* database, sqlite3* db, const char* name, int frames);
 };
 
 // Waits this long for another process's write to finish before failing.
@@ -86,6 +98,11 @@ inline constexpr int kBusyTimeoutMilliseconds = 5000;
 // A settings write waits at most this long: the desk freezes no longer while
 // another process writes, and says the choice was not remembered.
 inline constexpr int kSettingsBusyTimeoutMilliseconds = 250;
+// The WAL: a commit that leaves it past kWalCheckpointBytes runs a passive
+// checkpoint (it never waits, and never holds up a writer), and a WAL that
+// has started again from its beginning is cut back to kWalSizeLimitBytes.
+inline constexpr std::int64_t kWalCheckpointBytes = 4 * 1024 * 1024;
+inline constexpr std::int64_t kWalSizeLimitBytes = 4 * 1024 * 1024;
 
 }  // namespace host::store
 

@@ -103,7 +103,8 @@ int64_t pragma(Database& database, const std::string& name) {
 // How each connection waits for another process's write lock, as SQLite
 // itself reports it: its own busy timeout (a busy handler of ours would
 // report 0), long for ordinary writers, short for the settings writes, whose
-// commits do not wait for the disk inside that bound (synchronous 1, NORMAL).
+// commits do not wait for the disk inside that bound (synchronous 1, NORMAL);
+// and the size a restarted WAL is cut back to.
 TEST(Database, EachConnectionWaitsForTheLockBySqlitesOwnTimeout) {
   store_test::TempDatabase temp;
   struct Case {
@@ -118,6 +119,8 @@ TEST(Database, EachConnectionWaitsForTheLockBySqlitesOwnTimeout) {
        host::store::kSettingsBusyTimeoutMilliseconds},
       {"shared", Database::shared(), "synchronous", 2},
       {"settings", Database::settings(), "synchronous", 1},
+      {"shared", Database::shared(), "journal_size_limit", host::store::kWalSizeLimitBytes},
+      {"settings", Database::settings(), "journal_size_limit", host::store::kWalSizeLimitBytes},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pragma(c.database, c.pragma), c.expected) << c.connection << ": " << c.pragma;
