@@ -47,9 +47,9 @@ class LABHOST_STORE_API Database {
   static void close_shared();
 
   // While at least one reader holds it, the connection stays in one read
-  // transaction: every move of a lookup reads the same snapshot, and does
-  // not pay for taking and dropping the file's read lock statement by
-  // statement. The last release ends it.
+  // transaction: every move of a lookup reads the same snapshot (until a
+  // settings write pauses it), and does not pay for taking and dropping the
+  // file's read lock statement by statement. The last release ends it.
   void hold_read();
   void release_read();
   // Ends the held read transaction for now, if one is open; the readers'
