@@ -16,11 +16,11 @@ const char* prefix_of(Remembered entry) {
   return entry == Remembered::kSample ? "L_samall:" : "L_pat:";
 }
 
-void remember(Remembered entry, uint32_t unique) {
+bool remember(Remembered entry, uint32_t unique) {
   char value[kValueCapacity];
   std::snprintf(value, sizeof value, "%lX", static_cast<unsigned long>(unique));
   const auto key = remembered_key(entry);
-  WriteSetting(key.data(), value);
+  return WriteSetting(key.data(), value) == 0;
 }
 
 int hex_digit(char c) {
@@ -40,12 +40,12 @@ std::array<char, kSettingsKeyCapacity> remembered_key(Remembered entry) {
   return key;
 }
 
-void RememberSample(uint32_t sample) {
-  remember(Remembered::kSample, sample);
+bool RememberSample(uint32_t sample) {
+  return remember(Remembered::kSample, sample);
 }
 
-void RememberPatient(uint32_t patient) {
-  remember(Remembered::kPatient, patient);
+bool RememberPatient(uint32_t patient) {
+  return remember(Remembered::kPatient, patient);
 }
 
 std::optional<uint32_t> parse_remembered_value(std::string_view text) {

@@ -21,10 +21,12 @@ inline constexpr std::size_t kSettingsKeyCapacity = 40;
 // hexadecimal, NUL-terminated.
 std::array<char, kSettingsKeyCapacity> remembered_key(Remembered entry);
 
-// Writes the entry with `unique` in upper-case hexadecimal. Failures of the
-// settings store are silent: the choice stands all the same.
-void RememberSample(uint32_t sample);
-void RememberPatient(uint32_t patient);
+// Writes the entry with `unique` in upper-case hexadecimal; true when the
+// settings store took it. A failure changes no choice: the choice stands.
+// The sample's answer decides whether its patient is written after it, so
+// that the two entries never name different choices.
+bool RememberSample(uint32_t sample);
+bool RememberPatient(uint32_t patient);
 
 // The value of a stored entry as "%lX" reads it (leading white space, a plus
 // sign and a 0x prefix allowed, anything after the number ignored); none when

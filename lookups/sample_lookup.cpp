@@ -109,10 +109,11 @@ void fill_line() {
 }
 
 // The chosen sample is current in the open store: its patient is asked of
-// it. A sample that is no longer there has no patient to remember.
+// it. A sample that is no longer there has no patient to remember, and one
+// the settings store did not take leaves the patient as it was: the pair
+// then still names one earlier choice.
 void remember_current_sample(uint32_t sample, bool current) {
-  common::RememberSample(sample);
-  if (!current) return;
+  if (!common::RememberSample(sample) || !current) return;
   uint32_t patient = 0;
   GetSamplePatientUnique(state.store, &patient);
   common::RememberPatient(patient);

@@ -51,15 +51,17 @@ void Desk::run() {
 void Desk::open(const Options& options) {
   switch (options.kind) {
     case LookupKind::kSample: {
+      const RememberingCheck check;
       const std::uint32_t sample = run_lookup(options, functions_, records_);
-      after_lookup(sample, "Sample");
+      after_lookup(sample, "Sample", check);
       if (sample != 0) take_sample(sample);
       return;
     }
     case LookupKind::kPatientName:
     case LookupKind::kPatientPid: {
+      const RememberingCheck check;
       const std::uint32_t patient = run_lookup(options, functions_, records_);
-      after_lookup(patient, "Patient");
+      after_lookup(patient, "Patient", check);
       if (patient != 0) take_patient(patient);
       return;
     }
@@ -115,12 +117,13 @@ void Desk::look_up(bool list) {
   const Typed typed{form.field_text(field)};
   const std::int32_t search_first = list ? kListFromTyped : kFindTypedFirst;
   screen_.set_message("");
+  const RememberingCheck check;
   switch (field) {
     case kSampleField: {
       const std::uint32_t sample =
           functions_.lookup_sample(records_.context(), include_marked_ ? 1 : 0, typed.pointer(),
                                    typed.length(), search_first);
-      after_lookup(sample, "Sample");
+      after_lookup(sample, "Sample", check);
       if (sample != 0) take_sample(sample);
       return;
     }
@@ -131,7 +134,7 @@ void Desk::look_up(bool list) {
               ? functions_.lookup_patient_PID(records_.context(), typed.pointer(), typed.length(),
                                               search_first)
               : functions_.lookup_patient_name(records_.context(), typed.pointer(), typed.length());
-      after_lookup(patient, "Patient");
+      after_lookup(patient, "Patient", check);
       if (patient != 0) take_patient(patient);
       return;
     }
@@ -156,9 +159,10 @@ void Desk::patient_samples(std::int32_t mode, std::uint32_t selector) {
     return;
   }
   screen_.set_message("");
+  const RememberingCheck check;
   const std::uint32_t sample =
       functions_.lookup_patient_sample(records_.context(), patient_->unique, selector, mode);
-  after_lookup(sample, "Sample");
+  after_lookup(sample, "Sample", check);
   if (sample == LABLOOKUP_NEW_SAMPLE_UNIQUE) {
     screen_.form().set_field_text(kPatientSampleField, "** NEW SAMPLE **");
     screen_.set_line(kSampleLine, "Sample    a new one, for " + patient_->pid);
@@ -178,8 +182,9 @@ void Desk::visits() {
     return;
   }
   screen_.set_message("");
+  const RememberingCheck check;
   const std::uint32_t visit = functions_.lookup_patient_visit(records_.context(), patient_->unique);
-  after_lookup(visit, "Visit");
+  after_lookup(visit, "Visit", check);
   if (visit == 0) return;
   const auto details = read_visit(patient_->unique, visit);
   if (!details) return;
@@ -194,8 +199,13 @@ void Desk::toggle_marked() {
   show_marked();
 }
 
-void Desk::after_lookup(std::uint32_t chosen, const std::string& what) {
+void Desk::after_lookup(std::uint32_t chosen, const std::string& what,
+                        const RememberingCheck& check) {
   screen_.draw();
+  if (const auto failure = check.failure(); failure && chosen != 0) {
+    screen_.set_message(not_remembered_message(what, *failure));
+    return;
+  }
   if (!screen_.message().empty()) return;  // the lookup's own message stands
   if (chosen == 0) {
     screen_.set_message(host_message(HostMessage::kNothingChosen));

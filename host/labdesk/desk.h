@@ -12,6 +12,7 @@
 #include "host/labdesk/library_loader.h"
 #include "host/labdesk/options.h"
 #include "host/labdesk/record_details.h"
+#include "host/labdesk/remembering.h"
 
 namespace labdesk {
 
@@ -37,8 +38,9 @@ class Desk {
   void toggle_marked();
 
   // A lookup's window has closed: redraw, and say what came of it unless
-  // the lookup left a message of its own.
-  void after_lookup(std::uint32_t chosen, const std::string& what);
+  // the lookup left a message of its own. A choice the store could not
+  // remember (`check`, taken before the lookup) is said so above all.
+  void after_lookup(std::uint32_t chosen, const std::string& what, const RememberingCheck& check);
   void take_sample(std::uint32_t sample);
   void take_patient(std::uint32_t patient);
   void show_patient();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/labdesk/desk_screen.h"
+#include "host/labdesk/remembering.h"
 #include "host/screen/screen_control.h"
 
 namespace labdesk {
@@ -45,7 +46,13 @@ int run_scripted(const Options& options, const LookupFunctions& functions, HostR
   records.set_message_window(screen.message_window());
   for (const TsKey key : options.keys) driver.push_key(key);
 
+  const RememberingCheck check;
   const std::uint32_t result = run_lookup(options, functions, records);
+  if (const auto failure = check.failure(); failure && result != 0) {
+    std::fprintf(stderr, "labdesk: %s chosen but not remembered: %s: %s\n",
+                 std::string(kind_name(options.kind)).c_str(), failure->key.c_str(),
+                 failure->reason.c_str());
+  }
 
   if (options.screen) {
     // When no window waited (an exact match, a message instead of a list),

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "host/store/schema.h"
@@ -24,25 +23,21 @@ struct SharedConnections {
 SharedConnections shared_connection;
 uint64_t last_serial = 0;
 
-// A page cache of 16 MiB keeps the pages a list has read for the life of the
-// connection, so scrolling back and forth costs no read call.
-constexpr const char* kSharedSettings =
-    "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -16384;";
-// No syncs: the builder syncs the finished file once, and an unfinished one
-// is thrown away.
-constexpr const char* kBuildingSettings =
-    "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF;";
-
 // The connection in `slot` to the configured database, opened anew when the
 // configuration names another file.
-Database& connection(std::unique_ptr<Database>& slot) {
+Database& connection(std::unique_ptr<Database>& slot, ConnectionUse use) {
   const std::string path = effective_database();
   if (is_damaged(path)) throw damaged_error(path);
   if (!slot || slot->path() != path) {
     slot.reset();
-    slot = std::make_unique<Database>(path);
+    slot = std::make_unique<Database>(path, use);
   }
   return *slot;
+}
+
+int busy_timeout_of(ConnectionUse use) {
+  return use == ConnectionUse::kSettings ? kSettingsBusyTimeoutMilliseconds
+                                         : kBusyTimeoutMilliseconds;
 }
 
 // SQLite reads a name that starts with "file:" as a URI, whose query may
@@ -86,7 +81,8 @@ class SideFiles {
 
 }  // namespace
 
-Database::Database(const std::string& path, Use use) : path_(path), serial_(++last_serial) {
+Database::Database(const std::string& path, ConnectionUse use)
+    : path_(path), busy_timeout_milliseconds_(busy_timeout_of(use)), serial_(++last_serial) {
   if (path.empty()) {
     throw StoreError("no database configured (set LABDESK_DB or configure the host)");
   }
@@ -105,16 +101,36 @@ Database::Database(const std::string& path, Use use) : path_(path), serial_(++la
     // lookups write their remembered selections, so such a file is refused.
     if (sqlite3_db_readonly(db_, "main") == 1) throw StoreError("the file is read-only");
     require_writable_folder(path);
-    sqlite3_busy_handler(db_, &Database::wait_for_lock, this);
+    // SQLite's own waiting: every process's writers back off alike, so that
+    // none takes the lock from the others by asking more often.
+    sqlite3_busy_timeout(db_, busy_timeout_milliseconds_);
     // Nothing is written, not even the journal mode, before the schema
     // passed: a foreign file is left exactly as it was.
     check_schema();
-    char* message = nullptr;
-    const char* settings = use == Use::kShared ? kSharedSettings : kBuildingSettings;
-    if (sqlite3_exec(db_, settings, nullptr, nullptr, &message) != SQLITE_OK) {
-      sqlite3_free(message);
-      throw StoreError("cannot set the journal mode: " + sqlite_reason(db_));
+    if (use == ConnectionUse::kBuilding) {
+      // No syncs: the builder syncs the finished file once, and an
+      // unfinished one is thrown away.
+      run_pragmas(
+          "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF;");
+      return;
     }
+    // A page cache of 16 MiB keeps the pages a list has read for the life of
+    // the connection, so scrolling back and forth costs no read call.
+    run_pragmas("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -16384;");
+    // A settings write holds the lock for its own work only, never for a
+    // flush of the disk, so that the short bound measures other processes'
+    // writes. The WAL stays consistent; a crash of the machine (not of the
+    // process) may lose the last remembered choices.
+    if (use == ConnectionUse::kSettings) run_pragmas("PRAGMA synchronous = NORMAL;");
+    // Readers that never stop keep a WAL from starting again: it is then
+    // checkpointed as far as they allow, and cut back once it has restarted.
+    run_pragmas(("PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimitBytes)).c_str());
+    {
+      Statement page_size(db_, "PRAGMA page_size");
+      Query query(page_size);
+      page_size_ = query.step() ? query.integer(0) : 0;
+    }
+    sqlite3_wal_hook(db_, &Database::checkpoint_past_bound, this);
   } catch (const StoreError& error) {
     const bool disk_full = sqlite3_system_errno(db_) == ENOSPC;
     forget_connection(db_);
@@ -127,17 +143,12 @@ Database::Database(const std::string& path, Use use) : path_(path), serial_(++la
   }
 }
 
-// SQLite's own busy timeout backs off to sleeps of 100 ms; with many
-// terminals writing at once the waiting writers then starve one another up
-// to the bound, and a remembered selection is lost. Short, even sleeps take
-// the lock soon after it is free; the bound stays the same.
-int Database::wait_for_lock(void* database, int attempt) {
-  auto& self = *static_cast<Database*>(database);
-  const auto now = std::chrono::steady_clock::now();
-  if (attempt == 0) self.busy_since_ = now;
-  if (now - self.busy_since_ >= std::chrono::milliseconds(kBusyTimeoutMilliseconds)) return 0;
-  std::this_thread::sleep_for(std::chrono::microseconds(250));
-  return 1;
+void Database::run_pragmas(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    sqlite3_free(message);
+    throw StoreError("cannot set up the connection: " + sqlite_reason(db_));
+  }
 }
 
 Database::~Database() {
@@ -152,9 +163,10 @@ void Database::check_schema() {
     mismatch = schema_mismatch(db_);
   } catch (const StoreError& error) {
     const bool damaged = (sqlite3_extended_errcode(db_) & 0xFF) == SQLITE_CORRUPT;
-    throw StoreError(
-        std::string("not a readable database: ") + error.what() +
-        (damaged ? " (the database is damaged; check it with: labstore check " + path_ + ")" : ""));
+    throw StoreError(std::string("not a readable database: ") + error.what() +
+                     (damaged ? " (the database is damaged; check it with: labstore check " +
+                                    path_ + ")"
+                              : ""));
   }
   if (!mismatch.empty()) {
     throw StoreError("not a host database of version " + std::to_string(kSchemaVersion) + ": " +
@@ -162,7 +174,46 @@ void Database::check_schema() {
   }
 }
 
+int Database::checkpoint_past_bound(void* database, sqlite3* db, const char* name, int frames) {
+  // A WAL file is a 32-byte header, then frames of a 24-byte header and a page.
+  const std::int64_t page_size = static_cast<Database*>(database)->page_size_;
+  const std::int64_t bytes = 32 + static_cast<std::int64_t>(frames) * (24 + page_size);
+  if (bytes >= kWalCheckpointBytes) {
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+  // The commit stands whatever the checkpoint could do: readers may hold it
+  // back, and the next commit tries again.
+  return SQLITE_OK;
+}
+
+void Database::write_at_once(const std::function<void()>& write) {
+  pause_read();
+  if (Database* reading = shared_if_open(); reading != nullptr) reading->pause_read();
+  sqlite3_stmt* begin = cached("BEGIN IMMEDIATE").get();
+  const int status = sqlite3_step(begin);
+  const std::string reason = status == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+  sqlite3_reset(begin);
+  if ((status & 0xFF) == SQLITE_BUSY) {
+    throw StoreError("database locked by another process for " +
+                     std::to_string(busy_timeout_milliseconds_) + " ms");
+  }
+  if (status != SQLITE_DONE) throw sqlite_failure(db_, "cannot begin a settings write");
+  try {
+    write();
+    Query(cached("COMMIT")).run();
+  } catch (...) {
+    // A failed COMMIT may have ended the transaction already.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
 Statement& Database::statement(const char* sql) {
+  if (readers_ > 0 && sqlite3_get_autocommit(db_) != 0) Query(cached("BEGIN")).run();
+  return cached(sql);
+}
+
+Statement& Database::cached(const char* sql) {
   const auto found = statements_.find(std::string_view(sql));
   if (found != statements_.end()) return *found->second;
   auto prepared = std::make_unique<Statement>(db_, sql);
@@ -172,7 +223,7 @@ Statement& Database::statement(const char* sql) {
 }
 
 Database& Database::shared() {
-  return connection(shared_connection.database);
+  return connection(shared_connection.database, ConnectionUse::kOrdinary);
 }
 
 Database* Database::shared_if_open() {
@@ -180,7 +231,7 @@ Database* Database::shared_if_open() {
 }
 
 Database& Database::settings() {
-  return connection(shared_connection.settings);
+  return connection(shared_connection.settings, ConnectionUse::kSettings);
 }
 
 void Database::close_shared() {
@@ -190,14 +241,18 @@ void Database::close_shared() {
 
 void Database::hold_read() {
   if (readers_ == 0 && sqlite3_get_autocommit(db_) != 0) {
-    Query(statement("BEGIN")).run();
+    Query(cached("BEGIN")).run();
   }
   ++readers_;
 }
 
+void Database::pause_read() {
+  if (readers_ > 0 && sqlite3_get_autocommit(db_) == 0) Query(cached("COMMIT")).run();
+}
+
 void Database::release_read() {
   if (readers_ == 0) return;
-  if (--readers_ == 0 && sqlite3_get_autocommit(db_) == 0) Query(statement("COMMIT")).run();
+  if (--readers_ == 0 && sqlite3_get_autocommit(db_) == 0) Query(cached("COMMIT")).run();
 }
 
 }  // namespace host::store

@@ -6,8 +6,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,22 +17,27 @@
 
 namespace host::store {
 
+// What a connection is for: how it is set up, and how long it waits for
+// another process's write.
+enum class ConnectionUse {
+  kOrdinary,  // WAL, foreign keys checked; waits kBusyTimeoutMilliseconds
+  kSettings,  // the same, waiting kSettingsBusyTimeoutMilliseconds
+  // A new file that no other process sees yet, being filled: locked for
+  // this connection alone, its journal in memory and no syncs, so that a
+  // stopped build leaves no side file. The builder syncs the finished file
+  // once and switches it to WAL itself.
+  kBuilding,
+};
+
 class LABHOST_STORE_API Database {
  public:
-  enum class Use {
-    kShared,  // WAL, foreign keys checked: the file as every process uses it
-    // A new file that no other process sees yet, being filled: locked for
-    // this connection alone, its journal in memory and no syncs, so that a
-    // stopped build leaves no side file. The builder syncs the finished
-    // file once and switches it to WAL itself.
-    kBuilding,
-  };
-
-  // Opens `path` (never creating it) with a busy timeout, in WAL mode when
-  // shared. Throws StoreError, with a message that names the file and the
-  // reason, when the file is missing, unreadable, read-only, not a
-  // database, or of another schema version.
-  explicit Database(const std::string& path, Use use = Use::kShared);
+  // Opens `path` (never creating it), checks its schema before anything is
+  // written, then sets it up as `use` says, waiting for other processes'
+  // writes by SQLite's own busy timeout. Throws StoreError, with a message
+  // that names the file and the reason, when the file is missing,
+  // unreadable, read-only, in a folder it may not write, not a database,
+  // damaged, or of another schema.
+  explicit Database(const std::string& path, ConnectionUse use = ConnectionUse::kOrdinary);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -41,20 +46,35 @@ class LABHOST_STORE_API Database {
   // configuration names another file) as needed. Throws as the constructor.
   static Database& shared();
   // The connection the settings are read and written on: a second one to the
-  // same file, always in autocommit, so that a write is never held back by
-  // (or lost to) the read snapshot that open sample stores hold on shared().
+  // same file, in autocommit between writes, so that a write is never held
+  // back by (or lost to) the read snapshot that open sample stores hold on
+  // shared(). It waits for the lock only kSettingsBusyTimeoutMilliseconds.
   static Database& settings();
   // Closes the shared connections, if open; the next use opens anew.
   static void close_shared();
 
   // While at least one reader holds it, the connection stays in one read
-  // transaction: every move of a lookup reads the same snapshot, and does
-  // not pay for taking and dropping the file's read lock statement by
-  // statement. The last release ends it.
+  // transaction: every move of a lookup reads the same snapshot (until a
+  // settings write pauses it), and does not pay for taking and dropping the
+  // file's read lock statement by statement. The last release ends it.
   void hold_read();
   void release_read();
+  // Ends the held read transaction for now, if one is open; the readers'
+  // next statement begins another, on the newest snapshot. A snapshot must
+  // not be held while this process waits for the write lock and writes: no
+  // process's WAL could then start again from its beginning, and it would
+  // grow with every write for as long as the wait lasted.
+  void pause_read();
 
-  // The statement for `sql`, prepared on its first use and kept.
+  // Runs `write` in one short BEGIN IMMEDIATE ... COMMIT: the write lock is
+  // taken at once or within the busy timeout, and the write is stored whole
+  // or not at all. The process's held reads are paused first (pause_read).
+  // Throws StoreError; a lock that stayed held says so, with how long it was
+  // waited for.
+  void write_at_once(const std::function<void()>& write);
+
+  // The statement for `sql`, prepared on its first use and kept; a paused
+  // read begins again first.
   Statement& statement(const char* sql);
 
   sqlite3* handle() const { return db_; }
@@ -67,17 +87,29 @@ class LABHOST_STORE_API Database {
  private:
   sqlite3* db_ = nullptr;
   std::string path_;
+  int busy_timeout_milliseconds_ = 0;
+  std::int64_t page_size_ = 0;
   int readers_ = 0;
   uint64_t serial_ = 0;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
-  std::chrono::steady_clock::time_point busy_since_;
 
   void check_schema();
-  static int wait_for_lock(void* database, int attempt);
+  void run_pragmas(const char* sql);  // throws StoreError
+  Statement& cached(const char* sql);
+  // The WAL hook: a passive checkpoint once the WAL passes its bound.
+  static int checkpoint_past_bound(void* database, sqlite3* db, const char* name, int frames);
 };
 
 // Waits this long for another process's write to finish before failing.
 inline constexpr int kBusyTimeoutMilliseconds = 5000;
+// A settings write waits at most this long: the desk freezes no longer while
+// another process writes, and says the choice was not remembered.
+inline constexpr int kSettingsBusyTimeoutMilliseconds = 250;
+// The WAL: a commit that leaves it past kWalCheckpointBytes runs a passive
+// checkpoint (it never waits, and never holds up a writer), and a WAL that
+// has started again from its beginning is cut back to kWalSizeLimitBytes.
+inline constexpr std::int64_t kWalCheckpointBytes = 4 * 1024 * 1024;
+inline constexpr std::int64_t kWalSizeLimitBytes = 4 * 1024 * 1024;
 
 }  // namespace host::store
 

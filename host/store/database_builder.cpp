@@ -50,7 +50,7 @@ std::string build_database_file(const std::string& path,
     StagedFile staged(path);
     create_schema_in(staged.path());
     {
-      Database db(staged.path(), Database::Use::kBuilding);
+      Database db(staged.path(), ConnectionUse::kBuilding);
       fill(db);
       switch_to_wal(db);
     }

@@ -12,7 +12,7 @@
 namespace host::store {
 
 // Creates `path` with the schema and lets `fill` add rows on a connection
-// opened for building (Database::Use::kBuilding). The file appears under its
+// opened for building (ConnectionUse::kBuilding). The file appears under its
 // name, in WAL mode and on disk, only once `fill` has returned; a file that
 // has the name already, or takes it meanwhile, is never touched. Returns ""
 // or the reason it failed, starting with the path. A failed build leaves

@@ -33,9 +33,11 @@ std::optional<std::string> read_setting(Database& database, std::string_view key
 }
 
 void write_setting(Database& database, std::string_view key, std::string_view value) {
-  Query query(database.statement(kWriteSetting));
-  query.bind(1, key).bind(2, value);
-  query.run();
+  database.write_at_once([&] {
+    Query query(database.statement(kWriteSetting));
+    query.bind(1, key).bind(2, value);
+    query.run();
+  });
 }
 
 }  // namespace host::store

@@ -22,7 +22,8 @@ struct IdFormat {
 IdFormat id_format(Database& database, std::string_view kind);
 
 std::optional<std::string> read_setting(Database& database, std::string_view key);
-// Inserts, or replaces the value of an existing key.
+// Inserts, or replaces the value of an existing key, in one short
+// transaction of its own (Database::write_at_once).
 void write_setting(Database& database, std::string_view key, std::string_view value);
 
 }  // namespace host::store

@@ -1,13 +1,16 @@
 // The host's settings store (GetIdFormats, ReadSetting, WriteSetting) over
-// the shared connection; WAL and the busy timeout let processes share it.
+// the settings connection; WAL and the busy timeout let processes share it.
 #include "hostapi/settings_store.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "host/store/database.h"
 #include "host/store/export.h"
 #include "host/store/setting_queries.h"
+#include "host/store/settings_write_failures.h"
+#include "host/store/store_config.h"
 #include "host/store/store_error.h"
 
 namespace {
@@ -56,11 +59,28 @@ LABHOST_STORE_API int32_t ReadSetting(const char* key, char* value) {
   });
 }
 
+// Every failure is reported, and noted for the host (settings_write_failures.h).
 LABHOST_STORE_API int32_t WriteSetting(const char* key, const char* value) {
   return guarded(1, [&] {
-    if (key == nullptr || value == nullptr) return 1;
-    host::store::write_setting(Database::settings(), key, value);
-    return 0;
+    std::string reason;
+    try {
+      if (key == nullptr || value == nullptr) {
+        reason = "no key or no value given";
+      } else {
+        host::store::write_setting(Database::settings(), key, value);
+        return 0;
+      }
+    } catch (const std::exception& error) {
+      reason = error.what();
+    }
+    // Reported with the file's name in front, once; the desk's message line
+    // gets the reason alone.
+    const std::string named = key != nullptr ? key : "";
+    const std::string path = host::store::effective_database();
+    if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
+    host::store::report_error(path + ": cannot write the setting " + named + ": " + reason);
+    host::store::note_settings_write_failure(named, std::move(reason));
+    return 1;
   });
 }
 

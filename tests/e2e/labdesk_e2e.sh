@@ -91,10 +91,10 @@ clear_field() {
   for _ in $(seq 40); do keys "$1" BSpace; done
 }
 
-start() { # pane, labdesk's arguments...
+start() { # pane, labdesk's arguments...; $pane_env, if set, goes before the command
   local pane=$1
   shift
-  local command="TERM=$term '$labdesk' --db '$work/lab.db' --context 1A2B3C4D"
+  local command="${pane_env:-}TERM=$term '$labdesk' --db '$work/lab.db' --context 1A2B3C4D"
   for argument in "$@"; do command+=" '$argument'"; done
   # The shell says how labdesk ended, on the terminal it leaves behind.
   tmux_ -f "$work/tmux.conf" new-session -d -s "$pane" -x 80 -y 25 \
@@ -240,6 +240,46 @@ if [ "$(ids "$work/restricted.page")" != "$(ids "$work/entitled.page")" ] ||
   [ -z "$(ids "$work/restricted.page")" ]; then
   echo "FAIL: the two technicians were not shown the same samples"
   failures=$((failures + 1))
+fi
+
+# Another process holds the write lock (the sqlite3 shell, in a transaction
+# until the file "hold" goes): the choice fills the form, and the message
+# line says it was not remembered, and why. The store's own report goes to
+# the trace log, where the host's configuration sends it.
+step "a choice while another process holds the database's write lock"
+if ! command -v sqlite3 >/dev/null 2>&1; then
+  echo "SKIP (this step): the sqlite3 shell is not installed (Debian: apt-get install sqlite3)"
+else
+  touch "$work/hold"
+  sqlite3 "$work/lab.db" "BEGIN IMMEDIATE;" \
+    ".shell touch '$work/held'; while [ -e '$work/hold' ]; do sleep 0.05; done" >/dev/null &
+  holder=$!
+  held() { [ -e "$work/held" ]; }
+  poll held || {
+    echo "FAIL: the sqlite3 shell did not take the write lock"
+    failures=$((failures + 1))
+  }
+  pane_env="LABDESK_TRACE='$work/trace.log' " start locked --tech AMS1
+  expect locked "< Lab desk >" "the form"
+  keys locked F2
+  expect locked "< Select Sample >" "the sample list"
+  keys locked Enter
+  expect_gone locked "< Select Sample >" "the list closes"
+  poll row_is locked 1 "^ Sample chosen, not remembered: database locked by another process for 250 ms" ||
+    fail locked "the message line does not say that the choice was not remembered"
+  expect locked "Sample ID +\[S[0-9]{9}" "the choice in the form all the same"
+  rm -f "$work/hold"
+  wait "$holder"
+  keys locked F2
+  expect locked "< Select Sample >" "the sample list"
+  keys locked Enter
+  poll row_is locked 1 "^ Sample chosen: unique id" || fail locked "once the lock is free, a plain choice"
+  keys locked F10
+  poll ended_with locked 0 || fail locked "labdesk did not end with status 0"
+  grep -q "cannot write the setting L_samall:1A2B3C4D: database locked" "$work/trace.log" || {
+    echo "FAIL: the store's report of the failed write is not in the trace log"
+    failures=$((failures + 1))
+  }
 fi
 
 if ((failures > 0)); then

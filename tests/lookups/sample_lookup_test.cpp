@@ -212,6 +212,37 @@ TEST_F(SampleLookup, ChoosingFromTheListRemembersSampleThenPatient) {
       << "both written while the store is open";
 }
 
+// The pair is written sample first; when the store refuses the sample, the
+// patient is not written either, so the two never name different choices.
+TEST_F(SampleLookup, ASampleTheStoreCannotRememberLeavesBothEntriesAsTheyWere) {
+  give_samples(5);
+  struct Case {
+    const char* name;
+    const char* typed;
+    int32_t search_first;
+    std::initializer_list<TsKey> keys;
+    uint32_t chosen;
+  };
+  const Case cases[] = {{"exact match", "S0004", 1, {}, unique_of(4)},
+                        {"from the list",
+                         nullptr,
+                         0,
+                         {TS_KEY_DOWN, TS_KEY_DOWN, TS_KEY_DOWN, TS_KEY_ENTER},
+                         unique_of(4)}};
+  for (const Case& c : cases) {
+    // S0001 and its patient; the list starts there.
+    settings() = {{"L_samall:2F", "3E9"}, {"L_pat:2F", "2"}};
+    calls().fail_call("WriteSetting", 1);
+    const int32_t length = c.typed != nullptr ? 5 : 0;
+    EXPECT_EQ(run(c.typed, length, c.search_first, 0, c.keys), c.chosen)
+        << c.name << ": the choice stands";
+    EXPECT_EQ(calls().count("WriteSetting"), 1) << c.name << ": the patient is not written";
+    EXPECT_EQ(settings(),
+              (std::map<std::string, std::string>{{"L_samall:2F", "3E9"}, {"L_pat:2F", "2"}}))
+        << c.name;
+  }
+}
+
 TEST_F(SampleLookup, NothingIsRememberedWithoutAChoice) {
   give_samples(5);
   settings()["L_samall:2F"] = "3E9";
@@ -247,7 +278,8 @@ TEST_F(SampleLookup, StoreThatCannotBeOpenedReturnsNothingAndShowsNothing) {
 }
 
 // Every host call failing in turn: nothing or a listed sample comes back, and
-// a remembered entry is written only with a sample that was returned.
+// a remembered entry is written only with a sample that was returned, and the
+// patient only with its sample.
 TEST_F(SampleLookup, EveryInjectedFaultEndsCleanly) {
   give_samples(30);
   sample(7).state = 1;
@@ -260,6 +292,9 @@ TEST_F(SampleLookup, EveryInjectedFaultEndsCleanly) {
         << run << ": " << chosen;
     if (chosen == 0) {
       EXPECT_EQ(settings().count("L_samall:2F"), 0u) << run;
+    }
+    if (settings().count("L_pat:2F") != 0) {
+      EXPECT_EQ(settings().count("L_samall:2F"), 1u) << run << ": a patient without its sample";
     }
   });
 }

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "hostapi/settings_store.h"
 #include "temp_database.h"
+#include "write_lock_holder.h"
 
 namespace {
 
@@ -190,6 +192,38 @@ TEST_F(ScriptedMode, VisitsNewestFirst) {
   run = lookup("visit", {"--patient", "2"});
   EXPECT_EQ(run.last_line(), "result 0");
   EXPECT_TRUE(run.shows("message: ")) << run.out;
+}
+
+// The value stored under `key` in the test's database, as the store reads it.
+std::string setting(const char* key) {
+  char value[SETTINGS_VALUE_CAPACITY] = {};
+  return ReadSetting(key, value) == 0 ? value : "(none)";
+}
+
+// Another process keeps the write lock: the choice stands, standard error
+// says it was not remembered and why, and neither entry changed.
+TEST_F(ScriptedMode, AChoiceWhileAnotherProcessHoldsTheWriteLockIsSaidNotRemembered) {
+  database_->exec(
+      "INSERT INTO setting (key, value) VALUES ('L_samall:2F', '1'), ('L_pat:2F', '2')");
+  store_test::WriteLockHolder holder(database_->path());
+  ASSERT_TRUE(holder.held());
+  // From the remembered S260000001, Down passes over the marked 02.
+  Outcome run = lookup("sample", {"--keys", "Down Enter"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.last_line(), "result 3") << "the choice stands";
+  EXPECT_NE(run.err.find("labdesk: sample chosen but not remembered: L_samall:2F: database locked "
+                         "by another process for 250 ms\n"),
+            std::string::npos)
+      << run.err;
+  ASSERT_EQ(holder.release(), 0) << "the lock was held throughout";
+  EXPECT_EQ(setting("L_samall:2F"), "1");
+  EXPECT_EQ(setting("L_pat:2F"), "2") << "no patient without its sample";
+
+  run = lookup("sample", {"--keys", "Down Enter"});
+  EXPECT_EQ(run.err, "") << "the lock is free again";
+  EXPECT_EQ(run.last_line(), "result 3");
+  EXPECT_EQ(setting("L_samall:2F"), "3");
+  EXPECT_EQ(setting("L_pat:2F"), "1");
 }
 
 TEST_F(ScriptedMode, AnUnusableDatabaseIsExitTwoAndNothingIsMadeInItsPlace) {

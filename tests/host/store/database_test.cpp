@@ -90,6 +90,43 @@ TEST(Database, RefusesReadOnlyAndUnreadableFiles) {
   EXPECT_EQ(open_as_ordinary_user(temp.path(), "cannot open the database"), 0);
 }
 
+// The integer a PRAGMA answers on `database`'s connection.
+int64_t pragma(Database& database, const std::string& name) {
+  sqlite3_stmt* query = nullptr;
+  const std::string sql = "PRAGMA " + name;
+  EXPECT_EQ(sqlite3_prepare_v2(database.handle(), sql.c_str(), -1, &query, nullptr), SQLITE_OK);
+  const int64_t value = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
+  sqlite3_finalize(query);
+  return value;
+}
+
+// How each connection waits for another process's write lock, as SQLite
+// itself reports it: its own busy timeout (a busy handler of ours would
+// report 0), long for ordinary writers, short for the settings writes, whose
+// commits do not wait for the disk inside that bound (synchronous 1, NORMAL);
+// and the size a restarted WAL is cut back to.
+TEST(Database, EachConnectionWaitsForTheLockBySqlitesOwnTimeout) {
+  store_test::TempDatabase temp;
+  struct Case {
+    const char* connection;
+    Database& database;
+    const char* pragma;
+    int64_t expected;
+  };
+  const Case cases[] = {
+      {"shared", Database::shared(), "busy_timeout", host::store::kBusyTimeoutMilliseconds},
+      {"settings", Database::settings(), "busy_timeout",
+       host::store::kSettingsBusyTimeoutMilliseconds},
+      {"shared", Database::shared(), "synchronous", 2},
+      {"settings", Database::settings(), "synchronous", 1},
+      {"shared", Database::shared(), "journal_size_limit", host::store::kWalSizeLimitBytes},
+      {"settings", Database::settings(), "journal_size_limit", host::store::kWalSizeLimitBytes},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pragma(c.database, c.pragma), c.expected) << c.connection << ": " << c.pragma;
+  }
+}
+
 TEST(Schema, CreatingRefusesAnExistingFile) {
   store_test::TempDatabase temp;
   EXPECT_NE(host::store::create_database_file(temp.path()).find("already exists"),

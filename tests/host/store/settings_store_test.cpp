@@ -11,14 +11,18 @@
 #include <thread>
 
 #include "child_process.h"
+#include "host/store/database.h"
+#include "host/store/settings_write_failures.h"
 #include "host/store/store_config.h"
 #include "hostapi/settings_store.h"
 #include "temp_database.h"
+#include "write_lock_holder.h"
 
 namespace {
 
 using store_test::ChildProcess;
 using store_test::TempDatabase;
+using store_test::WriteLockHolder;
 
 using SettingBuffer = std::array<char, SETTINGS_VALUE_CAPACITY>;
 
@@ -111,8 +115,13 @@ TEST(Settings, RefusesNullArgumentsAndAMissingDatabase) {
   EXPECT_NE(ReadSetting(nullptr, value.data()), 0);
   EXPECT_NE(ReadSetting("k", nullptr), 0);
   configure_missing_database(db);
+  const host::store::SettingsWriteMark mark = host::store::settings_write_mark();
   EXPECT_NE(WriteSetting("k", "v"), 0);
   EXPECT_EQ(read_setting("k"), "<none>");
+  const auto failure = host::store::settings_write_failure_since(mark);
+  ASSERT_TRUE(failure.has_value()) << "a write that never reached a database failed too";
+  EXPECT_EQ(failure->key, "k");
+  EXPECT_NE(failure->reason.find("cannot open the database"), std::string::npos) << failure->reason;
 }
 
 TEST(SettingsAcrossProcesses, AChildsWritesReachTheParent) {
@@ -156,7 +165,9 @@ TEST(SettingsAcrossProcesses, AWriteWaitsForAnotherProcessesWriteToEnd) {
     int status = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (status == SQLITE_OK) {
       std::filesystem::create_directory(holding);  // the parent may write now
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      // Well within the settings writes' bound.
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(host::store::kSettingsBusyTimeoutMilliseconds / 5));
       status = sqlite3_exec(other,
                             "INSERT INTO setting(key, value) VALUES ('held', 'by the child');"
                             " COMMIT",
@@ -173,6 +184,32 @@ TEST(SettingsAcrossProcesses, AWriteWaitsForAnotherProcessesWriteToEnd) {
   ASSERT_EQ(child.wait(), 0);
   EXPECT_EQ(read_setting("held"), "by the child");
   EXPECT_EQ(read_setting("while.held"), "waited");
+}
+
+// Another process keeps the write lock: the settings write gives up after its
+// short bound, stores nothing, and the host can learn which write failed and
+// why; once the lock is free, writes are stored again.
+TEST(SettingsAcrossProcesses, AWriteWhileTheLockStaysHeldFailsWholeAndSaysWhy) {
+  TempDatabase db;
+  ASSERT_EQ(WriteSetting("before", "x"), 0);
+  const host::store::SettingsWriteMark before = host::store::settings_write_mark();
+  WriteLockHolder holder(db.path());
+  ASSERT_TRUE(holder.held());
+  EXPECT_NE(WriteSetting("while.held", "lost"), 0);
+  const auto failure = host::store::settings_write_failure_since(before);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->key, "while.held");
+  EXPECT_NE(failure->reason.find("locked by another process"), std::string::npos)
+      << failure->reason;
+  EXPECT_EQ(read_setting("while.held"), "<none>") << "read while the lock is held";
+  EXPECT_EQ(holder.release(), 0) << "the other process held the lock throughout";
+
+  const host::store::SettingsWriteMark after = host::store::settings_write_mark();
+  EXPECT_EQ(WriteSetting("while.held", "stored"), 0);
+  EXPECT_EQ(read_setting("while.held"), "stored");
+  EXPECT_FALSE(host::store::settings_write_failure_since(after).has_value());
+  EXPECT_TRUE(host::store::settings_write_failure_since(before).has_value())
+      << "an earlier mark still sees the failure";
 }
 
 TEST(SettingsAcrossProcesses, ConcurrentWritesLoseNothing) {

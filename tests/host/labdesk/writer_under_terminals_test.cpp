@@ -1,0 +1,77 @@
+// An ordinary writer beside 32 terminals: while the terminals choose samples
+// back to back, another process commits samples at a fixed pace on the same
+// file, on a disk. Every one of its commits is taken, nothing anywhere says
+// "database is locked", the WAL stays within a few checkpoint bounds although
+// readers never stop, and what was accepted is there afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "desk_load.h"
+#include "host/store/database.h"
+#include "labdesk_connection.h"
+#include "labdesk_runs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTerminals = 32;
+constexpr int kWriterRate = 200;     // commits per second
+constexpr int kWriterCommits = 600;  // three seconds' worth; the terminals choose until done
+// A few checkpoint bounds: the WAL restarts once readers let it, and a
+// restarted WAL is cut back to the size limit.
+constexpr std::uintmax_t kWalBound = 8 * host::store::kWalCheckpointBytes;
+
+TEST(WriterUnderTerminals, EveryCommitIsTakenAndTheWalStaysBounded) {
+  // On a disk, not in memory: there every commit waits for its flush, and a
+  // lock held across one is what the writer had to get past.
+  const fs::path directory = desk_runs::make_directory(fs::temp_directory_path(), "labdesk-writer");
+  ASSERT_FALSE(directory.empty());
+  desk_load::LoadPlan plan;
+  plan.labdesk = LABDESK_PROGRAM;
+  plan.database = directory / "lab.db";
+  plan.scratch = directory;
+  plan.environment = desk_runs::child_environment(directory / "data");
+  plan.terminals = kTerminals;
+  plan.writer_rate = kWriterRate;
+  plan.writer_commits = kWriterCommits;
+  const desk_runs::Outcome made = desk_runs::run_program(
+      {LABSTORE_COMMAND, "demo", plan.database.string(), "--samples", "2000"}, plan.environment,
+      directory / "labstore.out", directory / "labstore.err");
+  ASSERT_EQ(made.status, 0) << made.err;
+
+  const desk_load::LoadFigures figures = desk_load::run_load(plan);
+
+  EXPECT_EQ(figures.writer.commits, kWriterCommits) << figures.writer.first_error;
+  EXPECT_EQ(figures.writer.failures, 0) << figures.writer.first_error;
+  EXPECT_EQ(figures.terminals.failed, 0) << figures.terminals.first_failure;
+  EXPECT_EQ(figures.terminals.locked, 0) << figures.terminals.first_failure;
+  // A terminal may find the lock held past its settings bound; it says so
+  // and nothing else.
+  EXPECT_EQ(figures.terminals.said_anything, figures.terminals.not_remembered)
+      << figures.terminals.first_failure;
+  EXPECT_GT(figures.terminals.runs, kTerminals);
+  EXPECT_LT(figures.wal_peak_bytes, kWalBound);
+
+  desk_test::Connection db(plan.database);
+  const auto written = db.rows("SELECT count(*) FROM sample WHERE sample_id LIKE 'W%'");
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0][0], std::to_string(figures.writer.commits)) << "every commit is there";
+  for (const desk_load::LastChoice& last : figures.last_choices) {
+    if (!last.quiet) continue;  // a choice that was said not remembered
+    const auto patient = db.rows("SELECT patient_unique FROM sample WHERE unique_id = ?",
+                                 std::to_string(last.chosen));
+    ASSERT_EQ(patient.size(), 1u) << last.context;
+    EXPECT_EQ(db.setting("L_samall:" + last.context), desk_runs::hex(last.chosen)) << last.context;
+    EXPECT_EQ(db.setting("L_pat:" + last.context),
+              desk_runs::hex(static_cast<unsigned>(std::stoul(patient[0][0]))))
+        << last.context;
+  }
+  EXPECT_EQ(db.rows("PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+  std::error_code ignored;
+  fs::remove_all(directory, ignored);
+}
+
+}  // namespace
