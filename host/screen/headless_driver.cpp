@@ -2,6 +2,8 @@
 // and records tones, so tests and the demo host can see what a user would.
 #include "host/screen/headless_driver.h"
 
+#include <utility>
+
 namespace host::screen {
 
 HeadlessDriver::HeadlessDriver(int rows, int cols)
@@ -28,6 +30,7 @@ void HeadlessDriver::beep(std::int32_t tone, std::int32_t duration) {
 InputEvent HeadlessDriver::next_event() {
   // Only a running window asks for input, right after flushing its screen.
   last_wait_text_ = text();
+  last_wait_lines_ = lines();
   if (queue_.empty()) return {InputEvent::Kind::kNoMoreInput, 0};
   const QueuedInput input = queue_.front();
   queue_.pop_front();
@@ -58,13 +61,22 @@ void HeadlessDriver::set_size(int rows, int cols) {
 
 std::string HeadlessDriver::text() const {
   std::string text;
-  for (int r = 0; r < shown_.rows(); ++r) {
+  const std::vector<std::string> rows = lines();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
     if (r > 0) text += '\n';
-    std::string line = shown_.row_text(r);
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line;
+    text += rows[r];
   }
   return text;
+}
+
+std::vector<std::string> HeadlessDriver::lines() const {
+  std::vector<std::string> lines;
+  for (int r = 0; r < shown_.rows(); ++r) {
+    std::string line = shown_.row_text(r);
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 std::string HeadlessDriver::row(int row) const {
