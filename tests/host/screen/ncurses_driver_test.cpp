@@ -26,23 +26,16 @@ constexpr int kRows = 25;
 constexpr int kCols = 80;
 constexpr int kNoTerminal = 77;
 
-// Each row of the grid: stored text that a terminal would obey.
+// Each row of the grid: stored text that a terminal would obey. The letter
+// after a hexadecimal escape is never a hexadecimal digit.
 const std::vector<std::string> kHostileRows = {
-    "A\x1b]0;owned\x07"
-    "B",  // sets the window title
-    "C\x1b[2J\x1b[H"
-    "D",  // clears the screen
-    "E\x9b"
-    "2J"
-    "F",  // C1 CSI as a raw byte
-    "G\xc2\x9b"
-    "2JH",  // C1 CSI in UTF-8
-    "I\x7f\x08\r\n\t"
-    "J",  // DEL, backspace, CR, LF, tab
-    "K\xe2\x80\xae"
-    "L",  // a bidirectional override
-    "M\x1b]8;;http://e.vil\x1b\\link\x1b]8;;\x1b\\"
-    "N",  // a hyperlink
+    "G\x1b]0;owned\x07H",                              // sets the window title
+    "I\x1b[2J\x1b[HJ",                                 // clears the screen
+    "K\x9bJL",                                         // C1 CSI as a raw byte
+    "M\xc2\x9bJN",                                     // C1 CSI in UTF-8
+    "O\x7f\x08\r\n\tP",                                // DEL, backspace, CR, LF, tab
+    "Q\xe2\x80\xaeR",                                  // a bidirectional override
+    "S\x1b]8;;http://e.vil\x1b\\link\x1b]8;;\x1b\\T",  // a hyperlink
 };
 
 // The child: the driver on the terminal `slave`, the grid drawn once, the
@@ -107,8 +100,8 @@ TEST(NcursesDriver, DrawsControlBytesOfTheGridAsPlaceholdersNeverAsControls) {
   if (drawn.status == kNoTerminal) GTEST_SKIP() << "no pseudo-terminal or no terminfo for xterm";
   ASSERT_EQ(drawn.status, 0);
   // Every hostile byte stands as a '?' among the letters around it.
-  for (const char* shown : {"A?]0;owned?B", "C?[2J?[HD", "E?2JF", "G??2JH", "I?????J", "K???L",
-                            "M?]8;;http://e.vil?\\link?]8;;?\\N"}) {
+  for (const char* shown : {"G?]0;owned?H", "I?[2J?[HJ", "K?JL", "M??JN", "O?????P", "Q???R",
+                            "S?]8;;http://e.vil?\\link?]8;;?\\T"}) {
     EXPECT_NE(drawn.bytes.find(shown), std::string::npos) << shown;
   }
   // What the terminal obeys is the driver's own: no title, link or C1

@@ -50,24 +50,13 @@ inline std::vector<HostileString> hostile_strings() {
        "\xc2\x9d"
        "0;owned\xc2\x9c",
        "\\u009d0;owned\\u009c"},
-      {"BidiOverride", "Smith U+202E gpj.exe: shown as Smithexe.jpg",
-       "Smith\xe2\x80\xae"
-       "gpj.exe",
+      {"BidiOverride", "Smith U+202E gpj.exe: shown as Smithexe.jpg", "Smith\xe2\x80\xaegpj.exe",
        "Smith\\u202egpj.exe"},
       {"BidiEmbedding", "U+202A U+202B x U+202C U+202D",
-       "\xe2\x80\xaa\xe2\x80\xab"
-       "x"
-       "\xe2\x80\xac\xe2\x80\xad",
-       "\\u202a\\u202bx\\u202c\\u202d"},
+       "\xe2\x80\xaa\xe2\x80\xabx\xe2\x80\xac\xe2\x80\xad", "\\u202a\\u202bx\\u202c\\u202d"},
       {"BidiIsolate", "U+2066 U+2067 U+2068 x U+2069",
-       "\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8"
-       "x"
-       "\xe2\x81\xa9",
-       "\\u2066\\u2067\\u2068x\\u2069"},
-      {"InvalidBytes", "0xFF 0xFE A, a lone 0x80",
-       "\xff\xfe"
-       "A\x80",
-       "\\xff\\xfeA\\x80"},
+       "\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8x\xe2\x81\xa9", "\\u2066\\u2067\\u2068x\\u2069"},
+      {"InvalidBytes", "0xFF 0xFE Z, a lone 0x80", "\xff\xfeZ\x80", "\\xff\\xfeZ\\x80"},
       {"Overlong", "/ as 2 and 3 bytes (overlong)", "\xc0\xaf\xe0\x80\xaf",
        "\\xc0\\xaf\\xe0\\x80\\xaf"},
       {"Surrogate", "U+D800 encoded (a surrogate)", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
