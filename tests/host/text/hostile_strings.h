@@ -4,6 +4,7 @@
 #ifndef TESTS_HOST_TEXT_HOSTILE_STRINGS_H
 #define TESTS_HOST_TEXT_HOSTILE_STRINGS_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ inline std::vector<HostileString> hostile_strings() {
       {"NextToTheRanges", "Jean, U+00A0, Luc – x⁰ (beside C1 and the bidi ranges)",
        "Jean\xc2\xa0Luc – x⁰", "Jean\xc2\xa0Luc – x⁰"},
   };
+}
+
+// A row by its name in test names and failures.
+inline void PrintTo(const HostileString& row, std::ostream* out) {
+  *out << row.name;
 }
 
 }  // namespace text_test
