@@ -23,11 +23,11 @@ inline std::vector<HostileString> hostile_strings() {
   return {
       {"TitleSet", "ESC ] 0 ; owned BEL: sets the window title", "Ann\x1b]0;owned\x07",
        "Ann\\x1b]0;owned\\x07"},
-      {"TitleSetEndedBySt", "ESC ] 2 ; owned ESC \\: the title, ended by ST", "\x1b]2;owned\x1b\\",
+      {"TitleSetEndedBySt", "ESC ] 2 ; owned ST (ESC backslash): the title", "\x1b]2;owned\x1b\\",
        "\\x1b]2;owned\\x1b\\"},
       {"ClearScreen", "ESC [ 2 J ESC [ 3 J ESC [ H: clears screen and scrollback",
        "\x1b[2J\x1b[3J\x1b[H", "\\x1b[2J\\x1b[3J\\x1b[H"},
-      {"Osc8Link", "ESC ] 8 ; ; URL ESC \\ link ESC ] 8 ; ; ESC \\: a hyperlink",
+      {"Osc8Link", "ESC ] 8 ; ; URL ST link ESC ] 8 ; ; ST: a hyperlink",
        "\x1b]8;;http://e.vil\x1b\\link\x1b]8;;\x1b\\",
        "\\x1b]8;;http://e.vil\\x1b\\link\\x1b]8;;\\x1b\\"},
       {"CsiColour", "ESC [ 31 ; 1 m red ESC [ 0 m: colours", "\x1b[31;1mred\x1b[0m",
