@@ -106,7 +106,7 @@ void DeskScreen::draw() {
 std::string header_text(std::string_view technician, std::uint32_t context) {
   char right[24];
   std::snprintf(right, sizeof right, "Context %08X ", static_cast<unsigned>(context));
-  // Escaped before it is measured, so the context keeps its place.
+  // Escaped before it is measured.
   std::string text = " labdesk   " + host::text::visible_text(technician);
   // The context keeps its place; a long name is cut, a blank before it.
   const std::size_t room = kScreenWidth - std::string_view(right).size();

@@ -5,6 +5,18 @@
 #include <utility>
 
 namespace host::screen {
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    if (r > 0) text += '\n';
+    text += lines[r];
+  }
+  return text;
+}
+
+}  // namespace
 
 HeadlessDriver::HeadlessDriver(int rows, int cols)
     : size_(clamp_screen_size({rows, cols})), shown_(size_.rows, size_.cols) {}
@@ -29,8 +41,8 @@ void HeadlessDriver::beep(std::int32_t tone, std::int32_t duration) {
 
 InputEvent HeadlessDriver::next_event() {
   // Only a running window asks for input, right after flushing its screen.
-  last_wait_text_ = text();
   last_wait_lines_ = lines();
+  last_wait_text_ = joined(last_wait_lines_);
   if (queue_.empty()) return {InputEvent::Kind::kNoMoreInput, 0};
   const QueuedInput input = queue_.front();
   queue_.pop_front();
@@ -60,13 +72,7 @@ void HeadlessDriver::set_size(int rows, int cols) {
 }
 
 std::string HeadlessDriver::text() const {
-  std::string text;
-  const std::vector<std::string> rows = lines();
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (r > 0) text += '\n';
-    text += rows[r];
-  }
-  return text;
+  return joined(lines());
 }
 
 std::vector<std::string> HeadlessDriver::lines() const {
