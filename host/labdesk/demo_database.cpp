@@ -1,12 +1,18 @@
 // Finding the user's data directory and making the demo database in it.
+// The folders it makes are the user's alone (0700), as the XDG rule asks.
 #include "host/labdesk/demo_database.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "host/store/demo_generator.h"
 #include "host/store/staged_file.h"
@@ -20,6 +26,32 @@ std::filesystem::path home_directory() {
     return entry->pw_dir;
   }
   return {};
+}
+
+// Makes each missing folder on the way to `folder` with mode 0700 exactly,
+// whatever the umask; folders that are there keep their modes. "" when
+// `folder` is there at the end, else why not.
+std::string make_private_folders(const std::filesystem::path& folder) {
+  constexpr mode_t kFolderMode = 0700;
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : folder) {
+    made /= part;
+    if (mkdir(made.c_str(), kFolderMode) == 0) {
+      // The umask can only have taken from 0700; give the owner it all.
+      const int descriptor = open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (descriptor >= 0) {
+        fchmod(descriptor, kFolderMode);
+        close(descriptor);
+      }
+    } else if (errno != EEXIST) {
+      return "cannot make the folder " + made.string() + ": " + std::strerror(errno);
+    }
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    return "cannot make the folder " + folder.string() + ": " + std::strerror(ENOTDIR);
+  }
+  return "";
 }
 
 }  // namespace
@@ -54,9 +86,8 @@ DemoDatabase ensure_demo_database() {
     return demo;
   }
   const std::filesystem::path folder = std::filesystem::path(demo.path).parent_path();
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    demo.error = "cannot make the folder " + folder.string() + ": " + error.message();
+  if (std::string failure = make_private_folders(folder); !failure.empty()) {
+    demo.error = std::move(failure);
     return demo;
   }
   const std::string failure =

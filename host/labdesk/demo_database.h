@@ -17,8 +17,8 @@ struct DemoDatabase {
   std::string error;     // "" when `path` is there to use
 };
 
-// The demo database, made (with its folders) when it is not there yet.
-// Never touches a file that exists.
+// The demo database, made (with its folders, 0700) when it is not there
+// yet; the file is 0600. Never touches a file or folder that exists.
 DemoDatabase ensure_demo_database();
 
 }  // namespace labdesk

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/screen/screen_control.h"
+#include "host/text/visible_text.h"
 #include "hostapi/sample_store.h"
 
 namespace labdesk {
@@ -78,6 +79,20 @@ DeskScreen::DeskScreen() : header_(header_layout()), form_(form_layout()), help_
   if (ok()) help_.set_display(0, kHelpLine);
 }
 
+// Stored text (names, list texts, paths, the store's reasons) may hold
+// control characters; escaped, none reaches the cells.
+void DeskScreen::set_header(std::string_view text) {
+  header_.set_display(0, host::text::visible_text(text));
+}
+
+void DeskScreen::set_message(std::string_view text) {
+  header_.set_prompt(host::text::visible_text(text));
+}
+
+void DeskScreen::set_line(DeskLine line, std::string_view text) {
+  form_.set_display(line, host::text::visible_text(text));
+}
+
 std::string DeskScreen::message() const {
   return host::screen::window_info(header_.window()).prompt;
 }
@@ -91,7 +106,8 @@ void DeskScreen::draw() {
 std::string header_text(std::string_view technician, std::uint32_t context) {
   char right[24];
   std::snprintf(right, sizeof right, "Context %08X ", static_cast<unsigned>(context));
-  std::string text = " labdesk   " + std::string(technician);
+  // Escaped before it is measured.
+  std::string text = " labdesk   " + host::text::visible_text(technician);
   // The context keeps its place; a long name is cut, a blank before it.
   const std::size_t room = kScreenWidth - std::string_view(right).size();
   if (text.size() >= room) text.resize(room - 1);

@@ -1,5 +1,6 @@
 // The desk's screen: a header whose prompt line is the message line the
 // lookups write to, the data-entry form, and the help line naming the keys.
+// Whatever the desk puts there is shown with its control characters escaped.
 #ifndef HOST_LABDESK_DESK_SCREEN_H
 #define HOST_LABDESK_DESK_SCREEN_H
 
@@ -39,13 +40,13 @@ class DeskScreen {
 
   // The window whose prompt line shows messages: the LookupContext's.
   TsWindow* message_window() const { return header_.window(); }
-  void set_header(std::string_view text) { header_.set_display(0, text); }
-  void set_message(std::string_view text) { header_.set_prompt(text); }
+  void set_header(std::string_view text);
+  void set_message(std::string_view text);
   // What the message line shows now, a lookup's message included.
   std::string message() const;
 
   TextForm& form() { return form_; }
-  void set_line(DeskLine line, std::string_view text) { form_.set_display(line, text); }
+  void set_line(DeskLine line, std::string_view text);
 
   // Draws every window again, over whatever a closed window left.
   void draw();
@@ -57,7 +58,7 @@ class DeskScreen {
 };
 
 // " labdesk   BKL2 Benjamin K. Lee: ...   Context 1A2B3C4D", cut or padded to
-// the screen's 80 columns.
+// the screen's 80 columns, the technician's text escaped first.
 std::string header_text(std::string_view technician, std::uint32_t context);
 
 }  // namespace labdesk

@@ -10,6 +10,7 @@
 #include "host/labdesk/store_report_line.h"
 #include "host/screen/ncurses_driver.h"
 #include "host/screen/screen_control.h"
+#include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
 
 namespace labdesk {
@@ -79,8 +80,9 @@ int run_interactive(const Options& options, const LookupFunctions& functions, Ho
   std::string error;
   auto driver = host::screen::NcursesDriver::open(error);
   if (!driver) {
+    // The reason may quote TERM, which may hold anything.
     std::fprintf(stderr, "labdesk: %s; for a run without a terminal use 'labdesk lookup KIND'\n",
-                 error.c_str());
+                 host::text::visible_text(error).c_str());
     return 2;
   }
   int status = 0;
@@ -88,7 +90,9 @@ int run_interactive(const Options& options, const LookupFunctions& functions, Ho
     const TerminalScope terminal(std::move(driver));
     status = run_desk(options, functions, records, session, notice, error);
   }
-  if (!error.empty()) std::fprintf(stderr, "labdesk: %s\n", error.c_str());
+  if (!error.empty()) {
+    std::fprintf(stderr, "labdesk: %s\n", host::text::visible_text(error).c_str());
+  }
   return status;
 }
 

@@ -6,6 +6,7 @@
 #include "host/labdesk/host_messages.h"
 #include "host/labdesk/text_form.h"
 #include "host/screen/function_keys.h"
+#include "host/text/visible_text.h"
 #include "lablookup.h"
 
 namespace labdesk {
@@ -43,8 +44,9 @@ std::optional<std::string> ask_technician(Session& session) {
   if (!login.ok()) return std::nullopt;
   for (std::size_t i = 0; i < technicians.size(); ++i) {
     const Technician& technician = technicians[i];
+    // Codes and names are the file's: shown with their control characters escaped.
     login.set_display(static_cast<int>(i),
-                      technician.code + "  " + technician.name +
+                      host::text::visible_text(technician.code + "  " + technician.name) +
                           (technician.confidential_right ? "  (confidential)" : ""));
   }
   std::string code;

@@ -18,6 +18,7 @@
 #include "host/labdesk/scripted_mode.h"
 #include "host/labdesk/session.h"
 #include "host/store/store_config.h"
+#include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
 
 namespace {
@@ -25,8 +26,14 @@ namespace {
 constexpr int kUnusable = 2;
 constexpr int kFailed = 1;
 
+// A message to standard error: paths, arguments and SQLite's reasons may
+// hold control characters, shown escaped.
+void say(const std::string& message) {
+  std::fprintf(stderr, "labdesk: %s\n", host::text::visible_text(message).c_str());
+}
+
 int unusable(const std::string& message) {
-  std::fprintf(stderr, "labdesk: %s\n", message.c_str());
+  say(message);
   return kUnusable;
 }
 
@@ -75,7 +82,7 @@ int run(const labdesk::Options& options) {
   std::string database;
   std::string notice;
   if (!choose_database(options, database, notice, error)) return unusable(error);
-  if (!notice.empty()) std::fprintf(stderr, "labdesk:%s\n", notice.c_str());
+  if (!notice.empty()) say(notice.substr(1));
   const auto session = labdesk::Session::open(database, options.context, error);
   if (!session) return unusable(error);
 
@@ -97,7 +104,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const labdesk::ParsedOptions parsed = labdesk::parse_options(arguments);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "labdesk: %s\n(labdesk --help shows the usage)\n", parsed.error.c_str());
+    say(parsed.error);
+    std::fputs("(labdesk --help shows the usage)\n", stderr);
     return kUnusable;
   }
   if (parsed.options.help) {
@@ -107,9 +115,9 @@ int main(int argc, char** argv) {
   try {
     return run(parsed.options);
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "labdesk: %s\n", failure.what());
+    say(failure.what());
   } catch (...) {
-    std::fprintf(stderr, "labdesk: unexpected failure\n");
+    say("unexpected failure");
   }
   return kFailed;
 }

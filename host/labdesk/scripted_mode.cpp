@@ -3,10 +3,12 @@
 #include "host/labdesk/scripted_mode.h"
 
 #include <string>
+#include <vector>
 
 #include "host/labdesk/desk_screen.h"
 #include "host/labdesk/remembering.h"
 #include "host/screen/screen_control.h"
+#include "host/text/visible_text.h"
 
 namespace labdesk {
 
@@ -50,19 +52,24 @@ int run_scripted(const Options& options, const LookupFunctions& functions, HostR
   const std::uint32_t result = run_lookup(options, functions, records);
   if (const auto failure = check.failure(); failure && result != 0) {
     std::fprintf(stderr, "labdesk: %s chosen but not remembered: %s: %s\n",
-                 std::string(kind_name(options.kind)).c_str(), failure->key.c_str(),
-                 failure->reason.c_str());
+                 std::string(kind_name(options.kind)).c_str(),
+                 host::text::visible_text(failure->key).c_str(),
+                 host::text::visible_text(failure->reason).c_str());
   }
 
+  // The screen holds stored text byte for byte: each row, and the message,
+  // is written with its control characters escaped.
   if (options.screen) {
     // When no window waited (an exact match, a message instead of a list),
     // the screen as the lookup left it.
     ts_screen_update();
-    const std::string& waited = driver.last_wait_text();
-    std::fprintf(out, "%s\n", (waited.empty() ? driver.text() : waited).c_str());
+    const std::vector<std::string>& waited = driver.last_wait_lines();
+    for (const std::string& line : waited.empty() ? driver.lines() : waited) {
+      std::fprintf(out, "%s\n", host::text::visible_text(line).c_str());
+    }
   }
   if (const std::string message = screen.message(); !message.empty()) {
-    std::fprintf(out, "message: %s\n", message.c_str());
+    std::fprintf(out, "message: %s\n", host::text::visible_text(message).c_str());
   }
   std::fprintf(out, "result %u\n", static_cast<unsigned>(result));
   records.set_message_window(nullptr);

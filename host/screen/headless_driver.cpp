@@ -2,7 +2,21 @@
 // and records tones, so tests and the demo host can see what a user would.
 #include "host/screen/headless_driver.h"
 
+#include <utility>
+
 namespace host::screen {
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    if (r > 0) text += '\n';
+    text += lines[r];
+  }
+  return text;
+}
+
+}  // namespace
 
 HeadlessDriver::HeadlessDriver(int rows, int cols)
     : size_(clamp_screen_size({rows, cols})), shown_(size_.rows, size_.cols) {}
@@ -27,7 +41,8 @@ void HeadlessDriver::beep(std::int32_t tone, std::int32_t duration) {
 
 InputEvent HeadlessDriver::next_event() {
   // Only a running window asks for input, right after flushing its screen.
-  last_wait_text_ = text();
+  last_wait_lines_ = lines();
+  last_wait_text_ = joined(last_wait_lines_);
   if (queue_.empty()) return {InputEvent::Kind::kNoMoreInput, 0};
   const QueuedInput input = queue_.front();
   queue_.pop_front();
@@ -57,14 +72,17 @@ void HeadlessDriver::set_size(int rows, int cols) {
 }
 
 std::string HeadlessDriver::text() const {
-  std::string text;
+  return joined(lines());
+}
+
+std::vector<std::string> HeadlessDriver::lines() const {
+  std::vector<std::string> lines;
   for (int r = 0; r < shown_.rows(); ++r) {
-    if (r > 0) text += '\n';
     std::string line = shown_.row_text(r);
     line.erase(line.find_last_not_of(' ') + 1);
-    text += line;
+    lines.push_back(std::move(line));
   }
-  return text;
+  return lines;
 }
 
 std::string HeadlessDriver::row(int row) const {

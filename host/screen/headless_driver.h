@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/screen/cell_grid.h"
 #include "host/screen/driver.h"
@@ -50,6 +51,8 @@ class LABHOST_SCREEN_API HeadlessDriver final : public Driver {
   // --- What was last flushed.
   // Rows joined by '\n', trailing blanks of each row trimmed.
   std::string text() const;
+  // The rows text() joins, one by one: a cell may hold a '\n' of its own.
+  std::vector<std::string> lines() const;
   // One row in full, "" outside the screen.
   std::string row(int row) const;
   // 0 outside the screen.
@@ -60,6 +63,8 @@ class LABHOST_SCREEN_API HeadlessDriver final : public Driver {
   // text() as it stood when a running window last waited for a key; "" if
   // no window has waited yet.
   const std::string& last_wait_text() const { return last_wait_text_; }
+  // lines() as they stood then; empty if no window has waited yet.
+  const std::vector<std::string>& last_wait_lines() const { return last_wait_lines_; }
 
   // --- Tones.
   int tone_count() const { return tone_count_; }
@@ -77,6 +82,7 @@ class LABHOST_SCREEN_API HeadlessDriver final : public Driver {
   CursorPosition cursor_;
   int flush_count_ = 0;
   std::string last_wait_text_;
+  std::vector<std::string> last_wait_lines_;
   std::deque<QueuedInput> queue_;
   int tone_count_ = 0;
   std::optional<Tone> last_tone_;

@@ -14,11 +14,18 @@
 #include "host/store/database_builder.h"
 #include "host/store/database_check.h"
 #include "host/store/demo_generator.h"
+#include "host/text/visible_text.h"
 
 namespace {
 
 constexpr int kBadArguments = 2;
 constexpr int kFailed = 1;
+
+// One line to `out`: paths, arguments and SQLite's reasons may hold
+// control characters, shown escaped.
+void say(std::FILE* out, const std::string& line) {
+  std::fprintf(out, "%s\n", host::text::visible_text(line).c_str());
+}
 
 constexpr const char* kUsage =
     "usage: labstore create PATH\n"
@@ -30,7 +37,7 @@ constexpr const char* kUsage =
     "and changes nothing.\n";
 
 int usage_error(const std::string& message) {
-  std::fprintf(stderr, "labstore: %s\n", message.c_str());
+  say(stderr, "labstore: " + message);
   std::fprintf(stderr, kUsage, static_cast<long long>(host::store::kDefaultDemoSamples),
                static_cast<long long>(host::store::kMinimumDemoSamples),
                static_cast<long long>(host::store::kMaximumDemoSamples));
@@ -51,14 +58,14 @@ std::optional<Number> parse_number(std::string_view text) {
 bool refuse_existing(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return false;
-  std::fprintf(stderr, "labstore: %s: already exists; nothing was changed\n", path.c_str());
+  say(stderr, "labstore: " + path + ": already exists; nothing was changed");
   return true;
 }
 
 // A build that failed because another made the file meanwhile is refused
 // as one that found it there.
 int build_failed(const std::string& path, const std::string& error) {
-  std::fprintf(stderr, "labstore: %s\n", error.c_str());
+  say(stderr, "labstore: " + error);
   std::error_code ignored;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ignored)) ? kBadArguments
                                                                                  : kFailed;
@@ -71,7 +78,7 @@ int create_command(const std::vector<std::string_view>& arguments) {
   if (const std::string error = host::store::create_database_file(path); !error.empty()) {
     return build_failed(path, error);
   }
-  std::printf("%s: empty host database created\n", path.c_str());
+  say(stdout, path + ": empty host database created");
   return 0;
 }
 
@@ -113,20 +120,21 @@ int demo_command(const std::vector<std::string_view>& arguments) {
     return build_failed(*path, error);
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  std::printf(
-      "%s: %lld patients, %lld samples, %lld sample procedures, %lld visits"
-      " (seed %llu, %.2f s)\n",
-      path->c_str(), static_cast<long long>(summary.patients),
-      static_cast<long long>(summary.samples), static_cast<long long>(summary.sample_procs),
-      static_cast<long long>(summary.visits), static_cast<unsigned long long>(options.seed),
-      took.count());
+  char counts[160];
+  std::snprintf(
+      counts, sizeof counts,
+      ": %lld patients, %lld samples, %lld sample procedures, %lld visits (seed %llu, %.2f s)",
+      static_cast<long long>(summary.patients), static_cast<long long>(summary.samples),
+      static_cast<long long>(summary.sample_procs), static_cast<long long>(summary.visits),
+      static_cast<unsigned long long>(options.seed), took.count());
+  say(stdout, *path + counts);
   return 0;
 }
 
 int check_command(const std::vector<std::string_view>& arguments) {
   if (arguments.size() != 1) return usage_error("check takes exactly one PATH");
   const host::store::DatabaseCheck check = host::store::check_database(std::string(arguments[0]));
-  for (const std::string& finding : check.findings) std::printf("%s\n", finding.c_str());
+  for (const std::string& finding : check.findings) say(stdout, finding);
   return check.sound ? 0 : kFailed;
 }
 

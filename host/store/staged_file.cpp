@@ -29,8 +29,10 @@ constexpr std::string_view kRandomLetters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // The files SQLite keeps beside a database: a temporary may have any of them.
 constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
-// SQLite makes its files so, less the umask (which open() applies).
-constexpr mode_t kFileMode = 0644;
+// Private to its owner: a laboratory shares a database through its server,
+// not through file modes (an administrator may chmod a file for more).
+// SQLite gives the file's -wal and -shm the same mode.
+constexpr mode_t kFileMode = 0600;
 constexpr int kAttempts = 100;
 
 // The target's folder, and the start of its temporaries' names there.
@@ -147,6 +149,9 @@ StagedFile::StagedFile(const std::string& target) : target_(target) {
       if (errno == EEXIST) continue;
       throw StoreError(with_reason("cannot make a temporary file in " + names.folder.string()));
     }
+    // Exactly 0600: a umask may have taken the owner's write away, never
+    // given anyone else more.
+    fchmod(descriptor, kFileMode);
     // Where the file system has no such locks, later runs never take the
     // temporary for abandoned: it is left, never removed from under us.
     flock(descriptor, LOCK_EX);

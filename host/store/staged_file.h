@@ -13,9 +13,9 @@ namespace host::store {
 class LABHOST_STORE_API StagedFile {
  public:
   // Clears away what builds of `target` that no longer run left behind, then
-  // makes an empty temporary `.NAME.tmp-XXXXXX` in the target's folder, with
-  // the permissions SQLite gives the files it makes, and holds it locked
-  // for as long as this object lives. Throws StoreError when it cannot.
+  // makes an empty temporary `.NAME.tmp-XXXXXX` in the target's folder, of
+  // mode 0600 whatever the umask, and holds it locked for as long as this
+  // object lives. Throws StoreError when it cannot.
   explicit StagedFile(const std::string& target);
   // Removes the temporary and SQLite's side files of it, unless published.
   ~StagedFile();

@@ -10,6 +10,7 @@
 #include "host/store/store_config.h"
 #include "host/store/store_reports.h"
 #include "host/store/trace_log.h"
+#include "host/text/visible_text.h"
 
 namespace host::store {
 namespace {
@@ -51,7 +52,9 @@ void report_error(const std::string& message) {
     if (!state.reported.insert(message).second) return;
     listener = state.listener;
   }
-  const std::string line = "labstore: " + message;
+  // A reason may quote stored text (a crafted schema object's name in
+  // SQLite's reason): it reaches a terminal or the log only escaped.
+  const std::string line = "labstore: " + host::text::visible_text(message);
   const std::string trace_log = effective_trace_log();
   if (trace_log.empty()) return deliver(line, listener);
   try {

@@ -14,7 +14,7 @@ class StoreError : public std::runtime_error {
 };
 
 // Writes "labstore: <message>" to the trace log if one is configured, else
-// to the host's error output.
+// to the host's error output, its control characters escaped (visible_text).
 void report_error(const std::string& message);
 
 // Runs a host operation's body: its answer, or `failure` after reporting

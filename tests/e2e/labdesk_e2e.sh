@@ -94,7 +94,7 @@ clear_field() {
 start() { # pane, labdesk's arguments...; $pane_env, if set, goes before the command
   local pane=$1
   shift
-  local command="${pane_env:-}TERM=$term '$labdesk' --db '$work/lab.db' --context 1A2B3C4D"
+  local command="${pane_env:-}TERM=$term '$labdesk' --db '${db:-$work/lab.db}' --context 1A2B3C4D"
   for argument in "$@"; do command+=" '$argument'"; done
   # The shell says how labdesk ended, on the terminal it leaves behind.
   tmux_ -f "$work/tmux.conf" new-session -d -s "$pane" -x 80 -y 25 \
@@ -280,6 +280,47 @@ else
     echo "FAIL: the store's report of the failed write is not in the trace log"
     failures=$((failures + 1))
   }
+fi
+
+# Stored text that a terminal would obey: a technician's name and the
+# database's file name that retitle the window, a patient's name that clears
+# the screen; a trigger refuses the remembered choice, so the message line
+# says it was not remembered. The sqlite3 shell makes them; without it the step is
+# left out.
+if command -v sqlite3 >/dev/null 2>&1; then
+  step "stored control characters reach the terminal escaped or as ?"
+  retitle=$'\e]2;owned\a'
+  hostile_db="$work/h$retitle.db"
+  cp "$work/lab.db" "$hostile_db"
+  sqlite3 "$hostile_db" "
+    INSERT INTO passwds (tech_code, name, flags) VALUES ('EVIL', '$retitle', 0);
+    INSERT INTO patient (unique_id, pid, last_name, first_name)
+      VALUES (999999, '09999999', 'Zz'||char(27)||'[2JHostile', 'Ann');
+    CREATE TRIGGER refuse_insert BEFORE INSERT ON setting
+      BEGIN SELECT RAISE(ABORT, 'refused'); END;
+    CREATE TRIGGER refuse_update BEFORE UPDATE ON setting
+      BEGIN SELECT RAISE(ABORT, 'refused'); END;" ||
+    fail hostile "the sqlite3 shell could not make the hostile database"
+  shown='\\x1b]2;owned\\x07'
+  db="$hostile_db" start hostile
+  expect hostile "EVIL  $shown" "the technician's name escaped in the login list"
+  expect hostile "Database  .*/h$shown\.db" "the file name escaped on the form"
+  keys hostile -l "evil"
+  keys hostile Enter
+  expect hostile "EVIL $shown: confidential hidden" "the name escaped in the header"
+  keys hostile Down Down
+  keys hostile -l "zz"
+  keys hostile Enter
+  expect hostile "Zz\?\[2JHostile" "a patient's ESC drawn as ? in the list"
+  keys hostile Enter
+  # The desk's word that the choice was not remembered stands over the
+  # store's report (whose file name is checked escaped on the form above).
+  poll row_is hostile 1 "Patient chosen, not remembered: cannot run" ||
+    fail hostile "the refused write is not said on the message line"
+  [ "$(tmux_ display -p -t hostile '#{pane_title}')" != owned ] ||
+    fail hostile "the stored text retitled the window"
+  keys hostile F10
+  poll ended_with hostile 0 || fail hostile "labdesk did not end with status 0"
 fi
 
 if ((failures > 0)); then

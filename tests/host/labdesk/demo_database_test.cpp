@@ -1,8 +1,10 @@
 // The demo database labdesk makes on its first run: what a killed first run
-// left is cleared away by the next, which makes the whole database.
+// left is cleared away by the next, which makes the whole database, private
+// to its user with the folders it made.
 #include "host/labdesk/demo_database.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +71,33 @@ TEST_F(DemoDatabaseTest, TheRunAfterAKilledOneClearsItsLeftoversAndMakesTheDatab
   EXPECT_EQ(again.error, "");
   EXPECT_FALSE(again.created) << "used as it is";
   EXPECT_EQ(store_test::file_bytes(made.path), bytes);
+}
+
+mode_t mode_of(const std::filesystem::path& path) {
+  struct stat file;
+  return lstat(path.c_str(), &file) == 0 ? file.st_mode & 07777 : 0;
+}
+
+TEST_F(DemoDatabaseTest, FoldersItMakesAre0700AndTheDatabase0600UnderUmask000) {
+  // XDG_DATA_HOME itself missing, two levels deep: each folder made is 0700.
+  const std::filesystem::path data = data_.path() / "home" / "share";
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  const mode_t saved = umask(0);
+  const DemoDatabase made = ensure_demo_database();
+  umask(saved);
+  ASSERT_EQ(made.error, "");
+  for (const auto& folder : {data.parent_path(), data, data / "labdesk"}) {
+    EXPECT_EQ(mode_of(folder), 0700u) << folder;
+  }
+  EXPECT_EQ(mode_of(made.path), 0600u);
+}
+
+TEST_F(DemoDatabaseTest, FoldersThatAreThereKeepTheirModes) {
+  std::filesystem::create_directories(folder());
+  chmod(folder().c_str(), 0750);
+  const DemoDatabase made = ensure_demo_database();
+  ASSERT_EQ(made.error, "");
+  EXPECT_EQ(mode_of(folder()), 0750u);
 }
 
 }  // namespace

@@ -275,13 +275,17 @@ std::vector<Row> damage_rows() {
 
 // ---- Where reports go, and what people are told.
 
+// `after`, when given, says what became of the files around the log, as
+// `after_expected` expects.
 Row trace_row(std::string name, std::string input, std::function<std::string(StoreFaults&)> make,
-              std::string reason) {
+              std::string reason, std::function<std::string(StoreFaults&)> after = nullptr,
+              std::string after_expected = "") {
   const std::string report =
       "labstore: PATH: the database is damaged (database disk image is malformed); nothing more "
       "is written to it in this run; check it with: labstore check PATH";
   return {name, input + "; a damaged file met",
-          "exit 0: " + report + " / labstore: TRACE: cannot write the trace log: " + reason,
+          "exit 0: " + report + " / labstore: TRACE: cannot write the trace log: " + reason +
+              (after ? "; " + after_expected : ""),
           [=](StoreFaults& faults) {
             faults.make_file();
             damage(faults.file(), 0.4, false);
@@ -290,8 +294,12 @@ Row trace_row(std::string name, std::string input, std::function<std::string(Sto
             for (std::size_t at; (at = run.err.find(trace)) != std::string::npos;) {
               run.err.replace(at, trace.size(), "TRACE");
             }
-            return outcome(run, faults);
+            return outcome(run, faults) + (after ? "; " + after(faults) : "");
           }};
+}
+
+fs::path linked_log(const StoreFaults& faults) {
+  return (faults.folder() / ".." / "elsewhere.log").lexically_normal();
 }
 
 std::vector<Row> report_rows() {
@@ -311,6 +319,21 @@ std::vector<Row> report_rows() {
       trace_row(
           "TraceIsADevice", "LABDESK_TRACE names /dev/null",
           [](StoreFaults&) { return std::string("/dev/null"); }, "not a regular file"),
+      // Never followed: a link put in the log's place sends no line elsewhere.
+      trace_row(
+          "TraceIsASymbolicLink", "LABDESK_TRACE names a symbolic link to a file",
+          [](StoreFaults& faults) {
+            std::ofstream(linked_log(faults)) << "before\n";
+            const std::string link = (faults.folder() / ".." / "trace.log").lexically_normal();
+            symlink(linked_log(faults).c_str(), link.c_str());
+            return link;
+          },
+          "a symbolic link, not followed",
+          [](StoreFaults& faults) {
+            return file_bytes(linked_log(faults)) == "before\n" ? "the linked file unchanged"
+                                                                : "the linked file written";
+          },
+          "the linked file unchanged"),
   };
 }
 

@@ -1,6 +1,9 @@
 // Common services: the context id from the configuration or LABDESK_CONTEXT,
-// the technician file's location, and the trace log.
+// the technician file's location, and the trace log (private, never through
+// a link, its lines escaped).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -133,6 +136,66 @@ TEST(TraceLine, AnswersNonZeroWhenTheLogCannotBeWritten) {
   EXPECT_NE(TraceLine("TAG", "text"), 0);
   const std::string reported = testing::internal::GetCapturedStderr();
   EXPECT_NE(reported.find("cannot write the trace log"), std::string::npos) << reported;
+}
+
+mode_t mode_of(const std::filesystem::path& path) {
+  struct stat file;
+  return lstat(path.c_str(), &file) == 0 ? file.st_mode & 07777 : 0;
+}
+
+TEST(TraceLine, MakesTheLogTheOwnersAloneWhateverTheUmask) {
+  TempDatabase db;
+  StoreConfig config = host::store::effective_config();
+  // 000 would give everyone what the mode asks for; 0277 would leave the
+  // owner unable to append.
+  for (const mode_t mask : {mode_t{0000}, mode_t{0277}}) {
+    config.trace_log = (db.directory() / ("trace-" + std::to_string(mask) + ".log")).string();
+    host::store::configure(config);
+    const mode_t saved = umask(mask);
+    EXPECT_EQ(TraceLine("TAG", "made"), 0);
+    EXPECT_EQ(TraceLine("TAG", "appended"), 0);
+    umask(saved);
+    EXPECT_EQ(mode_of(config.trace_log), 0600u) << "umask " << std::oct << mask;
+    EXPECT_EQ(file_text(config.trace_log), "TAG\tmade\nTAG\tappended\n");
+  }
+  // A log that is there keeps the mode its owner gave it.
+  config.trace_log = (db.directory() / "shared.log").string();
+  host::store::configure(config);
+  std::ofstream(config.trace_log) << "";
+  chmod(config.trace_log.c_str(), 0640);
+  EXPECT_EQ(TraceLine("TAG", "text"), 0);
+  EXPECT_EQ(mode_of(config.trace_log), 0640u);
+}
+
+TEST(TraceLine, RefusesASymbolicLinkInTheLogsPlace) {
+  TempDatabase db;
+  const auto elsewhere = db.directory() / "elsewhere.log";
+  std::ofstream(elsewhere) << "before\n";
+  const auto to_a_file = db.directory() / "linked.log";
+  const auto dangling = db.directory() / "dangling.log";
+  ASSERT_EQ(symlink(elsewhere.c_str(), to_a_file.c_str()), 0);
+  ASSERT_EQ(symlink((db.directory() / "made-through-the-link.log").c_str(), dangling.c_str()), 0);
+  StoreConfig config = host::store::effective_config();
+  for (const auto& link : {to_a_file, dangling}) {
+    config.trace_log = link.string();
+    host::store::configure(config);
+    testing::internal::CaptureStderr();
+    EXPECT_NE(TraceLine("TAG", "text"), 0);
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_NE(reported.find(link.string() +
+                            ": cannot write the trace log: a symbolic link, not followed"),
+              std::string::npos)
+        << reported;
+  }
+  EXPECT_EQ(file_text(elsewhere), "before\n");
+  EXPECT_FALSE(std::filesystem::exists(db.directory() / "made-through-the-link.log"));
+}
+
+TEST(TraceLine, WritesTagAndTextWithTheirControlCharactersEscaped) {
+  TempDatabase db;
+  // A tab or newline of their own would split the line or forge another.
+  EXPECT_EQ(TraceLine("T\tAG", "a\nlabstore: forged\x1b[2J"), 0);
+  EXPECT_EQ(file_text(db.directory() / "trace.log"), "T\\x09AG\ta\\x0alabstore: forged\\x1b[2J\n");
 }
 
 }  // namespace

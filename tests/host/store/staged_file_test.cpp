@@ -3,7 +3,6 @@
 // away by the next one, while what a running build holds is left alone.
 #include "host/store/staged_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -63,10 +62,22 @@ TEST_F(StagedFileTest, GetsItsNameOnlyWhenPublished) {
   EXPECT_EQ(publish_error(staged), "");
   EXPECT_EQ(dir_.entries(), Names{"lab.db"});
   EXPECT_EQ(file_bytes(target()), "the whole content");
-  // Permissions as SQLite gives the files it makes: 0644 less the umask.
-  const std::string reference = dir_.file("reference");
-  close(open(reference.c_str(), O_CREAT | O_WRONLY, 0644));
-  EXPECT_EQ(mode_of(target()), mode_of(reference));
+}
+
+TEST_F(StagedFileTest, IsTheOwnersAloneWhateverTheUmask) {
+  // 000 would give everyone everything a mode asks for; 0277 would take the
+  // owner's own write away.
+  for (const mode_t mask : {mode_t{0000}, mode_t{0277}}) {
+    const std::string path = dir_.file("lab-" + std::to_string(mask) + ".db");
+    const mode_t saved = umask(mask);
+    {
+      StagedFile staged(path);
+      EXPECT_EQ(mode_of(staged.path()), 0600u) << "umask " << std::oct << mask;
+      staged.publish();
+    }
+    umask(saved);
+    EXPECT_EQ(mode_of(path), 0600u) << "umask " << std::oct << mask;
+  }
 }
 
 TEST_F(StagedFileTest, UnpublishedItGoesWithItsSideFiles) {
