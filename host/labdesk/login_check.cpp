@@ -28,15 +28,15 @@ LoginAnswer check_password_login(LoginLockout& lockout, std::string_view code,
                                  std::string_view password) {
   try {
     if (!lockout.begin_attempt()) return locked(lockout);
-    const host::store::TechnicianPassword found =
-        host::store::technician_password(host::store::Database::shared(), code);
+    host::store::Database& database = host::store::Database::shared();
+    const host::store::TechnicianPassword found = host::store::technician_password(database, code);
     if (found.hash) {
       if (host::store::password_matches(*found.hash, password)) {
         lockout.succeeded();
         return LoginAnswer(LoginVerdict::kLoggedIn);
       }
     } else {
-      host::store::match_nothing(password);
+      host::store::match_nothing(password, host::store::any_password_hash(database));
     }
     const std::int64_t lock = lockout.locked_for();
     return lock > 0 ? LoginAnswer(LoginVerdict::kLocked, lock)

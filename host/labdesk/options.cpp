@@ -248,6 +248,17 @@ class Parser {
   static std::string check_complete(const Options& options) {
     if (options.help) return "";
     if (options.exit_after_open && !options.open) return "--exit-after-open needs --open KIND";
+    if (options.scripted || options.open) {
+      const bool needs_patient = (arguments_of(options.kind) & kPatient) != 0;
+      if (needs_patient && options.patient == 0) {
+        return "the " + std::string(kind_name(options.kind)) + " lookup needs --patient UNIQUE";
+      }
+    }
+    return check_technician(options);
+  }
+
+  // No technician exists only in the scripted mode, and only when asked for.
+  static std::string check_technician(const Options& options) {
     const bool no_technician =
         options.tech && options.tech->find_first_not_of(' ') == std::string::npos;
     if (options.scripted && !options.tech) {
@@ -259,11 +270,6 @@ class Parser {
     }
     if (options.password_stdin && no_technician) {
       return "--password-stdin needs the --tech CODE whose password it is";
-    }
-    if (!options.scripted && !options.open) return "";
-    const bool needs_patient = (arguments_of(options.kind) & kPatient) != 0;
-    if (needs_patient && options.patient == 0) {
-      return "the " + std::string(kind_name(options.kind)) + " lookup needs --patient UNIQUE";
     }
     return "";
   }

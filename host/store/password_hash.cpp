@@ -42,8 +42,8 @@ bool password_matches(const std::string& hash, std::string_view password) {
   return crypto_pwhash_str_verify(stored, password.data(), password.size()) == 0;
 }
 
-void match_nothing(std::string_view password) {
-  password_matches(kNobodysHash, password);
+void match_nothing(std::string_view password, const std::optional<std::string>& like) {
+  password_matches(like.value_or(kNobodysHash), password);
 }
 
 std::string password_problem(std::string_view password) {

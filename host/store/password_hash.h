@@ -33,9 +33,11 @@ std::optional<std::string> hash_password(std::string_view password, HashCost cos
 // not such a hash.
 bool password_matches(const std::string& hash, std::string_view password);
 
-// Spends about as long as password_matches on a hash of the default cost,
-// for a code that has no hash: the time of a refusal does not tell why.
-void match_nothing(std::string_view password);
+// For a code that has no hash: spends as long as password_matches would, so
+// the time of a refusal does not tell why. `like` is a hash of the same
+// file, whose cost is the file's (its answer is not used); without one, a
+// hash of the default cost.
+void match_nothing(std::string_view password, const std::optional<std::string>& like);
 
 // "" when the desk can take `password` (1 to kMaximumPasswordLength
 // printable ASCII characters), else why not. Names no character of it.

@@ -7,6 +7,8 @@ namespace host::store {
 namespace {
 
 constexpr const char* kReadHash = "SELECT password_hash FROM passwds WHERE tech_code = ?1";
+constexpr const char* kAnyHash =
+    "SELECT password_hash FROM passwds WHERE password_hash IS NOT NULL LIMIT 1";
 constexpr const char* kSetHash = "UPDATE passwds SET password_hash = ?2 WHERE tech_code = ?1";
 constexpr const char* kClearHash = "UPDATE passwds SET password_hash = NULL WHERE tech_code = ?1";
 
@@ -20,6 +22,12 @@ TechnicianPassword technician_password(Database& database, std::string_view code
   found.found = true;
   if (!query.is_null(0)) found.hash = query.text(0);
   return found;
+}
+
+std::optional<std::string> any_password_hash(Database& database) {
+  Query query(database.statement(kAnyHash));
+  if (!query.step()) return std::nullopt;
+  return query.text(0);
 }
 
 bool store_password_hash(Database& database, std::string_view code,

@@ -21,6 +21,10 @@ struct TechnicianPassword {
 // StoreError on a database failure.
 TechnicianPassword technician_password(Database& database, std::string_view code);
 
+// The hash of some technician's password, none when nobody has one. Throws
+// StoreError.
+std::optional<std::string> any_password_hash(Database& database);
+
 // Sets the hash of `code`'s password, or clears it (NULL) when `hash` is
 // none. False when no technician has that code. Throws StoreError.
 bool store_password_hash(Database& database, std::string_view code,
