@@ -297,6 +297,15 @@ expect relocked " Too many failed logins: locked for [0-9]+ s " "the lock outliv
 keys relocked F10
 poll ended_with relocked 0 || fail relocked "labdesk did not end with status 0"
 
+step "--tech with the right password in the password window"
+context=5EC00003 start fixed --tech CJO3
+expect fixed "< Password for CJO3 >" "the password window"
+keys fixed -l "$password"
+keys fixed Enter
+expect fixed "CJO3 Carla J. Ortiz: sees all procedures" "logged in with the password"
+keys fixed F10
+poll ended_with fixed 0 || fail fixed "labdesk did not end with status 0"
+
 grep -qE "$confidential" "$work/entitled.page" ||
   fail entitled "the seeded demo data no longer shows a confidential procedure on the first page"
 if grep -qE "$confidential" "$work/restricted.page"; then

@@ -215,6 +215,12 @@ TEST_F(ScriptedMode, TheTechnicianIsAskedForAndMustBeInTheFile) {
   EXPECT_NE(run.err.find("--tech ZZZZ: no technician has that code in " + database_->path()),
             std::string::npos)
       << run.err;
+
+  // The desk refuses it too, before it takes the terminal.
+  run = labdesk({"--db", database_->path(), "--tech", "zzzz"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--tech zzzz: no technician has that code"), std::string::npos)
+      << run.err;
 }
 
 TEST_F(ScriptedMode, WithoutADatabaseTheDemoOneIsMadeOnce) {
