@@ -2,6 +2,7 @@
 #include "host/labdesk/login.h"
 
 #include <cctype>
+#include <exception>
 
 #include "host/labdesk/desk_screen.h"
 #include "host/labdesk/login_check.h"

@@ -219,8 +219,7 @@ TEST_F(ScriptedMode, TheTechnicianIsAskedForAndMustBeInTheFile) {
   // The desk refuses it too, before it takes the terminal.
   run = labdesk({"--db", database_->path(), "--tech", "zzzz"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("--tech zzzz: no technician has that code"), std::string::npos)
-      << run.err;
+  EXPECT_NE(run.err.find("--tech zzzz: no technician has that code"), std::string::npos) << run.err;
 }
 
 TEST_F(ScriptedMode, WithoutADatabaseTheDemoOneIsMadeOnce) {
