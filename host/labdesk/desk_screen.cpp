@@ -106,12 +106,11 @@ void DeskScreen::draw() {
 std::string header_text(std::string_view technician, std::uint32_t context) {
   char right[24];
   std::snprintf(right, sizeof right, "Context %08X ", static_cast<unsigned>(context));
-  // Escaped before it is measured.
-  std::string text = " labdesk   " + host::text::visible_text(technician);
-  // The context keeps its place; a long name is cut, a blank before it.
-  const std::size_t room = kScreenWidth - std::string_view(right).size();
-  if (text.size() >= room) text.resize(room - 1);
-  text.resize(room, ' ');
+  // Escaped before it is measured. The context keeps its place; a long text
+  // is cut, a blank before it.
+  const std::string shown = host::text::visible_text(technician);
+  std::string text = std::string(kHeaderTitle) + shown.substr(0, kHeaderTechnicianWidth);
+  text.resize(kScreenWidth - kHeaderContextWidth, ' ');
   return text + right;
 }
 

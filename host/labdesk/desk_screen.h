@@ -4,6 +4,7 @@
 #ifndef HOST_LABDESK_DESK_SCREEN_H
 #define HOST_LABDESK_DESK_SCREEN_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,9 +58,16 @@ class DeskScreen {
   TextForm help_;
 };
 
-// " labdesk   BKL2 Benjamin K. Lee: ...   Context 1A2B3C4D", cut or padded to
-// the screen's 80 columns, the technician's text escaped first.
+// " labdesk   BKL2 Benjamin K. Lee: ...   Context 1A2B3C4D", padded to the
+// screen's 80 columns, the technician's text escaped first; a technician
+// text longer than kHeaderTechnicianWidth is cut.
 std::string header_text(std::string_view technician, std::uint32_t context);
+
+inline constexpr std::string_view kHeaderTitle = " labdesk   ";
+inline constexpr std::size_t kHeaderContextWidth = 17;  // "Context 1A2B3C4D "
+// What the header shows of its technician text, a blank before the context.
+inline constexpr std::size_t kHeaderTechnicianWidth =
+    80 - kHeaderContextWidth - 1 - kHeaderTitle.size();
 
 }  // namespace labdesk
 

@@ -1,6 +1,8 @@
 // The editing keys over a field's text.
 #include "host/labdesk/field_editor.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 
 namespace labdesk {
@@ -14,14 +16,38 @@ bool is_typing(TsKey key) {
 }  // namespace
 
 FieldEditor::FieldEditor(int width, bool editable)
-    : width_(std::max(width, 1)), editable_(editable) {}
+    : width_(std::max(width, 1)), editable_(editable) {
+  text_.reserve(static_cast<std::size_t>(width_));
+}
+
+// Only while a form is built, before anything is typed; the moved-from
+// text is wiped all the same.
+FieldEditor::FieldEditor(FieldEditor&& other) noexcept
+    : width_(other.width_),
+      editable_(other.editable_),
+      overwrite_(other.overwrite_),
+      caret_(other.caret_) {
+  text_.reserve(static_cast<std::size_t>(width_));
+  text_.assign(other.text_);
+  other.wipe();
+}
+
+void FieldEditor::wipe() {
+  // The text never outgrew the buffer reserved for it: stretched over the
+  // whole of it, the wipe reaches every character the field ever held.
+  text_.resize(text_.capacity());
+  sodium_memzero(text_.data(), text_.size());
+  text_.clear();
+  caret_ = 0;
+}
 
 int FieldEditor::caret() const {
   return std::min(caret_, width_ - 1);
 }
 
 void FieldEditor::set_text(std::string_view text) {
-  text_ = std::string(text.substr(0, static_cast<std::size_t>(width_)));
+  wipe();
+  text_.assign(text.substr(0, static_cast<std::size_t>(width_)));  // in the buffer it has
   caret_ = static_cast<int>(text_.size());
 }
 

@@ -19,12 +19,21 @@ class FieldEditor {
   };
 
   // `width` characters at most (at least 1); a read-only field takes no typing.
+  // The text's buffer is made for the width at once and never moves, so a
+  // password typed into it leaves no copy behind; it is wiped when it goes.
   FieldEditor(int width, bool editable);
+  ~FieldEditor() { wipe(); }
+  FieldEditor(FieldEditor&& other) noexcept;
+  FieldEditor& operator=(FieldEditor&&) = delete;
+  FieldEditor(const FieldEditor&) = delete;
+  FieldEditor& operator=(const FieldEditor&) = delete;
 
   Outcome handle(TsKey key);
 
   // Cut to the width; the caret goes to the end.
   void set_text(std::string_view text);
+  // Overwrites the text with zeros, then empties it.
+  void wipe();
   const std::string& text() const { return text_; }
   // The caret's column, 0 to width - 1: after the last character of a full
   // field it stays on that character.

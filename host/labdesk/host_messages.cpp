@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, 8> kMessages = {
     " Not found ",
     " Choose a patient first (PID or name) ",
     " The field is full ",
-    " No such technician ",
+    " Unknown code or wrong password ",
     " F3 and F4 belong to Patient sample ",
     " New sample for the patient ",
     " Confidential: no access to this sample ",

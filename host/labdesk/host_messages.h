@@ -14,7 +14,7 @@ enum class HostMessage : std::int32_t {
   kNotFound = 2,
   kChoosePatientFirst = 3,
   kFieldFull = 4,
-  kUnknownTechnician = 5,
+  kLoginRefused = 5,  // a wrong code and a wrong password alike
   kNotOnThisField = 6,
   kNewSample = 7,
   kConfidentialRefused = 8,  // a sample line the confidentiality check refused

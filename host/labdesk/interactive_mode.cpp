@@ -2,11 +2,13 @@
 #include "host/labdesk/interactive_mode.h"
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "host/labdesk/desk.h"
 #include "host/labdesk/desk_screen.h"
 #include "host/labdesk/login.h"
+#include "host/labdesk/login_check.h"
 #include "host/labdesk/store_report_line.h"
 #include "host/screen/ncurses_driver.h"
 #include "host/screen/screen_control.h"
@@ -42,10 +44,29 @@ class MessageWindowScope {
   HostRecords& records_;
 };
 
+// --tech names a technician of the file (main has checked): one without a
+// password comes in at once unless the terminal's login is locked; else the
+// password window asks. Without --tech, the login window.
+std::optional<LoggedIn> log_in(const Options& options, Session& session, LoginLockout& lockout) {
+  if (!options.tech) return ask_login(session, lockout, std::nullopt);
+  try {
+    if (password_need(*options.tech) == PasswordNeed::kNoPassword &&
+        check_open_login(lockout).verdict == LoginVerdict::kLoggedIn) {
+      if (const auto technician = session.find_technician(*options.tech)) {
+        return LoggedIn{*technician, true};
+      }
+    }
+  } catch (const std::exception&) {
+    // The password window says what the store answers.
+  }
+  return ask_login(session, lockout, options.tech);
+}
+
 // The desk on the terminal; a failure's reason waits in `error` until the
 // terminal is given back, where it can be read.
 int run_desk(const Options& options, const LookupFunctions& functions, HostRecords& records,
-             Session& session, const std::string& notice, std::string& error) {
+             Session& session, LoginLockout& lockout, const std::string& notice,
+             std::string& error) {
   DeskScreen screen;
   if (!screen.ok()) {
     error = "the screen could not make the desk's windows";
@@ -58,10 +79,12 @@ int run_desk(const Options& options, const LookupFunctions& functions, HostRecor
   screen.set_message(notice);
   screen.draw();
 
-  const std::optional<std::string> tech = options.tech ? options.tech : ask_technician(session);
-  if (!tech) return 0;
-  records.set_tech_code(*tech);
-  screen.set_header(header_text(technician_summary(session, functions, *tech), CurrentContextId()));
+  const std::optional<LoggedIn> in = log_in(options, session, lockout);
+  if (!in) return 0;
+  const std::string& tech = in->technician.code;
+  records.set_tech_code(tech);
+  screen.set_header(header_text(technician_summary(session, functions, tech), CurrentContextId()));
+  if (in->without_password) screen.set_message(no_password_notice(in->technician));
   screen.draw();
 
   Desk desk(screen, functions, records);
@@ -76,7 +99,7 @@ int run_desk(const Options& options, const LookupFunctions& functions, HostRecor
 }  // namespace
 
 int run_interactive(const Options& options, const LookupFunctions& functions, HostRecords& records,
-                    Session& session, const std::string& notice) {
+                    Session& session, LoginLockout& lockout, const std::string& notice) {
   std::string error;
   auto driver = host::screen::NcursesDriver::open(error);
   if (!driver) {
@@ -88,7 +111,7 @@ int run_interactive(const Options& options, const LookupFunctions& functions, Ho
   int status = 0;
   {
     const TerminalScope terminal(std::move(driver));
-    status = run_desk(options, functions, records, session, notice, error);
+    status = run_desk(options, functions, records, session, lockout, notice, error);
   }
   if (!error.empty()) {
     std::fprintf(stderr, "labdesk: %s\n", host::text::visible_text(error).c_str());

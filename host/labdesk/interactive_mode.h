@@ -7,15 +7,17 @@
 
 #include "host/labdesk/host_records.h"
 #include "host/labdesk/library_loader.h"
+#include "host/labdesk/login_lockout.h"
 #include "host/labdesk/options.h"
 #include "host/labdesk/session.h"
 
 namespace labdesk {
 
-// `notice` is shown on the message line at the start ("" for none).
+// `notice` is shown on the message line at the start ("" for none). The
+// login goes through `lockout`, the terminal's count of failed logins.
 // Answers the exit status.
 int run_interactive(const Options& options, const LookupFunctions& functions, HostRecords& records,
-                    Session& session, const std::string& notice);
+                    Session& session, LoginLockout& lockout, const std::string& notice);
 
 }  // namespace labdesk
 

@@ -1,6 +1,6 @@
-// The technician login: a code from the command line or asked for in a
-// window, checked against the technician file, and the header's words on
-// what that technician may see.
+// The technician login: the login window (a code and a masked password), or
+// the password window for a code given with --tech; and the header's words
+// on who is logged in and what that technician may see.
 #ifndef HOST_LABDESK_LOGIN_H
 #define HOST_LABDESK_LOGIN_H
 
@@ -9,17 +9,32 @@
 #include <string_view>
 
 #include "host/labdesk/library_loader.h"
+#include "host/labdesk/login_lockout.h"
 #include "host/labdesk/session.h"
 
 namespace labdesk {
 
-// Asks until the code of a technician in the file is given; none when the
-// operator leaves (F10, Escape) or the input ends. The code is 4 characters.
-std::optional<std::string> ask_technician(Session& session);
+struct LoggedIn {
+  Technician technician;
+  bool without_password = false;  // the technician has no password set
+};
 
-// "BKL2 Benjamin K. Lee: confidential hidden": the name from the technician
-// file, the right as the confidentiality module establishes it for the
-// patient sample lookup. `code` has 4 characters.
+// Asks until a technician of the file logs in: Enter on the code of one
+// without a password lets them in, else the password is asked and checked
+// (three failures in a row lock the terminal's login). With `fixed_code`
+// (--tech, 4 characters) the code stands and only the password is asked.
+// None when the operator leaves (F10, Escape) or the input ends.
+std::optional<LoggedIn> ask_login(Session& session, LoginLockout& lockout,
+                                  const std::optional<std::string>& fixed_code);
+
+// The message line's words after a login without a password.
+std::string no_password_notice(const Technician& technician);
+
+// "BKL2 Benjamin K. Lee: confidential hidden", "No technician: sees all
+// procedures": the name from the technician file, the right as the
+// confidentiality module establishes it for the patient sample lookup (no
+// site, the file open). A long name is cut so that the right always shows
+// whole in the header. `code` has 4 characters, blanks for none.
 std::string technician_summary(Session& session, const LookupFunctions& functions,
                                std::string_view code);
 

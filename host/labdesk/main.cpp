@@ -14,9 +14,12 @@
 #include "host/labdesk/interactive_mode.h"
 #include "host/labdesk/library_loader.h"
 #include "host/labdesk/login.h"
+#include "host/labdesk/login_lockout.h"
 #include "host/labdesk/options.h"
+#include "host/labdesk/scripted_login.h"
 #include "host/labdesk/scripted_mode.h"
 #include "host/labdesk/session.h"
+#include "host/store/database.h"
 #include "host/store/store_config.h"
 #include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
@@ -70,6 +73,17 @@ bool check_context_from_environment(const labdesk::Options& options, std::string
   return false;
 }
 
+// "" when --tech is not given, names no technician (the scripted mode's
+// '') or one of the file. With --password-stdin an unknown code is the
+// login's to refuse, in the words that do not tell code from password.
+std::string unknown_technician(const labdesk::Options& options, labdesk::Session& session) {
+  if (!options.tech || options.password_stdin) return "";
+  const std::string& code = *options.tech;
+  if (code.find_first_not_of(' ') == std::string::npos || session.find_technician(code)) return "";
+  return "--tech " + code.substr(0, code.find_last_not_of(' ') + 1) +
+         ": no technician has that code in " + session.database();
+}
+
 int run(const labdesk::Options& options) {
   const std::string library_path =
       options.library.empty() ? labdesk::default_library_path() : options.library;
@@ -86,12 +100,27 @@ int run(const labdesk::Options& options) {
   const auto session = labdesk::Session::open(database, options.context, error);
   if (!session) return unusable(error);
 
+  // The terminal's count of failed logins lives in the settings.
+  host::store::Database* settings = nullptr;
+  try {
+    settings = &host::store::Database::settings();
+  } catch (const std::exception& failure) {
+    return unusable(failure.what());
+  }
+  labdesk::LoginLockout lockout(*settings, CurrentContextId());
+  if (const std::string refusal = unknown_technician(options, *session); !refusal.empty()) {
+    return unusable(refusal);
+  }
+
   labdesk::HostRecords records;
   const labdesk::LookupFunctions& functions = library->functions();
   if (!options.scripted) {
-    return labdesk::run_interactive(options, functions, records, *session, notice);
+    return labdesk::run_interactive(options, functions, records, *session, lockout, notice);
   }
-  const std::string tech = options.tech.value_or("    ");
+  if (const std::string refusal = labdesk::scripted_login(options, lockout); !refusal.empty()) {
+    return unusable(refusal);
+  }
+  const std::string& tech = *options.tech;
   records.set_tech_code(tech);
   const std::string header = labdesk::header_text(
       labdesk::technician_summary(*session, functions, tech), CurrentContextId());

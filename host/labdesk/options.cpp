@@ -166,6 +166,11 @@ class Parser {
         return "--tech: a code of up to 4 printable characters: " + std::string(value);
       return "";
     }
+    if (option == "--password-stdin") {
+      if (!options.scripted) return "--password-stdin belongs to 'labdesk lookup KIND'";
+      options.password_stdin = true;
+      return "";
+    }
     if (option == "--open" || option == "--exit-after-open") {
       if (options.scripted) return std::string(option) + " belongs to the interactive desk";
       if (option == "--exit-after-open") {
@@ -243,10 +248,28 @@ class Parser {
   static std::string check_complete(const Options& options) {
     if (options.help) return "";
     if (options.exit_after_open && !options.open) return "--exit-after-open needs --open KIND";
-    if (!options.scripted && !options.open) return "";
-    const bool needs_patient = (arguments_of(options.kind) & kPatient) != 0;
-    if (needs_patient && options.patient == 0) {
-      return "the " + std::string(kind_name(options.kind)) + " lookup needs --patient UNIQUE";
+    if (options.scripted || options.open) {
+      const bool needs_patient = (arguments_of(options.kind) & kPatient) != 0;
+      if (needs_patient && options.patient == 0) {
+        return "the " + std::string(kind_name(options.kind)) + " lookup needs --patient UNIQUE";
+      }
+    }
+    return check_technician(options);
+  }
+
+  // No technician exists only in the scripted mode, and only when asked for.
+  static std::string check_technician(const Options& options) {
+    const bool no_technician =
+        options.tech && options.tech->find_first_not_of(' ') == std::string::npos;
+    if (options.scripted && !options.tech) {
+      return "labdesk lookup needs --tech CODE, the technician it runs as (--tech '' for none)";
+    }
+    if (!options.scripted && no_technician) {
+      return "--tech '': the desk always runs as a technician of the file; no technician "
+             "belongs to 'labdesk lookup KIND'";
+    }
+    if (options.password_stdin && no_technician) {
+      return "--password-stdin needs the --tech CODE whose password it is";
     }
     return "";
   }
@@ -272,7 +295,8 @@ std::string_view kind_name(LookupKind kind) {
 const char* usage_text() {
   return "usage: labdesk [--db PATH] [--tech CODE] [--context HEX] [--library PATH]\n"
          "               [--open KIND [KIND's options] [--exit-after-open]]\n"
-         "       labdesk lookup KIND [--db PATH] [--tech CODE] [--context HEX] [--library PATH]\n"
+         "       labdesk lookup KIND --tech CODE [--password-stdin] [--db PATH] [--context HEX]\n"
+         "                           [--library PATH]\n"
          "                           [--text TEXT] [--search-first] [--include-marked]\n"
          "                           [--patient UNIQUE] [--selector N] [--mode N]\n"
          "                           [--keys \"KEY KEY ...\"] [--screen]\n"
@@ -295,9 +319,16 @@ const char* usage_text() {
          "\n"
          "--db: the host database (else LABDESK_DB, else the demo database in\n"
          "$XDG_DATA_HOME/labdesk/demo.db, made on first use). --context: the working\n"
-         "context in hexadecimal (else LABDESK_CONTEXT). --tech: the technician code\n"
-         "(the desk asks when it is not given). Exit status 2: unusable arguments,\n"
-         "database or library.\n";
+         "context in hexadecimal (else LABDESK_CONTEXT).\n"
+         "\n"
+         "--tech: the technician, a code of the file. The desk asks for one in its login\n"
+         "window when it is not given, and for the password of one that has a password\n"
+         "(three failures in a row lock this context's login for 30 s, then 60 s, 120 s\n"
+         "... up to 15 min). 'labdesk lookup' needs --tech: --tech '' runs it as no\n"
+         "technician; for a technician with a password, --password-stdin reads the\n"
+         "password as one line of standard input, counted against the same lock.\n"
+         "Exit status 2: unusable arguments, database or library, an unknown --tech, a\n"
+         "login refused.\n";
 }
 
 }  // namespace labdesk

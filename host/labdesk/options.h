@@ -26,7 +26,10 @@ struct Options {
   std::string database;             // --db; "" = LABDESK_DB, else the demo database
   std::string library;              // --library; "" = the one built beside labdesk
   std::optional<uint32_t> context;  // --context; none = LABDESK_CONTEXT or the terminal's
-  std::optional<std::string> tech;  // --tech, blank-padded to 4; none = ask (interactive)
+  // --tech, blank-padded to 4. The desk: a technician of the file, none = the
+  // login window. The scripted mode needs it; 4 blanks there: no technician.
+  std::optional<std::string> tech;
+  bool password_stdin = false;  // --password-stdin: --tech's password, a line of standard input
 
   // The lookup's arguments (scripted mode, or the desk's --open).
   std::string text;

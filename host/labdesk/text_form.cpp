@@ -37,6 +37,7 @@ TextForm::TextForm(const FormLayout& layout) {
   for (const FormField& field : layout.fields) {
     first_line_.push_back(line);
     editors_.emplace_back(field.width, field.editable);
+    masked_.push_back(field.masked);
     for (int cell = 0; cell < field.width; ++cell, ++line) {
       ts_menu_append(menu, "@p[%d,%d]", field.row, field.column + cell);
       ts_menu_append(menu, "@f[#]", static_cast<void*>(nullptr),
@@ -80,6 +81,19 @@ std::string TextForm::field_text(int field) const {
   return text;
 }
 
+std::string_view TextForm::typed_text(int field) const {
+  if (field < 0 || field >= static_cast<int>(editors_.size())) return {};
+  return editors_[static_cast<std::size_t>(field)].text();
+}
+
+void TextForm::wipe_field(int field) {
+  if (field < 0 || field >= static_cast<int>(editors_.size())) return;
+  editors_[static_cast<std::size_t>(field)].wipe();
+  show_field(field);
+  ts_window_repaint(window_);
+  if (field == current_field_) place_cursor();
+}
+
 void TextForm::set_field_text(int field, std::string_view text) {
   if (field < 0 || field >= static_cast<int>(editors_.size())) return;
   editors_[static_cast<std::size_t>(field)].set_text(text);
@@ -102,8 +116,10 @@ void TextForm::set_prompt(std::string_view text) {
 void TextForm::show_field(int field) {
   const FieldEditor& editor = editors_[static_cast<std::size_t>(field)];
   const std::string& text = editor.text();
+  const bool masked = masked_[static_cast<std::size_t>(field)];
   for (int cell = 0; cell < editor.width(); ++cell) {
-    const char shown[2] = {cell < static_cast<int>(text.size()) ? text[cell] : ' ', '\0'};
+    const bool typed = cell < static_cast<int>(text.size());
+    const char shown[2] = {typed ? (masked ? '*' : text[cell]) : ' ', '\0'};
     ts_window_set_line(window_, shown, first_line_[static_cast<std::size_t>(field)] + cell);
   }
 }

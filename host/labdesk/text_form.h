@@ -26,6 +26,7 @@ struct FormField {
   int column = 0;
   int width = 1;
   bool editable = true;  // a read-only field is visited but not typed into
+  bool masked = false;   // a password: shown as '*', its text never on the screen
 };
 
 struct FormDisplay {  // a line the program writes and nobody edits
@@ -66,7 +67,12 @@ class TextForm {
   int current_field() const { return current_field_; }
   void focus(int field);
   std::string field_text(int field) const;
+  // The text as typed, trailing blanks included, without a copy: for a
+  // password, which must not be left in a copy nobody wipes.
+  std::string_view typed_text(int field) const;
   void set_field_text(int field, std::string_view text);
+  // Wipes the field's text (zeros, then empty).
+  void wipe_field(int field);
   void set_display(int display, std::string_view text);
   void set_prompt(std::string_view text);
 
@@ -88,6 +94,7 @@ class TextForm {
 
   TsWindow* window_ = nullptr;
   std::vector<FieldEditor> editors_;
+  std::vector<bool> masked_;
   std::vector<int> first_line_;  // the line of each field's first cell
   int first_display_line_ = 0;
   int current_field_ = 0;

@@ -4,6 +4,7 @@
 #include "host/store/demo_generator.h"
 
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "host/store/demo_names.h"
 #include "host/store/demo_random.h"
 #include "host/store/statement.h"
+#include "host/store/store_error.h"
+#include "host/store/technician_passwords.h"
 
 namespace host::store {
 namespace {
@@ -338,6 +341,23 @@ void run(Database& db, const char* sql) {
   Query(db.statement(sql)).run();
 }
 
+// Every technician's password is its code in lower case: easy to try, and
+// written nowhere but in this rule.
+void set_demo_passwords(Database& db, HashCost cost) {
+  std::vector<std::string> codes;
+  {
+    Query query(db.statement("SELECT tech_code FROM passwds ORDER BY tech_code"));
+    while (query.step()) codes.push_back(query.text(0));
+  }
+  for (const std::string& code : codes) {
+    std::string password = code;
+    for (char& ch : password) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::optional<std::string> hash = hash_password(password, cost);
+    if (!hash) throw StoreError("cannot hash the demo technicians' passwords");
+    store_password_hash(db, code, hash);
+  }
+}
+
 }  // namespace
 
 std::string check_demo_options(const DemoOptions& options) {
@@ -359,6 +379,7 @@ std::string generate_demo_database(const std::string& path, const DemoOptions& o
     run(db, "PRAGMA foreign_keys = OFF");
     run(db, "BEGIN");
     filled = DemoFiller(db, options).fill();
+    if (options.passwords) set_demo_passwords(db, *options.passwords);
     run(db, "COMMIT");
   });
   if (error.empty() && summary != nullptr) *summary = filled;

@@ -4,8 +4,11 @@
 #define HOST_STORE_DEMO_GENERATOR_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "host/store/password_hash.h"
 
 namespace host::store {
 
@@ -18,6 +21,10 @@ inline constexpr int64_t kMaximumDemoSamples = 10'000'000;
 struct DemoOptions {
   uint64_t seed = 1;
   int64_t samples = kDefaultDemoSamples;
+  // None: no technician has a password. Else each has its code in lower case
+  // ("ams1"), hashed at this cost; the hashes' random salts are the one part
+  // of the content that the seed does not fix.
+  std::optional<HashCost> passwords;
 };
 
 // What a demo database holds, row counts by table.

@@ -1,7 +1,7 @@
 // labstore: makes host databases for the stand-in host store, empty (create)
-// or filled with demo content (demo), and checks them (check). It never
-// changes an existing file, and a file it makes appears under its name only
-// when complete.
+// or filled with demo content (demo), checks them (check) and sets
+// technicians' passwords (passwd). Only passwd changes an existing file, and a
+// file it makes appears under its name only when complete.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "host/store/database_builder.h"
 #include "host/store/database_check.h"
 #include "host/store/demo_generator.h"
+#include "host/store/labstore_passwd.h"
 #include "host/text/visible_text.h"
 
 namespace {
@@ -29,12 +30,19 @@ void say(std::FILE* out, const std::string& line) {
 
 constexpr const char* kUsage =
     "usage: labstore create PATH\n"
-    "       labstore demo PATH [--seed N] [--samples N]\n"
+    "       labstore demo PATH [--seed N] [--samples N] [--passwords]\n"
     "       labstore check PATH\n"
+    "       labstore passwd PATH CODE\n"
     "create makes an empty host database; demo fills a new one with demo content\n"
-    "(default seed 1, %lld samples, from %lld to %lld). Neither overwrites a file.\n"
-    "check reports whether PATH is a sound host database (exit 0) or not (exit 1),\n"
-    "and changes nothing.\n";
+    "(default seed 1, %lld samples, from %lld to %lld), its technicians without\n"
+    "passwords, or with --passwords each with its code in lower case (ams1). Neither\n"
+    "overwrites a file. check reports whether PATH is a sound host database (exit 0)\n"
+    "or not (exit 1), and changes nothing.\n"
+    "passwd sets the password of technician CODE, asked twice without echo on a\n"
+    "terminal, else one line of standard input; an empty one clears it. Only an\n"
+    "Argon2id hash (libsodium, interactive cost) is stored. Exit 2: refused\n"
+    "(unusable file, unknown CODE, the two differ), 1: not written.\n"
+    "For tests only: LABSTORE_TEST_ONLY_MINIMUM_COST=1 hashes at the minimum cost.\n";
 
 int usage_error(const std::string& message) {
   say(stderr, "labstore: " + message);
@@ -87,7 +95,9 @@ int demo_command(const std::vector<std::string_view>& arguments) {
   host::store::DemoOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (argument == "--seed" || argument == "--samples") {
+    if (argument == "--passwords") {
+      options.passwords = labstore::hash_cost();
+    } else if (argument == "--seed" || argument == "--samples") {
       if (i + 1 == arguments.size()) return usage_error(std::string(argument) + " needs a number");
       const std::string_view value = arguments[++i];
       if (argument == "--seed") {
@@ -128,7 +138,19 @@ int demo_command(const std::vector<std::string_view>& arguments) {
       static_cast<long long>(summary.sample_procs), static_cast<long long>(summary.visits),
       static_cast<unsigned long long>(options.seed), took.count());
   say(stdout, *path + counts);
+  if (options.passwords) say(stdout, *path + ": each technician's password is its code in lower case");
   return 0;
+}
+
+int passwd_command(const std::vector<std::string_view>& arguments) {
+  if (arguments.size() != 2) return usage_error("passwd takes a PATH and a technician CODE");
+  const std::string_view code = arguments[1];
+  if (code.empty() || code.size() > 4 || code.find_first_not_of(' ') == std::string_view::npos) {
+    return usage_error("passwd: a technician CODE has 1 to 4 characters");
+  }
+  std::string padded(code);
+  padded.resize(4, ' ');
+  return labstore::set_password(std::string(arguments[0]), padded);
 }
 
 int check_command(const std::vector<std::string_view>& arguments) {
@@ -148,6 +170,7 @@ int main(int argc, char** argv) {
   if (command == "create") return create_command(rest);
   if (command == "demo") return demo_command(rest);
   if (command == "check") return check_command(rest);
+  if (command == "passwd") return passwd_command(rest);
   if (command == "--help" || command == "-h" || command == "help") {
     std::printf(kUsage, static_cast<long long>(host::store::kDefaultDemoSamples),
                 static_cast<long long>(host::store::kMinimumDemoSamples),

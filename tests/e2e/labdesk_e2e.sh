@@ -91,10 +91,10 @@ clear_field() {
   for _ in $(seq 40); do keys "$1" BSpace; done
 }
 
-start() { # pane, labdesk's arguments...; $pane_env, if set, goes before the command
+start() { # pane, labdesk's arguments...; $pane_env, if set, goes before the command; the working context is $context
   local pane=$1
   shift
-  local command="${pane_env:-}TERM=$term '$labdesk' --db '${db:-$work/lab.db}' --context 1A2B3C4D"
+  local command="${pane_env:-}TERM=$term '$labdesk' --db '${db:-$work/lab.db}' --context ${context:-1A2B3C4D}"
   for argument in "$@"; do command+=" '$argument'"; done
   # The shell says how labdesk ended, on the terminal it leaves behind.
   tmux_ -f "$work/tmux.conf" new-session -d -s "$pane" -x 80 -y 25 \
@@ -210,23 +210,101 @@ sample_page() { # pane
 }
 confidential='\b(HIV|HCV|HBSAG|BBV)\b'
 
-step "login, then patient samples with a restricted technician"
+step "login without a password, then patient samples with a restricted technician"
 start restricted
 expect restricted "< Technician login >" "the login"
 expect restricted "BKL2  Benjamin K. Lee" "the technicians of the file"
-keys restricted -l "nobody"
-keys restricted Enter
-expect restricted "No such technician" "an unknown code is refused"
-clear_field restricted
 keys restricted -l "bkl2"
 keys restricted Enter
 expect restricted "BKL2 Benjamin K. Lee: confidential hidden" "the technician in the header"
+expect restricted "No password is set for BKL2" "the login says the technician has no password"
 sample_page restricted
 
 step "the same patient samples with a technician who may see everything"
 start entitled --tech AMS1
 expect entitled "< Lab desk >" "the form"
 sample_page entitled
+
+# CJO3 gets a password; the demo's technicians have none.
+password=Secret-42
+step "labstore passwd asks twice, without echo"
+tmux_ -f "$work/tmux.conf" new-session -d -s passwd -x 80 -y 25 \
+  "'$labstore' passwd '$work/lab.db' CJO3; echo \"labstore exit status \$?\""
+expect passwd "New password for CJO3 \(empty: none\):$" "the first question"
+keys passwd -l "$password"
+keys passwd Enter
+expect passwd "The same again:$" "the second question"
+keys passwd -l "$password"
+keys passwd Enter
+expect passwd "lab.db: password of CJO3 set" "the password is set"
+expect passwd "labstore exit status 0" "labstore ends"
+lacks passwd "$password" || fail passwd "the password was echoed"
+
+masked_password='Password +\[\*{9} +\]'
+step "login with a password: a wrong code and a wrong password read the same"
+context=5EC00001 start login
+expect login "< Technician login >" "the login"
+keys login -l "zzzz"
+keys login Enter
+poll cursor_on login 9 || fail login "an unknown code does not go on to the password"
+keys login -l "$password"
+expect login "$masked_password" "the password field shows stars"
+lacks login "$password" || fail login "the password is on the screen"
+keys login Enter
+expect login " Unknown code or wrong password " "an unknown code is refused"
+keys login Up
+clear_field login
+keys login -l "cjo3"
+keys login Enter
+expect_gone login "Unknown code or wrong password" "the message goes on the way to the password"
+poll cursor_on login 9 || fail login "the cursor is not on the password field"
+keys login -l "wrong"
+keys login Enter
+expect login " Unknown code or wrong password " "a wrong password is refused alike"
+keys login -l "$password"
+keys login Enter
+expect login "CJO3 Carla J. Ortiz: sees all procedures" "logged in with the password"
+lacks login "No password is set" || fail login "a technician with a password is told it has none"
+keys login F10
+poll ended_with login 0 || fail login "labdesk did not end with status 0"
+
+step "three failures in a row lock the terminal's login, also for the next labdesk"
+context=5EC00002 start locked
+expect locked "< Technician login >" "the login"
+keys locked -l "cjo3"
+keys locked Enter
+for guess in bad1 bad2; do
+  keys locked -l "$guess"
+  keys locked Enter
+  expect locked " Unknown code or wrong password " "failure $guess"
+done
+keys locked -l "bad3"
+keys locked Enter
+expect locked " Too many failed logins: locked for 30 s " "the third failure locks"
+keys locked -l "$password"
+expect locked "$masked_password" "the right password typed"
+keys locked Enter
+expect_gone locked "$masked_password" "the password is taken and wiped"
+expect locked " Too many failed logins: locked for [0-9]+ s " "the right password is refused while locked"
+lacks locked "Carla J. Ortiz: " || fail locked "logged in while locked"
+keys locked F10
+poll ended_with locked 0 || fail locked "labdesk did not end with status 0"
+context=5EC00002 start relocked --tech CJO3
+expect relocked "< Password for CJO3 >" "--tech asks the password of a technician that has one"
+keys relocked -l "$password"
+keys relocked Enter
+expect relocked " Too many failed logins: locked for [0-9]+ s " "the lock outlives labdesk"
+keys relocked F10
+poll ended_with relocked 0 || fail relocked "labdesk did not end with status 0"
+
+step "--tech with the right password in the password window"
+context=5EC00003 start fixed --tech CJO3
+expect fixed "< Password for CJO3 >" "the password window"
+keys fixed -l "$password"
+keys fixed Enter
+expect fixed "CJO3 Carla J. Ortiz: sees all procedures" "logged in with the password"
+keys fixed F10
+poll ended_with fixed 0 || fail fixed "labdesk did not end with status 0"
 
 grep -qE "$confidential" "$work/entitled.page" ||
   fail entitled "the seeded demo data no longer shows a confidential procedure on the first page"
@@ -259,23 +337,23 @@ else
     echo "FAIL: the sqlite3 shell did not take the write lock"
     failures=$((failures + 1))
   }
-  pane_env="LABDESK_TRACE='$work/trace.log' " start locked --tech AMS1
-  expect locked "< Lab desk >" "the form"
-  keys locked F2
-  expect locked "< Select Sample >" "the sample list"
-  keys locked Enter
-  expect_gone locked "< Select Sample >" "the list closes"
-  poll row_is locked 1 "^ Sample chosen, not remembered: database locked by another process for 250 ms" ||
-    fail locked "the message line does not say that the choice was not remembered"
-  expect locked "Sample ID +\[S[0-9]{9}" "the choice in the form all the same"
+  pane_env="LABDESK_TRACE='$work/trace.log' " start writelock --tech AMS1
+  expect writelock "< Lab desk >" "the form"
+  keys writelock F2
+  expect writelock "< Select Sample >" "the sample list"
+  keys writelock Enter
+  expect_gone writelock "< Select Sample >" "the list closes"
+  poll row_is writelock 1 "^ Sample chosen, not remembered: database locked by another process for 250 ms" ||
+    fail writelock "the message line does not say that the choice was not remembered"
+  expect writelock "Sample ID +\[S[0-9]{9}" "the choice in the form all the same"
   rm -f "$work/hold"
   wait "$holder"
-  keys locked F2
-  expect locked "< Select Sample >" "the sample list"
-  keys locked Enter
-  poll row_is locked 1 "^ Sample chosen: unique id" || fail locked "once the lock is free, a plain choice"
-  keys locked F10
-  poll ended_with locked 0 || fail locked "labdesk did not end with status 0"
+  keys writelock F2
+  expect writelock "< Select Sample >" "the sample list"
+  keys writelock Enter
+  poll row_is writelock 1 "^ Sample chosen: unique id" || fail writelock "once the lock is free, a plain choice"
+  keys writelock F10
+  poll ended_with writelock 0 || fail writelock "labdesk did not end with status 0"
   grep -q "cannot write the setting L_samall:1A2B3C4D: database locked" "$work/trace.log" || {
     echo "FAIL: the store's report of the failed write is not in the trace log"
     failures=$((failures + 1))

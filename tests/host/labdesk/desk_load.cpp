@@ -158,7 +158,7 @@ void run_terminal(const LoadPlan& plan, int number, const std::atomic<bool>& sto
     ++runs_started;
     const desk_runs::Outcome run =
         desk_runs::run_program({plan.labdesk, "lookup", "sample", "--db", plan.database.string(),
-                                "--context", context, "--keys", "Down Enter"},
+                                "--context", context, "--tech", "", "--keys", "Down Enter"},
                                plan.environment, out, err);
     ++figures.runs;
     const bool chose = run.status == 0 && run.out.starts_with("result ") && run.out != "result 0\n";

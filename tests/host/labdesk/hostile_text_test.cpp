@@ -191,7 +191,8 @@ class HostileText : public ::testing::TestWithParam<HostileString> {
         return outputs;
       }
       driver.push_key(TS_KEY_ESCAPE);
-      labdesk::ask_technician(*session);
+      labdesk::LoginLockout lockout(host::store::Database::settings(), 0x2F);
+      labdesk::ask_login(*session, lockout, std::nullopt);
       // The list cuts each line at 44 columns.
       outputs.push_back({"login list", driver.last_wait_text(), ("EVIL  " + shown).substr(0, 44)});
       labdesk::DeskScreen screen;
@@ -234,8 +235,12 @@ TEST_P(HostileText, ReachesNoOutputAsAControl) {
       "EVIL",          "--context", "2F",           "--keys", "Enter",   "--screen"};
   const ProgramRun desk = run_program(dir_.path(), lookup);
   EXPECT_EQ(desk.status, 0) << desk.err;
-  // The header cuts the technician's words to fit the context beside them.
-  outputs.push_back({"--screen", desk.out, ("EVIL " + row.shown).substr(0, 40)});
+  // The header cuts the technician's words, escaped, so that the verdict
+  // and the context beside them stay whole.
+  const std::string verdict = ": confidential hidden";
+  outputs.push_back(
+      {"--screen", desk.out,
+       ("EVIL " + row.shown).substr(0, labdesk::kHeaderTechnicianWidth - verdict.size())});
   outputs.push_back({"labdesk stderr", desk.err, "refused: " + row.shown});
   // With a trace log the store's report goes there instead; standard error
   // keeps only labdesk's own word that the choice was not remembered.
@@ -253,7 +258,7 @@ TEST_P(HostileText, ReachesNoOutputAsAControl) {
        "(" + row.shown + ")"});
   outputs.push_back({"labdesk refusal",
                      run_program(dir_.path(), {LABDESK_PROGRAM, "lookup", "sample", "--db",
-                                               crafted.filename().string()})
+                                               crafted.filename().string(), "--tech", ""})
                          .err,
                      "(" + row.shown + ")"});
 

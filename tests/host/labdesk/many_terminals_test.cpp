@@ -60,7 +60,7 @@ class ManyTerminals : public ::testing::Test {
     for (int choice = 1; choice <= kChoicesEach; ++choice) {
       const Outcome chosen =
           run_program({LABDESK_PROGRAM, "lookup", "sample", "--db", database_.string(), "--context",
-                       context, "--keys", "Down Enter"},
+                       context, "--tech", "", "--keys", "Down Enter"},
                       environment_, out, err);
       const std::string expected =
           "result " + std::to_string(order[start + static_cast<std::size_t>(choice)].unique) + "\n";

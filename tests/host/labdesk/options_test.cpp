@@ -28,8 +28,9 @@ TEST(Options, TheInteractiveDeskTakesTheSessionOptions) {
 }
 
 TEST(Options, EachKindWithItsArguments) {
-  ParsedOptions parsed = parse({"lookup", "sample", "--text", "S26", "--search-first",
-                                "--include-marked", "--keys", "Down  pgdn Enter x", "--screen"});
+  ParsedOptions parsed =
+      parse({"lookup", "sample", "--text", "S26", "--search-first", "--include-marked", "--keys",
+             "Down  pgdn Enter x", "--screen", "--tech", "ANNA", "--password-stdin"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_TRUE(parsed.options.scripted);
   EXPECT_EQ(parsed.options.kind, LookupKind::kSample);
@@ -39,6 +40,8 @@ TEST(Options, EachKindWithItsArguments) {
   EXPECT_TRUE(parsed.options.include_marked);
   EXPECT_TRUE(parsed.options.screen);
   EXPECT_EQ(parsed.options.keys, (std::vector<TsKey>{TS_KEY_DOWN, TS_KEY_PGDN, TS_KEY_ENTER, 'x'}));
+  EXPECT_EQ(parsed.options.tech, "ANNA");
+  EXPECT_TRUE(parsed.options.password_stdin);
 
   parsed = parse({"lookup", "patient-sample", "--patient", "4294967295", "--selector", "1",
                   "--mode", "-1", "--tech", "", "--keys",
@@ -58,7 +61,7 @@ TEST(Options, EachKindWithItsArguments) {
   for (const auto& [name, kind] : {std::pair{"patient-name", LookupKind::kPatientName},
                                    std::pair{"patient-pid", LookupKind::kPatientPid},
                                    std::pair{"visit", LookupKind::kVisit}}) {
-    parsed = parse({"lookup", name, "--patient", "3"});
+    parsed = parse({"lookup", name, "--patient", "3", "--tech", ""});
     if (kind == LookupKind::kVisit) {
       EXPECT_EQ(parsed.error, "") << name;
       EXPECT_EQ(parsed.options.kind, kind);
@@ -66,7 +69,7 @@ TEST(Options, EachKindWithItsArguments) {
       EXPECT_NE(parsed.error, "") << name << " takes no --patient";
     }
   }
-  parsed = parse({"lookup", "patient-name", "--text", ""});
+  parsed = parse({"lookup", "patient-name", "--text", "", "--tech", "    "});
   EXPECT_EQ(parsed.error, "");
   EXPECT_TRUE(parsed.options.text_given) << "an empty text is a text, not none";
 }
@@ -110,6 +113,13 @@ TEST(Options, UnusableArgumentsAreRefusedWithTheirReason) {
       {{"--context", "0x"}, "not a 32-bit hexadecimal"},
       {{"--tech", "ABCDE"}, "up to 4 printable"},
       {{"--tech", "A\tB"}, "up to 4 printable"},
+      // No technician only in the scripted mode, and only when asked for.
+      {{"lookup", "sample"}, "labdesk lookup needs --tech CODE"},
+      {{"lookup", "visit", "--patient", "1"}, "labdesk lookup needs --tech CODE"},
+      {{"--tech", ""}, "the desk always runs as a technician of the file"},
+      {{"--tech", "    "}, "the desk always runs as a technician of the file"},
+      {{"--password-stdin", "--tech", "ANNA"}, "belongs to 'labdesk lookup KIND'"},
+      {{"lookup", "sample", "--tech", "", "--password-stdin"}, "needs the --tech CODE"},
       {{"--keys", "Enter"}, "belongs to 'labdesk lookup KIND'"},
       {{"--screen"}, "belongs to 'labdesk lookup KIND'"},
       {{"--text", "x"}, "belongs to 'labdesk lookup KIND'"},

@@ -2,17 +2,16 @@
 // test's own: every kind with its keys, what the screen showed, the last
 // line "result N", and exit status 2 for what it cannot use.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hostapi/settings_store.h"
+#include "labdesk_run.h"
 #include "temp_database.h"
 #include "write_lock_holder.h"
 
@@ -40,34 +39,12 @@ INSERT INTO visit (unique_id, patient_unique, visit_id, visit_date) VALUES
   (1, 1, 'V00000001', 20261201), (2, 1, 'V00000002', 20261215);
 INSERT INTO site (sites_unique, name, type_code, flags) VALUES (1, 'Central Laboratory', 1, 134217728);
 INSERT INTO passwds (tech_code, name, flags) VALUES
-  ('ANNA', 'Anna Schulz', 536870912), ('BEN1', 'Ben Lee', 0);
+  ('ANNA', 'Anna Schulz', 536870912), ('BEN1', 'Ben Lee', 0),
+  ('LONG', 'Maximiliane T. von Wittenberge', 0);
 )sql";
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-  std::vector<std::string> lines;  // of out
-
-  const std::string& last_line() const {
-    static const std::string none;
-    return lines.empty() ? none : lines.back();
-  }
-  bool shows(const std::string& text) const { return out.find(text) != std::string::npos; }
-};
-
-std::string quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return quoted + "'";
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using labdesk_test::Outcome;
+using labdesk_test::read_file;
 
 class ScriptedMode : public ::testing::Test {
  protected:
@@ -80,26 +57,15 @@ class ScriptedMode : public ::testing::Test {
   // labdesk with `arguments`, in an environment of its own: no database or
   // context from the caller's, the data directory inside the test's folder.
   Outcome labdesk(const std::vector<std::string>& arguments) const {
-    const fs::path out = database_->directory() / "out.txt";
-    const fs::path err = database_->directory() / "err.txt";
-    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
-    // chained string concatenation.
-    std::string command = "env -u LABDESK_DB -u LABDESK_CONTEXT -u LABDESK_TRACE XDG_DATA_HOME=";
-    command.append(quoted(data_home_.string())).append(" ").append(quoted(LABDESK_PROGRAM));
-    for (const std::string& argument : arguments) command.append(" ").append(quoted(argument));
-    command.append(" >").append(quoted(out.string())).append(" 2>").append(quoted(err.string()));
-    const int status = std::system(command.c_str());
-    Outcome run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = read_file(out);
-    run.err = read_file(err);
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-    return run;
+    return labdesk_test::run_labdesk(database_->directory(), data_home_, arguments);
   }
 
-  // A lookup on the test's database, in a working context of its own.
+  // A lookup on the test's database, in a working context of its own; as no
+  // technician unless the arguments name one.
   Outcome lookup(const std::string& kind, std::vector<std::string> arguments) const {
+    if (std::find(arguments.begin(), arguments.end(), "--tech") == arguments.end()) {
+      arguments.insert(arguments.end(), {"--tech", ""});
+    }
     arguments.insert(arguments.begin(),
                      {"lookup", kind, "--db", database_->path(), "--context", "2F"});
     return labdesk(arguments);
@@ -156,17 +122,31 @@ TEST_F(ScriptedMode, PatientSamplesUnderEachTechnician) {
   EXPECT_EQ(run.last_line(), "result 1");
   EXPECT_TRUE(run.shows("S260000002 (15.12.26)")) << run.out;
   EXPECT_TRUE(run.shows("S260000001  01.12.26  NA, HIV")) << run.out;
+  EXPECT_TRUE(run.shows(" labdesk   ANNA Anna Schulz: sees all procedures ")) << run.out;
 
   run = lookup("patient-sample",
                {"--patient", "1", "--tech", "BEN1", "--keys", "Down Enter", "--screen"});
   EXPECT_EQ(run.last_line(), "result 1");
   EXPECT_TRUE(run.shows("S260000001  01.12.26  NA")) << run.out;
   EXPECT_FALSE(run.shows("HIV")) << "a technician without the right does not see it";
+  EXPECT_TRUE(run.shows(" labdesk   BEN1 Ben Lee: confidential hidden ")) << run.out;
 
-  // A technician the file does not hold: every line is refused with host message 8.
-  run = lookup("patient-sample", {"--patient", "1", "--tech", "ZZZZ", "--screen"});
-  EXPECT_EQ(run.last_line(), "result 0");
-  EXPECT_TRUE(run.shows("message:  Confidential: no access to this sample")) << run.out;
+  // A name too long for the header is cut; the right always shows whole.
+  run = lookup("patient-sample", {"--patient", "1", "--tech", "LONG", "--screen"});
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_NE(run.lines[0].find(" labdesk   LONG Maximiliane T. von Witten: confidential hidden "),
+            std::string::npos)
+      << run.lines[0];
+
+  // No technician, asked for: with no site the confidentiality module shows
+  // everything, and the header says so.
+  run = lookup("patient-sample",
+               {"--patient", "1", "--tech", "", "--keys", "Down Enter", "--screen"});
+  EXPECT_EQ(run.last_line(), "result 1");
+  EXPECT_TRUE(run.shows("S260000001  01.12.26  NA, HIV")) << run.out;
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_NE(run.lines[0].find("No technician: sees all procedures"), std::string::npos)
+      << run.lines[0];
 
   run =
       lookup("patient-sample", {"--patient", "1", "--tech", "ANNA", "--selector", "1", "--screen"});
@@ -231,7 +211,7 @@ TEST_F(ScriptedMode, AnUnusableDatabaseIsExitTwoAndNothingIsMadeInItsPlace) {
   const fs::path not_a_database = database_->directory() / "notes.txt";
   std::ofstream(not_a_database) << "not a database\n";
   for (const fs::path& path : {missing, not_a_database, database_->directory()}) {
-    const Outcome run = labdesk({"lookup", "sample", "--db", path.string()});
+    const Outcome run = labdesk({"lookup", "sample", "--db", path.string(), "--tech", ""});
     EXPECT_EQ(run.status, 2) << path;
     EXPECT_EQ(run.out, "") << path;
     EXPECT_NE(run.err.find(path.string()), std::string::npos) << "names the file: " << run.err;
@@ -257,15 +237,35 @@ TEST_F(ScriptedMode, UnusableArgumentsLibraryOrTerminalAreExitTwo) {
   EXPECT_NE(run.err.find("cannot load the lookup library"), std::string::npos) << run.err;
 }
 
+TEST_F(ScriptedMode, TheTechnicianIsAskedForAndMustBeInTheFile) {
+  Outcome run = labdesk({"lookup", "sample", "--db", database_->path(), "--keys", "Enter"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("labdesk lookup needs --tech CODE"), std::string::npos) << run.err;
+
+  run = lookup("patient-sample", {"--patient", "1", "--tech", "ZZZZ", "--screen"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("--tech ZZZZ: no technician has that code in " + database_->path()),
+            std::string::npos)
+      << run.err;
+
+  // The desk refuses it too, before it takes the terminal.
+  run = labdesk({"--db", database_->path(), "--tech", "zzzz"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--tech zzzz: no technician has that code"), std::string::npos) << run.err;
+}
+
 TEST_F(ScriptedMode, WithoutADatabaseTheDemoOneIsMadeOnce) {
   const fs::path demo = data_home_ / "labdesk" / "demo.db";
-  Outcome run = labdesk({"lookup", "patient-pid", "--text", "00000003", "--search-first"});
+  Outcome run =
+      labdesk({"lookup", "patient-pid", "--text", "00000003", "--search-first", "--tech", ""});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find(demo.string()), std::string::npos) << "says where: " << run.err;
   EXPECT_TRUE(fs::exists(demo));
   EXPECT_EQ(run.last_line(), "result 3") << "Lindqvist, a patient of every demo database";
 
-  run = labdesk({"lookup", "patient-pid", "--text", "00000003", "--search-first"});
+  run = labdesk({"lookup", "patient-pid", "--text", "00000003", "--search-first", "--tech", ""});
   EXPECT_EQ(run.err, "") << "made once";
   EXPECT_EQ(run.last_line(), "result 3");
 }

@@ -128,7 +128,8 @@ class StoreFaults {
   }
 
   Run lookup(const std::vector<std::string>& arguments, const std::string& prefix = "") const {
-    std::vector<std::string> all = {"lookup", "sample", "--db", "lab.db", "--context", "2F"};
+    std::vector<std::string> all = {"lookup",    "sample", "--db",   "lab.db",
+                                    "--context", "2F",     "--tech", ""};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return command(prefix, LABDESK_PROGRAM, all);
   }
@@ -364,8 +365,8 @@ Row context_row(std::string name, std::string value) {
           "exit 2: labdesk: LABDESK_CONTEXT: not a 32-bit hexadecimal number: \"" + value + "\"",
           [=](StoreFaults& faults) {
             faults.make_file();
-            std::vector<std::string> arguments = {"lookup", "sample", "--db",
-                                                  "lab.db", "--keys", "Enter"};
+            std::vector<std::string> arguments = {"lookup", "sample", "--db",   "lab.db",
+                                                  "--tech", "",       "--keys", "Enter"};
             return outcome(
                 faults.command("LABDESK_CONTEXT=" + quoted(value), LABDESK_PROGRAM, arguments),
                 faults);
@@ -384,7 +385,7 @@ Row uri_row() {
             std::string seen =
                 outcome(faults.command("", LABDESK_PROGRAM,
                                        {"lookup", "sample", "--db", "file:lab.db?mode=memory",
-                                        "--context", "2F", "--keys", "Enter"}),
+                                        "--context", "2F", "--tech", "", "--keys", "Enter"}),
                         faults, false);
             return seen + "; " + files_after(before, faults);
           }};
@@ -405,7 +406,7 @@ Row disk_full_row() {
                 " (dd if=/dev/zero of=full/fill bs=4k 2>/dev/null; true) &&"
                 " timeout 60 " +
                 quoted(LABDESK_PROGRAM) +
-                " lookup sample --db full/lab.db --context 2F --keys Enter 2>err.txt;"
+                " lookup sample --db full/lab.db --context 2F --tech '' --keys Enter 2>err.txt;"
                 " status=$?; ls -A full | tr '\\n' ' ' >listing.txt;"
                 " cmp -s lab.db full/lab.db && echo unchanged >>listing.txt; exit $status";
             const std::string line =

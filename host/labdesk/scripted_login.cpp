@@ -1,0 +1,75 @@
+// --tech and --password-stdin, decided before the lookup runs.
+#include "host/labdesk/scripted_login.h"
+
+#include <unistd.h>
+
+#include <exception>
+
+#include "host/labdesk/login_check.h"
+#include "host/store/password_input.h"
+
+namespace labdesk {
+namespace {
+
+// The refusal as a line of standard error: the window's text without its
+// padding blanks.
+std::string refusal_line(const LoginAnswer& answer) {
+  std::string text = login_refusal_text(answer);
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  if (!answer.failure.empty()) text += ": " + answer.failure;
+  return text;
+}
+
+// The password's line; "" when it was read, else why not.
+std::string read_password(host::store::SecretText& password) {
+  switch (host::store::read_secret_line(STDIN_FILENO, password)) {
+    case host::store::LineRead::kLine:
+      return "";
+    case host::store::LineRead::kNothing:
+      return "--password-stdin: standard input holds no line";
+    case host::store::LineRead::kTooLong:
+      return "--password-stdin: the line is too long for a password";
+    case host::store::LineRead::kFailed:
+      return "--password-stdin: cannot read standard input";
+  }
+  return "";
+}
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace
+
+std::string scripted_login(const Options& options, LoginLockout& lockout) {
+  const std::string& code = *options.tech;
+  if (code.find_first_not_of(' ') == std::string::npos) return "";
+  PasswordNeed need = PasswordNeed::kUnknownCode;
+  try {
+    need = password_need(code);
+  } catch (const std::exception& failure) {
+    return refusal_line(LoginAnswer(LoginVerdict::kFailed, 0, failure.what()));
+  }
+  if (!options.password_stdin) {
+    if (need == PasswordNeed::kUnknownCode) {
+      return "--tech " + trimmed(code) + ": no technician has that code";
+    }
+    if (need == PasswordNeed::kPassword) {
+      return "--tech " + trimmed(code) +
+             ": the technician has a password; give it on standard input with --password-stdin";
+    }
+  } else if (need != PasswordNeed::kNoPassword) {
+    host::store::SecretText password;
+    if (std::string problem = read_password(password); !problem.empty()) return problem;
+    const LoginAnswer answer = check_password_login(lockout, code, password.view());
+    password.clear();
+    return answer.verdict == LoginVerdict::kLoggedIn ? "" : refusal_line(answer);
+  }
+  // A technician without a password.
+  const LoginAnswer answer = check_open_login(lockout);
+  return answer.verdict == LoginVerdict::kLoggedIn ? "" : refusal_line(answer);
+}
+
+}  // namespace labdesk

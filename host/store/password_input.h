@@ -1,0 +1,30 @@
+// Reading a password: one line from a file descriptor, byte by byte into a
+// SecretText (no stdio buffer keeps a copy), and on a terminal without echo.
+#ifndef HOST_STORE_PASSWORD_INPUT_H
+#define HOST_STORE_PASSWORD_INPUT_H
+
+#include "host/store/secret_text.h"
+
+namespace host::store {
+
+enum class LineRead {
+  kLine,     // a line, perhaps empty; the newline is not kept
+  kNothing,  // the input ended before its first byte
+  kTooLong,  // longer than a SecretText holds: nothing kept
+  kFailed,   // the read failed
+};
+
+// One line of `fd` into `line`, which is cleared first.
+LineRead read_secret_line(int fd, SecretText& line);
+
+// Whether `fd` is a terminal.
+bool is_terminal(int fd);
+
+// Writes `prompt` to standard error and reads one line of the terminal `fd`
+// with its echo off; the echo comes back afterwards, and also when a signal
+// (Ctrl-C, a hang-up) ends the program meanwhile.
+LineRead ask_on_terminal(int fd, const char* prompt, SecretText& line);
+
+}  // namespace host::store
+
+#endif

@@ -1,0 +1,20 @@
+// Filling and wiping a secret's buffer (sodium_memzero: the wipe is not
+// optimised away).
+#include "host/store/secret_text.h"
+
+#include <sodium.h>
+
+namespace host::store {
+
+bool SecretText::append(char ch) {
+  if (size_ == kCapacity) return false;
+  bytes_[size_++] = ch;
+  return true;
+}
+
+void SecretText::clear() {
+  sodium_memzero(bytes_.data(), bytes_.size());
+  size_ = 0;
+}
+
+}  // namespace host::store
