@@ -9,8 +9,11 @@ namespace labdesk {
 namespace {
 
 bool is_typing(TsKey key) {
-  // Printable characters arrive without a scan code; a key with one is not typing.
-  return key >= 0x20 && key <= 0x7E;
+  // Printable characters arrive without a scan code; a key with one is not
+  // typing. Past ASCII a key is a host byte: the terminal driver sends only
+  // the bytes whose character the host set has and that are no control, so
+  // 0x80-0x9F arrive only where the set prints them (WINDOWS-1252's euro).
+  return (key >= 0x20 && key <= 0x7E) || (key >= 0x80 && key <= 0xFF);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/labdesk/desk.h"
+#include "host/labdesk/desk_charset.h"
 #include "host/labdesk/desk_screen.h"
 #include "host/labdesk/login.h"
 #include "host/labdesk/login_check.h"
@@ -101,7 +102,7 @@ int run_desk(const Options& options, const LookupFunctions& functions, HostRecor
 int run_interactive(const Options& options, const LookupFunctions& functions, HostRecords& records,
                     Session& session, LoginLockout& lockout, const std::string& notice) {
   std::string error;
-  auto driver = host::screen::NcursesDriver::open(error);
+  auto driver = host::screen::NcursesDriver::open(desk_host_charset(), error);
   if (!driver) {
     // The reason may quote TERM, which may hold anything.
     std::fprintf(stderr, "labdesk: %s; for a run without a terminal use 'labdesk lookup KIND'\n",

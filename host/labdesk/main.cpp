@@ -19,6 +19,7 @@
 #include "host/labdesk/scripted_login.h"
 #include "host/labdesk/scripted_mode.h"
 #include "host/labdesk/session.h"
+#include "host/labdesk/terminal_locale.h"
 #include "host/store/database.h"
 #include "host/store/store_config.h"
 #include "host/text/visible_text.h"
@@ -130,6 +131,7 @@ int run(const labdesk::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  labdesk::adopt_terminal_locale();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const labdesk::ParsedOptions parsed = labdesk::parse_options(arguments);
   if (!parsed.error.empty()) {

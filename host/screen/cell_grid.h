@@ -15,9 +15,22 @@ namespace host::screen {
 // Light grey on black, the colour of an untouched text screen.
 inline constexpr std::uint8_t kDefaultAttribute = 0x07;
 
+// Which part of a window's frame a cell is, if any: the terminal driver may
+// draw it as a line-drawing character; `ch` holds its ASCII stand-in.
+enum class FramePart : std::uint8_t {
+  kNone,
+  kHorizontal,
+  kVertical,
+  kTopLeft,
+  kTopRight,
+  kBottomLeft,
+  kBottomRight,
+};
+
 struct Cell {
   char ch = ' ';
   std::uint8_t attribute = kDefaultAttribute;
+  FramePart frame = FramePart::kNone;
   bool operator==(const Cell&) const = default;
 };
 

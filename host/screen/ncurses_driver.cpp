@@ -3,10 +3,15 @@
 #include "host/screen/ncurses_driver.h"
 
 #include <curses.h>
+#include <langinfo.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
 
 #include "host/screen/terminal_keys.h"
 
@@ -21,10 +26,34 @@ SCREEN* as_screen(void* screen) {
   return static_cast<SCREEN*>(screen);
 }
 
-// Curses shows ASCII as it stands; any other byte as a mark that it is there.
-wchar_t glyph_of(char ch) {
-  const auto byte = static_cast<unsigned char>(ch);
-  return byte >= 0x20 && byte <= 0x7E ? static_cast<wchar_t>(byte) : L'?';
+// The line-drawing character of a frame part, from ncurses' WACS table.
+const cchar_t* frame_glyph(FramePart part) {
+  switch (part) {
+    case FramePart::kHorizontal:
+      return WACS_HLINE;
+    case FramePart::kVertical:
+      return WACS_VLINE;
+    case FramePart::kTopLeft:
+      return WACS_ULCORNER;
+    case FramePart::kTopRight:
+      return WACS_URCORNER;
+    case FramePart::kBottomLeft:
+      return WACS_LLCORNER;
+    case FramePart::kBottomRight:
+      return WACS_LRCORNER;
+    case FramePart::kNone:
+      break;
+  }
+  return nullptr;
+}
+
+// Line drawing needs a UTF-8 terminal (ncurses then sends the Unicode box
+// characters) that knows an alternate character set and colours: a plain
+// vt100 or an ASCII locale keeps the ASCII frames.
+bool can_draw_lines(const std::string& codeset) {
+  const char* acs = tigetstr(const_cast<char*>("acsc"));
+  const bool has_acs = acs != nullptr && acs != reinterpret_cast<char*>(-1) && acs[0] != '\0';
+  return codeset == "UTF-8" && has_acs && has_colors();
 }
 
 void teach_home_and_end() {
@@ -37,9 +66,19 @@ void teach_home_and_end() {
 
 }  // namespace
 
-std::unique_ptr<NcursesDriver> NcursesDriver::open(std::string& error) {
+std::unique_ptr<NcursesDriver> NcursesDriver::open(const std::string& host_charset,
+                                                   std::string& error) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = "standard input and output are not a terminal";
+    return nullptr;
+  }
+  const std::string codeset = nl_langinfo(CODESET);
+  std::optional<TerminalGlyphs> glyphs;
+  try {
+    glyphs.emplace(host_charset, codeset);
+  } catch (const std::runtime_error& failure) {
+    error = "cannot show the host character set " + host_charset + " on a " + codeset +
+            " terminal: " + failure.what();
     return nullptr;
   }
   // Before the terminal is set up, so the first Escape is quick as well.
@@ -58,10 +97,13 @@ std::unique_ptr<NcursesDriver> NcursesDriver::open(std::string& error) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   teach_home_and_end();
-  return std::unique_ptr<NcursesDriver>(new NcursesDriver(screen));
+  auto driver = std::unique_ptr<NcursesDriver>(new NcursesDriver(screen, std::move(*glyphs)));
+  driver->line_drawing_ = can_draw_lines(codeset);
+  return driver;
 }
 
-NcursesDriver::NcursesDriver(void* screen) : screen_(screen) {
+NcursesDriver::NcursesDriver(void* screen, TerminalGlyphs glyphs)
+    : screen_(screen), glyphs_(std::move(glyphs)) {
   if (has_colors()) {
     start_color();
     support_ = {true, COLORS};
@@ -102,7 +144,14 @@ void NcursesDriver::flush(const CellGrid& grid, CursorPosition cursor) {
       if (style.bold) attributes |= A_BOLD;
       if (style.reverse) attributes |= A_REVERSE;
       const short pair = style.colour ? pair_for(style) : 0;
-      const wchar_t text[] = {glyph_of(cell.ch), L'\0'};
+      wchar_t text[CCHARW_MAX + 1] = {glyphs_.glyph(static_cast<unsigned char>(cell.ch)), L'\0'};
+      if (const cchar_t* line = line_drawing_ ? frame_glyph(cell.frame) : nullptr) {
+        // The line character keeps its own alternate-set flag, if ncurses gives one.
+        attr_t line_attributes = A_NORMAL;
+        short line_pair = 0;
+        getcchar(line, text, &line_attributes, &line_pair, nullptr);
+        attributes |= line_attributes & A_ALTCHARSET;
+      }
       cchar_t shown_cell;
       setcchar(&shown_cell, text, attributes, pair, nullptr);
       // The bottom-right cell answers ERR (the cursor cannot move on); it is drawn.
@@ -128,26 +177,30 @@ void NcursesDriver::beep(std::int32_t, std::int32_t) {
   ::beep();
 }
 
-int NcursesDriver::read_code(int timeout_ms) {
+NcursesDriver::Code NcursesDriver::read_code(int timeout_ms) {
   if (pending_code_) {
-    const int code = *pending_code_;
+    const Code code = *pending_code_;
     pending_code_.reset();
     return code;
   }
   wtimeout(stdscr, timeout_ms);
-  const int code = wgetch(stdscr);
+  wint_t value = 0;
+  const int status = wget_wch(stdscr, &value);
   wtimeout(stdscr, kWaitForEver);
-  return code;
+  if (status == ERR) return {ERR, false};
+  // A function key, or a character: ASCII ones are codes as before.
+  const auto code = static_cast<int>(value);
+  return {code, status == OK && code >= 0x80};
 }
 
 std::optional<TsKey> NcursesDriver::finish_escape() {
   // Curses hands over an escape alone once it knows no key that begins so;
   // whatever is waiting right behind it is the rest of that sequence.
   EscapeTail tail;
-  int code = read_code(kNoWait);
-  if (code == ERR) return TS_KEY_ESCAPE;
+  Code code = read_code(kNoWait);
+  if (code.value == ERR && !code.wide) return TS_KEY_ESCAPE;
   for (;;) {
-    switch (tail.feed(code)) {
+    switch (code.wide ? EscapeTail::Step::kNotPart : tail.feed(code.value)) {
       case EscapeTail::Step::kEnd:
         return std::nullopt;
       case EscapeTail::Step::kNotPart:
@@ -160,14 +213,23 @@ std::optional<TsKey> NcursesDriver::finish_escape() {
     }
     // The terminal sends a sequence in one write; a pause ends it.
     code = read_code(kEscapeDelayMilliseconds);
-    if (code == ERR) return std::nullopt;
+    if (code.value == ERR && !code.wide) return std::nullopt;
   }
 }
 
 InputEvent NcursesDriver::next_event() {
   for (;;) {
     errno = 0;
-    const int code = read_code(kWaitForEver);
+    const Code read = read_code(kWaitForEver);
+    if (read.wide) {
+      // A character past ASCII is typed as the host byte that holds it.
+      if (const auto byte = glyphs_.host_byte(static_cast<wchar_t>(read.value))) {
+        return {InputEvent::Kind::kKey, TsKey{*byte}};
+      }
+      ::beep();
+      continue;
+    }
+    const int code = read.value;
     // Waiting for ever, curses answers ERR only for a signal or the end of input.
     if (code == ERR && errno == EINTR) continue;
     if (code == ERR) return {InputEvent::Kind::kNoMoreInput, 0};

@@ -1,6 +1,7 @@
-// The terminal driver: the screen core's cell grid shown on a real terminal
-// through ncurses, keys read from terminfo with keypad on, the bell for tones,
-// and a resize reported as such so the core lays its windows out again.
+// The terminal driver: the screen core's cell grid of host bytes shown on a
+// real terminal through ncurses (wide), each byte as its character in the
+// host set, keys read from terminfo with keypad on, typed characters turned
+// back into host bytes, the bell for tones, and a resize reported as such.
 #ifndef HOST_SCREEN_NCURSES_DRIVER_H
 #define HOST_SCREEN_NCURSES_DRIVER_H
 
@@ -13,6 +14,7 @@
 
 #include "host/screen/driver.h"
 #include "host/screen/terminal_colours.h"
+#include "host/screen/terminal_glyphs.h"
 
 namespace host::screen {
 
@@ -22,9 +24,11 @@ inline constexpr int kEscapeDelayMilliseconds = 25;
 
 class NcursesDriver final : public Driver {
  public:
-  // Takes over the terminal on standard input and output. Null, with the
-  // reason in `error`, when they are not a terminal curses can drive.
-  static std::unique_ptr<NcursesDriver> open(std::string& error);
+  // Takes over the terminal on standard input and output, whose codeset is
+  // the locale's (LC_CTYPE, set by the program); the grid's bytes are in
+  // `host_charset`. Null, with the reason in `error`, when they are not a
+  // terminal curses can drive or iconv knows not the set.
+  static std::unique_ptr<NcursesDriver> open(const std::string& host_charset, std::string& error);
   // Gives the terminal back as it was.
   ~NcursesDriver() override;
   NcursesDriver(const NcursesDriver&) = delete;
@@ -36,14 +40,21 @@ class NcursesDriver final : public Driver {
   InputEvent next_event() override;
 
  private:
-  explicit NcursesDriver(void* screen);
+  // One input: a key code of curses, or a character (wide: past ASCII).
+  struct Code {
+    int value = 0;
+    bool wide = false;
+    bool operator==(const Code&) const = default;
+  };
+
+  NcursesDriver(void* screen, TerminalGlyphs glyphs);
 
   // The attribute's curses colour pair, made on first use; 0 (the terminal's
   // own colours) once the terminal has no pairs left.
   short pair_for(const CellStyle& style);
   // One input code: a waiting pushed-back one, else a read that waits
   // `timeout_ms` (-1: for ever). ERR when nothing came.
-  int read_code(int timeout_ms);
+  Code read_code(int timeout_ms);
   // After an escape: the Escape key, or nothing when it began a sequence,
   // which is then read to its end and dropped.
   std::optional<TsKey> finish_escape();
@@ -52,7 +63,9 @@ class NcursesDriver final : public Driver {
   ColourSupport support_;
   std::map<std::pair<short, short>, short> pairs_;
   short next_pair_ = 1;
-  std::optional<int> pending_code_;
+  std::optional<Code> pending_code_;
+  TerminalGlyphs glyphs_;
+  bool line_drawing_ = false;   // frames in line-drawing characters, else ASCII
   int cursor_visibility_ = -1;  // what curs_set was last told; -1 unknown
   bool repaint_all_ = false;    // after a resize, nothing on the terminal is trusted
 };

@@ -12,15 +12,19 @@ namespace {
 
 void draw_frame(ClippedCanvas& canvas, const WindowLayout& layout, std::uint8_t colour) {
   const Rect& outer = layout.outer;
-  const Cell horizontal{kFrameHorizontal, colour};
-  for (long long row : {outer.top, outer.bottom() - 1}) {
-    canvas.fill(row, outer.left + 1, outer.right() - 1, horizontal);
-    canvas.put(row, outer.left, Cell{kFrameCorner, colour});
-    canvas.put(row, outer.right() - 1, Cell{kFrameCorner, colour});
-  }
-  for (long long row = outer.top + 1; row < outer.bottom() - 1; ++row) {
-    canvas.put(row, outer.left, Cell{kFrameVertical, colour});
-    canvas.put(row, outer.right() - 1, Cell{kFrameVertical, colour});
+  const long long top = outer.top;
+  const long long bottom = outer.bottom() - 1;
+  canvas.fill(top, outer.left + 1, outer.right() - 1,
+              Cell{kFrameHorizontal, colour, FramePart::kHorizontal});
+  canvas.fill(bottom, outer.left + 1, outer.right() - 1,
+              Cell{kFrameHorizontal, colour, FramePart::kHorizontal});
+  canvas.put(top, outer.left, Cell{kFrameCorner, colour, FramePart::kTopLeft});
+  canvas.put(top, outer.right() - 1, Cell{kFrameCorner, colour, FramePart::kTopRight});
+  canvas.put(bottom, outer.left, Cell{kFrameCorner, colour, FramePart::kBottomLeft});
+  canvas.put(bottom, outer.right() - 1, Cell{kFrameCorner, colour, FramePart::kBottomRight});
+  for (long long row = top + 1; row < bottom; ++row) {
+    canvas.put(row, outer.left, Cell{kFrameVertical, colour, FramePart::kVertical});
+    canvas.put(row, outer.right() - 1, Cell{kFrameVertical, colour, FramePart::kVertical});
   }
 }
 

@@ -40,6 +40,8 @@ set -g remain-on-exit on
 EOF
 
 failures=0
+# A frame's corner: the terminal speaks UTF-8, so frames are line drawings.
+corner='[└+]'
 step() { echo "--- $*"; }
 # The pane as text, for a failure's report.
 show() {
@@ -94,7 +96,7 @@ clear_field() {
 start() { # pane, labdesk's arguments...; $pane_env, if set, goes before the command; the working context is $context
   local pane=$1
   shift
-  local command="${pane_env:-}TERM=$term '$labdesk' --db '${db:-$work/lab.db}' --context ${context:-1A2B3C4D}"
+  local command="${pane_env:-}LANG=C.UTF-8 LC_ALL= TERM=$term '$labdesk' --db '${db:-$work/lab.db}' --context ${context:-1A2B3C4D}"
   for argument in "$@"; do command+=" '$argument'"; done
   # The shell says how labdesk ended, on the terminal it leaves behind.
   tmux_ -f "$work/tmux.conf" new-session -d -s "$pane" -x 80 -y 25 \
@@ -179,7 +181,7 @@ expect desk "labdesk" "one row shows what fits"
 tmux_ resize-window -t desk -x 80 -y 25
 poll height_is desk 25 || fail desk "the pane did not grow back"
 expect desk "< Select Sample >" "the list is there again"
-expect desk "\+ESC to exit" "the list's prompt line"
+expect desk "${corner}ESC to exit" "the list's prompt line"
 expect desk "F10 quit" "the desk behind it"
 line=$(cursor_row desk)
 keys desk Up
@@ -201,10 +203,10 @@ sample_page() { # pane
   expect "$1" "Patient name +\[Fairbanks, Harold J\." "Fairbanks found by PID"
   keys "$1" Down Down
   keys "$1" F2
-  expect "$1" "\+ESC to exit" "the patient sample list"
+  expect "$1" "${corner}ESC to exit" "the patient sample list"
   capture "$1" | sed -n '5,24p' >"$work/$1.page"
   keys "$1" Escape
-  expect_gone "$1" "\+ESC to exit" "Escape leaves the list"
+  expect_gone "$1" "${corner}ESC to exit" "Escape leaves the list"
   keys "$1" F10
   poll ended_with "$1" 0 || fail "$1" "labdesk did not end with status 0"
 }

@@ -64,6 +64,10 @@ TEST(FieldEditor, EditingKeysOnAField) {
       {"a full field shows the caret on its last cell", 3, "abc", {kEnd}, {"abc", 2, 0}},
       {"Left from the end of a full field", 3, "abc", {kLeft, 'X'}, {"abc", 1, 1}},
       {"keys with a scan code are not typing", 8, "", {0x1E61, TS_KEY_ENTER}, {"", 0, 0}},
+      // Host bytes past ASCII: WINDOWS-1252's u-umlaut, a-ring, euro, y-umlaut.
+      {"host bytes are typed", 8, "M", {0xFC, 'l', 0xE5, 0x80, 0xFF}, {"M\xFCl\xE5\x80\xFF", 6, 0}},
+      {"a host byte overwrites", 8, "Mul", {kHome, kRight, kIns, 0xFC}, {"M\xFCl", 2, 0}},
+      {"control bytes are not typing", 8, "", {0x1B, 0x7F, 0x00, 0x100}, {"", 0, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(edit(c.width, true, c.start, c.keys), c.edited) << c.what;

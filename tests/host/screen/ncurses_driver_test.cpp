@@ -1,6 +1,7 @@
 // The terminal driver never hands a stored byte to the terminal as a
-// control: a grid of hostile cells is drawn on a pseudo-terminal by a child
-// process, and what the terminal received is read back byte for byte.
+// control, and shows host bytes as their characters: grids are drawn on a
+// pseudo-terminal by a child process, and what the terminal received is
+// read back byte for byte.
 #include "host/screen/ncurses_driver.h"
 
 #include <fcntl.h>
@@ -11,16 +12,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "host/screen/cell_grid.h"
+#include "host/text/host_charset.h"
 
 namespace {
 
 using host::screen::Cell;
 using host::screen::CellGrid;
+using host::screen::FramePart;
+
+// The terminal the child draws on, and the set the grid's bytes are in.
+struct Terminal {
+  const char* term = "xterm";
+  const char* locale = "C";
+  const char* host_charset = "ISO-8859-1";
+};
 
 constexpr int kRows = 25;
 constexpr int kCols = 80;
@@ -40,24 +51,18 @@ const std::vector<std::string> kHostileRows = {
 
 // The child: the driver on the terminal `slave`, the grid drawn once, the
 // terminal given back. Never returns.
-[[noreturn]] void draw_on(const char* slave) {
+[[noreturn]] void draw_on(const char* slave, const Terminal& terminal_type, const CellGrid& grid) {
   setsid();
   const int terminal = open(slave, O_RDWR);
   if (terminal < 0) _exit(kNoTerminal);
   dup2(terminal, STDIN_FILENO);
   dup2(terminal, STDOUT_FILENO);
   dup2(terminal, STDERR_FILENO);
-  setenv("TERM", "xterm", 1);
+  setenv("TERM", terminal_type.term, 1);
+  if (std::setlocale(LC_ALL, terminal_type.locale) == nullptr) _exit(kNoTerminal);
   std::string error;
-  auto driver = host::screen::NcursesDriver::open(error);
+  auto driver = host::screen::NcursesDriver::open(terminal_type.host_charset, error);
   if (!driver) _exit(kNoTerminal);
-  CellGrid grid(kRows, kCols);
-  for (std::size_t row = 0; row < kHostileRows.size(); ++row) {
-    const std::string& text = kHostileRows[row];
-    for (std::size_t col = 0; col < text.size(); ++col) {
-      grid.set(static_cast<long long>(row), static_cast<long long>(col), Cell{text[col], 0x07});
-    }
-  }
   driver->flush(grid, {});
   driver.reset();
   _exit(0);
@@ -68,7 +73,18 @@ struct Drawn {
   std::string bytes;  // what the terminal received
 };
 
-Drawn draw_hostile_grid() {
+CellGrid grid_of(const std::vector<std::string>& rows) {
+  CellGrid grid(kRows, kCols);
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const std::string& text = rows[row];
+    for (std::size_t col = 0; col < text.size(); ++col) {
+      grid.set(static_cast<long long>(row), static_cast<long long>(col), Cell{text[col], 0x07});
+    }
+  }
+  return grid;
+}
+
+Drawn draw(const Terminal& terminal, const CellGrid& grid) {
   Drawn drawn;
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return drawn;
@@ -76,7 +92,7 @@ Drawn draw_hostile_grid() {
   ioctl(master, TIOCSWINSZ, &size);
   const std::string slave = ptsname(master);
   const pid_t child = fork();
-  if (child == 0) draw_on(slave.c_str());
+  if (child == 0) draw_on(slave.c_str(), terminal, grid);
   char buffer[4096];
   // Read until the child's side is closed: EIO on Linux.
   for (;;) {
@@ -96,11 +112,13 @@ Drawn draw_hostile_grid() {
 }
 
 TEST(NcursesDriver, DrawsControlBytesOfTheGridAsPlaceholdersNeverAsControls) {
-  const Drawn drawn = draw_hostile_grid();
+  // In ISO-8859-1 every C1 byte is a control; the letters of UTF-8 read as
+  // Latin-1 are shown transliterated to the ASCII locale's codeset.
+  const Drawn drawn = draw({}, grid_of(kHostileRows));
   if (drawn.status == kNoTerminal) GTEST_SKIP() << "no pseudo-terminal or no terminfo for xterm";
   ASSERT_EQ(drawn.status, 0);
   // Every hostile byte stands as a '?' among the letters around it.
-  for (const char* shown : {"G?]0;owned?H", "I?[2J?[HJ", "K?JL", "M??JN", "O?????P", "Q???R",
+  for (const char* shown : {"G?]0;owned?H", "I?[2J?[HJ", "K?JL", "MA?JN", "O?????P", "Qa??R",
                             "S?]8;;http://e.vil?\\link?]8;;?\\T"}) {
     EXPECT_NE(drawn.bytes.find(shown), std::string::npos) << shown;
   }
@@ -111,6 +129,53 @@ TEST(NcursesDriver, DrawsControlBytesOfTheGridAsPlaceholdersNeverAsControls) {
   }
   for (const char byte : drawn.bytes) {
     ASSERT_LT(static_cast<unsigned char>(byte), 0x80u) << "a byte past ASCII reached the terminal";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A frame's top edge, three cells wide, on the grid's first row.
+CellGrid framed_grid() {
+  CellGrid grid(kRows, kCols);
+  grid.set(0, 0, Cell{'+', 0x07, FramePart::kTopLeft});
+  grid.set(0, 1, Cell{'-', 0x07, FramePart::kHorizontal});
+  grid.set(0, 2, Cell{'+', 0x07, FramePart::kTopRight});
+  return grid;
+}
+
+TEST(NcursesDriver, ShowsHostBytesAsTheirCharactersOnAUtf8Terminal) {
+  const Drawn drawn = draw({.locale = "C.UTF-8", .host_charset = "WINDOWS-1252"},
+                           grid_of({"M\xfcller, J\xfcrgen |", "\x80 5 \x81"}));
+  if (drawn.status == kNoTerminal) GTEST_SKIP() << "no pseudo-terminal, terminfo or C.UTF-8";
+  ASSERT_EQ(drawn.status, 0);
+  EXPECT_NE(drawn.bytes.find("M\u00fcller, J\u00fcrgen |"), std::string::npos);
+  // The euro is WINDOWS-1252's 0x80; 0x81 is none of its characters.
+  EXPECT_NE(drawn.bytes.find("\u20ac 5 ?"), std::string::npos);
+  for (const char byte : {'\xfc', '\x80', '\x81'}) {
+    EXPECT_EQ(drawn.bytes.find(std::string(1, byte) + " "), std::string::npos);
+  }
+}
+
+TEST(NcursesDriver, DrawsFramesInLinesWhereTheTerminalCanAndInAsciiElsewhere) {
+  struct Case {
+    Terminal terminal;
+    bool lines;
+  };
+  const Case cases[] = {
+      {{.term = "xterm", .locale = "C.UTF-8"}, true},
+      {{.term = "vt100", .locale = "C.UTF-8"}, false},
+      {{.term = "xterm", .locale = "C"}, false},
+  };
+  for (const Case& c : cases) {
+    const Drawn drawn = draw(c.terminal, framed_grid());
+    if (drawn.status == kNoTerminal) GTEST_SKIP() << "no pseudo-terminal or terminfo";
+    ASSERT_EQ(drawn.status, 0);
+    const bool box = drawn.bytes.find("\u250c\u2500\u2510") != std::string::npos;
+    const bool ascii = drawn.bytes.find("+-+") != std::string::npos;
+    EXPECT_EQ(box, c.lines) << c.terminal.term << " in " << c.terminal.locale;
+    EXPECT_EQ(ascii, !c.lines) << c.terminal.term << " in " << c.terminal.locale;
   }
 }
 
