@@ -31,6 +31,7 @@ Database& connection(std::unique_ptr<Database>& slot, ConnectionUse use) {
   if (!slot || slot->path() != path) {
     slot.reset();
     slot = std::make_unique<Database>(path, use);
+    if (use == ConnectionUse::kOrdinary) remember_shared_host_text(slot->host_text_pointer());
   }
   return *slot;
 }
@@ -107,11 +108,13 @@ Database::Database(const std::string& path, ConnectionUse use)
     // Nothing is written, not even the journal mode, before the schema
     // passed: a foreign file is left exactly as it was.
     check_schema();
+    host_text_ = open_host_text(db_);
     if (use == ConnectionUse::kBuilding) {
       // No syncs: the builder syncs the finished file once, and an
       // unfinished one is thrown away.
       run_pragmas(
-          "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF;");
+          "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = MEMORY; PRAGMA synchronous = "
+          "OFF;");
       return;
     }
     // A page cache of 16 MiB keeps the pages a list has read for the life of
@@ -163,10 +166,9 @@ void Database::check_schema() {
     mismatch = schema_mismatch(db_);
   } catch (const StoreError& error) {
     const bool damaged = (sqlite3_extended_errcode(db_) & 0xFF) == SQLITE_CORRUPT;
-    throw StoreError(std::string("not a readable database: ") + error.what() +
-                     (damaged ? " (the database is damaged; check it with: labstore check " +
-                                    path_ + ")"
-                              : ""));
+    throw StoreError(
+        std::string("not a readable database: ") + error.what() +
+        (damaged ? " (the database is damaged; check it with: labstore check " + path_ + ")" : ""));
   }
   if (!mismatch.empty()) {
     throw StoreError("not a host database of version " + std::to_string(kSchemaVersion) + ": " +

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/store/export.h"
+#include "host/store/host_text.h"
 #include "host/store/statement.h"
 
 namespace host::store {
@@ -36,7 +37,7 @@ class LABHOST_STORE_API Database {
   // writes by SQLite's own busy timeout. Throws StoreError, with a message
   // that names the file and the reason, when the file is missing,
   // unreadable, read-only, in a folder it may not write, not a database,
-  // damaged, or of another schema.
+  // damaged, of another schema, or names a host set that is not single-byte.
   explicit Database(const std::string& path, ConnectionUse use = ConnectionUse::kOrdinary);
   ~Database();
   Database(const Database&) = delete;
@@ -83,6 +84,9 @@ class LABHOST_STORE_API Database {
   // The shared connection if it is open, else null; never opens one.
   static Database* shared_if_open();
   const std::string& path() const { return path_; }
+  // The conversions to and from the host set the file names.
+  const HostText& host_text() const { return *host_text_; }
+  const std::shared_ptr<const HostText>& host_text_pointer() const { return host_text_; }
 
  private:
   sqlite3* db_ = nullptr;
@@ -92,6 +96,7 @@ class LABHOST_STORE_API Database {
   int readers_ = 0;
   uint64_t serial_ = 0;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
+  std::shared_ptr<const HostText> host_text_;
 
   void check_schema();
   void run_pragmas(const char* sql);  // throws StoreError

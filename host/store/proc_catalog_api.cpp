@@ -11,6 +11,7 @@
 #include "host/store/export.h"
 #include "host/store/fixed_text.h"
 #include "host/store/handle_registry.h"
+#include "host/store/host_text.h"
 #include "host/store/proc_query.h"
 #include "host/store/store_error.h"
 
@@ -99,8 +100,8 @@ LABHOST_STORE_API int32_t GetProcMnemonic(ProcCatalog* catalog, char* mnemonic) 
   return guarded(1, [&] {
     if (mnemonic == nullptr) return 1;
     const auto* current = current_of(catalog);
-    host::store::write_padded(mnemonic, PROC_MNEMONIC_LENGTH,
-                              current != nullptr ? std::string_view(current->mnemonic) : "");
+    host::store::write_host_padded(host::store::shared_host_text(), mnemonic, PROC_MNEMONIC_LENGTH,
+                                   current != nullptr ? std::string_view(current->mnemonic) : "");
     return current != nullptr ? 0 : 1;
   });
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/store/fixed_text.h"
+#include "host/store/host_text.h"
 #include "host/store/statement.h"
 #include "hostapi/sample_store.h"
 
@@ -54,8 +55,8 @@ void write_patient_visits(Database& db, uint32_t patient, unsigned char* entries
   for (std::size_t slot = 0; slot < capacity && query.step(); ++slot) {
     unsigned char* entry = entries + slot * VISIT_ENTRY_SIZE;
     put_u32_le(entry + VISIT_ENTRY_UNIQUE, static_cast<uint32_t>(query.integer(0)));
-    write_padded(reinterpret_cast<char*>(entry + VISIT_ENTRY_ID), VISIT_ENTRY_ID_LENGTH,
-                 query.text(1));
+    write_host_padded(db.host_text(), reinterpret_cast<char*>(entry + VISIT_ENTRY_ID),
+                      VISIT_ENTRY_ID_LENGTH, query.text(1));
     put_u32_le(entry + VISIT_ENTRY_DATE, static_cast<uint32_t>(query.integer(2)));
   }
 }

@@ -13,6 +13,7 @@
 #include "host/store/export.h"
 #include "host/store/fixed_text.h"
 #include "host/store/handle_registry.h"
+#include "host/store/host_text.h"
 #include "host/store/name_key.h"
 #include "host/store/patient_cursor.h"
 #include "host/store/record_lists.h"
@@ -80,7 +81,7 @@ int32_t patient_text(SampleStore* handle, char* text, std::size_t width,
   return with_store(handle, [&](SampleStore& store) {
     if (text == nullptr) return kFailed;
     const std::string_view value = store.patient ? std::string_view((*store.patient).*field) : "";
-    host::store::write_padded(text, width, value);
+    host::store::write_host_padded(host::store::shared_host_text(), text, width, value);
     return store.patient ? 0 : kFailed;
   });
 }
@@ -134,8 +135,10 @@ LABHOST_STORE_API int32_t FindPatientByUnique(SampleStore* store, uint32_t patie
 LABHOST_STORE_API int32_t FindPatientByPid(SampleStore* store, const char* pid_key) {
   return with_store(store, [&](SampleStore& live) {
     if (pid_key == nullptr) return kFailed;
-    const auto pid = host::store::key_text(pid_key, SAMPLE_STORE_PID_LENGTH);
-    return land(live.patient, host::store::find_patient_by_pid(Database::shared(), pid));
+    Database& database = Database::shared();
+    const std::string pid =
+        host::store::key_to_utf8(database, host::store::key_text(pid_key, SAMPLE_STORE_PID_LENGTH));
+    return land(live.patient, host::store::find_patient_by_pid(database, pid));
   });
 }
 
@@ -163,10 +166,16 @@ LABHOST_STORE_API int32_t SeekPatient(SampleStore* store, int32_t order, const c
   return move_patient(store, order, [key](PatientOrder patient_order, const SampleStore&) {
     if (key == nullptr) return std::optional<PatientRecord>();
     if (patient_order == PatientOrder::kPid) {
-      const auto pid = host::store::key_text(key, SAMPLE_STORE_PID_LENGTH);
-      return host::store::seek_patient_by_pid(Database::shared(), pid);
+      Database& database = Database::shared();
+      const std::string pid =
+          host::store::key_to_utf8(database, host::store::key_text(key, SAMPLE_STORE_PID_LENGTH));
+      return host::store::seek_patient_by_pid(database, pid);
     }
-    return host::store::seek_patient_by_name(Database::shared(), host::store::parse_name_key(key));
+    Database& database = Database::shared();
+    host::store::NameKey name = host::store::parse_name_key(key);
+    name.last = host::store::key_to_utf8(database, name.last);
+    name.first = host::store::key_to_utf8(database, name.first);
+    return host::store::seek_patient_by_name(database, name);
   });
 }
 
@@ -265,16 +274,20 @@ LABHOST_STORE_API int32_t FindSampleByUnique(SampleStore* store, uint32_t sample
 LABHOST_STORE_API int32_t FindSampleById(SampleStore* store, const char* id_key) {
   return with_store(store, [&](SampleStore& live) {
     if (id_key == nullptr) return kFailed;
-    const auto id = host::store::key_text(id_key, SAMPLE_STORE_SAMPLE_ID_LENGTH);
-    return land(live.sample, host::store::find_sample_by_id(Database::shared(), id));
+    Database& database = Database::shared();
+    const std::string id = host::store::key_to_utf8(
+        database, host::store::key_text(id_key, SAMPLE_STORE_SAMPLE_ID_LENGTH));
+    return land(live.sample, host::store::find_sample_by_id(database, id));
   });
 }
 
 LABHOST_STORE_API int32_t SeekSample(SampleStore* store, const char* id_key) {
   return with_store(store, [&](SampleStore& live) {
     if (id_key == nullptr) return kFailed;
-    const auto id = host::store::key_text(id_key, SAMPLE_STORE_SAMPLE_ID_LENGTH);
-    return land(live.sample, host::store::seek_sample(Database::shared(), id));
+    Database& database = Database::shared();
+    const std::string id = host::store::key_to_utf8(
+        database, host::store::key_text(id_key, SAMPLE_STORE_SAMPLE_ID_LENGTH));
+    return land(live.sample, host::store::seek_sample(database, id));
   });
 }
 
@@ -320,8 +333,9 @@ LABHOST_STORE_API int32_t GetSampleDate(SampleStore* store, uint32_t* date) {
 LABHOST_STORE_API int32_t GetSampleId(SampleStore* store, char* text) {
   return with_store(store, [&](SampleStore& live) {
     if (text == nullptr) return kFailed;
-    host::store::write_padded(text, SAMPLE_STORE_SAMPLE_ID_LENGTH,
-                              live.sample ? live.sample->sample_id : "");
+    host::store::write_host_padded(host::store::shared_host_text(), text,
+                                   SAMPLE_STORE_SAMPLE_ID_LENGTH,
+                                   live.sample ? live.sample->sample_id : "");
     return live.sample ? 0 : kFailed;
   });
 }

@@ -10,6 +10,7 @@
 #include "host/store/export.h"
 #include "host/store/fixed_text.h"
 #include "host/store/handle_registry.h"
+#include "host/store/host_text.h"
 #include "host/store/site_query.h"
 #include "host/store/store_error.h"
 
@@ -70,8 +71,9 @@ LABHOST_STORE_API int32_t GetSiteType(SiteDirectory* sites, void* type_code, voi
     const auto* current = current_of(sites);
     const int8_t code = current != nullptr ? current->type_code : 0;
     std::memcpy(type_code, &code, 1);
-    host::store::write_padded(static_cast<char*>(detail), SITE_TYPE_DETAIL_AREA,
-                              current != nullptr ? std::string_view(current->name) : "");
+    host::store::write_host_padded(host::store::shared_host_text(), static_cast<char*>(detail),
+                                   SITE_TYPE_DETAIL_AREA,
+                                   current != nullptr ? std::string_view(current->name) : "");
     return current != nullptr ? 0 : 1;
   });
 }

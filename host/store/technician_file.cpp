@@ -3,6 +3,7 @@
 #include "host/store/technician_file.h"
 
 #include "host/store/fixed_text.h"
+#include "host/store/host_text.h"
 #include "host/store/statement.h"
 
 namespace host::store {
@@ -20,9 +21,12 @@ constexpr std::size_t kFlagsOffset = 42;
 
 std::optional<TechnicianRecord> TechnicianFile::find(std::string_view tech_code) {
   Query query(database_.statement(kFindTechnician));
-  query.bind(1, tech_code);
+  const std::string code = key_to_utf8(database_, tech_code);
+  query.bind(1, code);
   if (!query.step()) return std::nullopt;
-  return encode_technician(tech_code, query.text(0), static_cast<uint32_t>(query.integer(1)));
+  const HostText& text = database_.host_text();
+  return encode_technician(tech_code, text.to_host.convert(query.text(0)),
+                           static_cast<uint32_t>(query.integer(1)));
 }
 
 TechnicianRecord encode_technician(std::string_view tech_code, std::string_view name,

@@ -26,6 +26,8 @@
 #include "host/screen/screen_control.h"
 #include "host/store/database.h"
 #include "host/store/store_config.h"
+#include "host/text/host_charset.h"
+#include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
 #include "hostapi/settings_store.h"
 #include "hostile_strings.h"
@@ -238,9 +240,13 @@ TEST_P(HostileText, ReachesNoOutputAsAControl) {
   // The header cuts the technician's words, escaped, so that the verdict
   // and the context beside them stay whole.
   const std::string verdict = ": confidential hidden";
-  outputs.push_back(
-      {"--screen", desk.out,
-       ("EVIL " + row.shown).substr(0, labdesk::kHeaderTechnicianWidth - verdict.size())});
+  // The store hands the technician's name out in the host set (WINDOWS-1252
+  // here); the screen shows those bytes escaped, cut to the header's width.
+  const std::string in_host_set =
+      host::text::Converter("UTF-8", host::text::kDefaultHostCharset).convert("EVIL " + row.bytes);
+  outputs.push_back({"--screen", desk.out,
+                     host::text::visible_text(in_host_set)
+                         .substr(0, labdesk::kHeaderTechnicianWidth - verdict.size())});
   outputs.push_back({"labdesk stderr", desk.err, "refused: " + row.shown});
   // With a trace log the store's report goes there instead; standard error
   // keeps only labdesk's own word that the choice was not remembered.

@@ -1,0 +1,22 @@
+// The host's character set as the configured database names it (setting
+// host.charset), for the host program to tell its terminal driver.
+#ifndef HOST_STORE_HOST_CHARSET_SETTING_H
+#define HOST_STORE_HOST_CHARSET_SETTING_H
+
+#include <string>
+
+#include "host/store/export.h"
+
+namespace host::store {
+
+// The setting that names the set; WINDOWS-1252 when the database has none.
+inline constexpr char kHostCharsetSetting[] = "host.charset";
+
+// The configured database's host set, an iconv name. Opens the shared
+// connection if need be; throws StoreError as opening it does (an unknown or
+// multi-byte set is refused there).
+LABHOST_STORE_API std::string host_charset();
+
+}  // namespace host::store
+
+#endif

@@ -1,0 +1,49 @@
+// The conversions between the UTF-8 the database stores and the host's
+// single-byte set, one pair per connection: text out through the getters,
+// keys in before they are compared or sought.
+#ifndef HOST_STORE_HOST_TEXT_H
+#define HOST_STORE_HOST_TEXT_H
+
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/text/host_charset.h"
+
+namespace host::store {
+
+class Database;
+
+struct HostText {
+  std::string charset;
+  host::text::Converter to_host;  // stored UTF-8 -> host bytes
+  host::text::Converter to_utf8;  // host bytes typed or handed back -> UTF-8
+
+  explicit HostText(const std::string& name);
+};
+
+// The set `db` names, checked: throws StoreError naming the setting when it is
+// not a single-byte set iconv knows.
+std::shared_ptr<const HostText> open_host_text(sqlite3* db);
+
+// The conversions of the shared connection, or of the last one open: a getter
+// hands out its record's text even while the database cannot be reached.
+// Throws StoreError when no connection was ever open.
+const HostText& shared_host_text();
+// Called as the shared connection opens.
+void remember_shared_host_text(std::shared_ptr<const HostText> text);
+
+// Writes `utf8` into a `width`-byte host field, converted, then cut or padded:
+// the host set is single-byte, so the cut falls between characters.
+void write_host_padded(const HostText& text, char* destination, std::size_t width,
+                       std::string_view utf8);
+
+// A key in host bytes as the stored UTF-8 it is compared with.
+std::string key_to_utf8(const Database& database, std::string_view host_bytes);
+
+}  // namespace host::store
+
+#endif
