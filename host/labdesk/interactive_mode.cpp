@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "host/labdesk/desk.h"
-#include "host/labdesk/desk_charset.h"
 #include "host/labdesk/desk_screen.h"
 #include "host/labdesk/login.h"
 #include "host/labdesk/login_check.h"
@@ -100,9 +99,10 @@ int run_desk(const Options& options, const LookupFunctions& functions, HostRecor
 }  // namespace
 
 int run_interactive(const Options& options, const LookupFunctions& functions, HostRecords& records,
-                    Session& session, LoginLockout& lockout, const std::string& notice) {
+                    Session& session, LoginLockout& lockout, const std::string& notice,
+                    const std::string& host_charset) {
   std::string error;
-  auto driver = host::screen::NcursesDriver::open(desk_host_charset(), error);
+  auto driver = host::screen::NcursesDriver::open(host_charset, error);
   if (!driver) {
     // The reason may quote TERM, which may hold anything.
     std::fprintf(stderr, "labdesk: %s; for a run without a terminal use 'labdesk lookup KIND'\n",

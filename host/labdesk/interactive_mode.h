@@ -14,10 +14,12 @@
 namespace labdesk {
 
 // `notice` is shown on the message line at the start ("" for none). The
-// login goes through `lockout`, the terminal's count of failed logins.
+// login goes through `lockout`, the terminal's count of failed logins. The
+// terminal shows the screen's bytes as characters of `host_charset`.
 // Answers the exit status.
 int run_interactive(const Options& options, const LookupFunctions& functions, HostRecords& records,
-                    Session& session, LoginLockout& lockout, const std::string& notice);
+                    Session& session, LoginLockout& lockout, const std::string& notice,
+                    const std::string& host_charset);
 
 }  // namespace labdesk
 

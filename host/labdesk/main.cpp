@@ -21,6 +21,7 @@
 #include "host/labdesk/session.h"
 #include "host/labdesk/terminal_locale.h"
 #include "host/store/database.h"
+#include "host/store/host_charset_setting.h"
 #include "host/store/store_config.h"
 #include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
@@ -100,6 +101,13 @@ int run(const labdesk::Options& options) {
   if (!notice.empty()) say(notice.substr(1));
   const auto session = labdesk::Session::open(database, options.context, error);
   if (!session) return unusable(error);
+  // Read once while the file is sound: the screen and the output are in it.
+  std::string host_charset;
+  try {
+    host_charset = host::store::host_charset();
+  } catch (const std::exception& failure) {
+    return unusable(failure.what());
+  }
 
   // The terminal's count of failed logins lives in the settings.
   host::store::Database* settings = nullptr;
@@ -116,7 +124,8 @@ int run(const labdesk::Options& options) {
   labdesk::HostRecords records;
   const labdesk::LookupFunctions& functions = library->functions();
   if (!options.scripted) {
-    return labdesk::run_interactive(options, functions, records, *session, lockout, notice);
+    return labdesk::run_interactive(options, functions, records, *session, lockout, notice,
+                                    host_charset);
   }
   if (const std::string refusal = labdesk::scripted_login(options, lockout); !refusal.empty()) {
     return unusable(refusal);
@@ -125,7 +134,7 @@ int run(const labdesk::Options& options) {
   records.set_tech_code(tech);
   const std::string header = labdesk::header_text(
       labdesk::technician_summary(*session, functions, tech), CurrentContextId());
-  return labdesk::run_scripted(options, functions, records, header, stdout);
+  return labdesk::run_scripted(options, functions, records, header, host_charset, stdout);
 }
 
 }  // namespace

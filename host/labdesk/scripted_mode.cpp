@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/labdesk/desk_screen.h"
+#include "host/labdesk/printed_text.h"
 #include "host/labdesk/remembering.h"
 #include "host/screen/screen_control.h"
 #include "host/text/visible_text.h"
@@ -35,7 +36,7 @@ std::uint32_t run_lookup(const Options& options, const LookupFunctions& function
 }
 
 int run_scripted(const Options& options, const LookupFunctions& functions, HostRecords& records,
-                 const std::string& header, std::FILE* out) {
+                 const std::string& header, const std::string& host_charset, std::FILE* out) {
   host::screen::HeadlessDriver& driver = host::screen::use_headless();
   DeskScreen screen;
   if (!screen.ok()) {
@@ -57,19 +58,20 @@ int run_scripted(const Options& options, const LookupFunctions& functions, HostR
                  host::text::visible_text(failure->reason).c_str());
   }
 
-  // The screen holds stored text byte for byte: each row, and the message,
-  // is written with its control characters escaped.
+  // The screen holds stored text in host bytes: each row, and the message,
+  // is written in the locale's codeset with its control characters escaped.
+  const PrintedText printed(host_charset);
   if (options.screen) {
     // When no window waited (an exact match, a message instead of a list),
     // the screen as the lookup left it.
     ts_screen_update();
     const std::vector<std::string>& waited = driver.last_wait_lines();
     for (const std::string& line : waited.empty() ? driver.lines() : waited) {
-      std::fprintf(out, "%s\n", host::text::visible_text(line).c_str());
+      std::fprintf(out, "%s\n", printed(line).c_str());
     }
   }
   if (const std::string message = screen.message(); !message.empty()) {
-    std::fprintf(out, "message: %s\n", host::text::visible_text(message).c_str());
+    std::fprintf(out, "message: %s\n", printed(message).c_str());
   }
   std::fprintf(out, "result %u\n", static_cast<unsigned>(result));
   records.set_message_window(nullptr);

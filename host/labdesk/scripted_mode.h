@@ -18,9 +18,10 @@ std::uint32_t run_lookup(const Options& options, const LookupFunctions& function
                          const HostRecords& records);
 
 // The whole scripted run: the desk's screen on the headless driver, the keys,
-// the lookup, and the report on `out`. Answers the exit status.
+// the lookup, and the report on `out`, whose texts are the screen's bytes in
+// `host_charset` printed in the locale's codeset. Answers the exit status.
 int run_scripted(const Options& options, const LookupFunctions& functions, HostRecords& records,
-                 const std::string& header, std::FILE* out);
+                 const std::string& header, const std::string& host_charset, std::FILE* out);
 
 }  // namespace labdesk
 

@@ -28,15 +28,20 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 Outcome run_labdesk(const std::filesystem::path& scratch, const std::filesystem::path& data_home,
-                    const std::vector<std::string>& arguments, const std::string& input) {
+                    const std::vector<std::string>& arguments, const std::string& input,
+                    const std::string& locale) {
   const std::filesystem::path in = scratch / "in.txt";
   const std::filesystem::path out = scratch / "out.txt";
   const std::filesystem::path err = scratch / "err.txt";
   std::ofstream(in, std::ios::binary | std::ios::trunc) << input;
   // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
   // chained string concatenation.
-  std::string command = "env -u LABDESK_DB -u LABDESK_CONTEXT -u LABDESK_TRACE XDG_DATA_HOME=";
-  command.append(quoted(data_home.string())).append(" ").append(quoted(LABDESK_PROGRAM));
+  std::string command = "env -u LABDESK_DB -u LABDESK_CONTEXT -u LABDESK_TRACE LC_ALL=";
+  command.append(quoted(locale))
+      .append(" XDG_DATA_HOME=")
+      .append(quoted(data_home.string()))
+      .append(" ")
+      .append(quoted(LABDESK_PROGRAM));
   for (const std::string& argument : arguments) command.append(" ").append(quoted(argument));
   command.append(" <").append(quoted(in.string()));
   command.append(" >").append(quoted(out.string())).append(" 2>").append(quoted(err.string()));

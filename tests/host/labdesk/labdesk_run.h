@@ -26,7 +26,8 @@ std::string read_file(const std::filesystem::path& path);
 // labdesk with `arguments` and `input` as its standard input; its output
 // goes through files in `scratch`, XDG_DATA_HOME is `data_home`.
 Outcome run_labdesk(const std::filesystem::path& scratch, const std::filesystem::path& data_home,
-                    const std::vector<std::string>& arguments, const std::string& input = "");
+                    const std::vector<std::string>& arguments, const std::string& input = "",
+                    const std::string& locale = "C.UTF-8");
 
 }  // namespace labdesk_test
 
