@@ -362,6 +362,44 @@ else
   }
 fi
 
+# An accented name in a UTF-8 terminal: typed as UTF-8, reaching the field as
+# the host set's bytes, found, and drawn one column a character, so the text
+# after it lines up with an ASCII twin's. The sqlite3 shell makes them.
+if command -v sqlite3 >/dev/null 2>&1; then
+  step "an accented name typed, found and drawn in a UTF-8 terminal"
+  names_db="$work/names.db"
+  cp "$work/lab.db" "$names_db"
+  sqlite3 "$names_db" "
+    INSERT INTO patient (unique_id, pid, last_name, first_name, birth_date)
+      VALUES (999001, '09000001', 'Müller', 'Jürgen', 19700102),
+             (999002, '09000002', 'Muller', 'Jurgen', 19700102);" ||
+    fail names "the sqlite3 shell could not add the patients"
+  db="$names_db" start names --tech AMS1
+  expect names "< Lab desk >" "the form"
+  keys names Down Down
+  keys names -l "mül"
+  expect names "Patient name +\[mül" "the typed name in the field"
+  keys names Enter
+  expect names "< Select Patient >" "the patient list"
+  expect names "09000001 Müller, Jürgen" "the accented name in the list"
+  accented=$(capture names | grep -m1 "09000001 Müller, Jürgen")
+  plain=$(capture names | grep -m1 "09000002 Muller, Jurgen")
+  # Counted in characters (the pane's capture is UTF-8): the rest of each row
+  # after the name starts in the same column.
+  local_ctype=${LC_ALL-}
+  LC_ALL=C.UTF-8
+  after_accented=${accented#*Jürgen}
+  after_plain=${plain#*Jurgen}
+  [ -n "$plain" ] && [ "$after_accented" = "$after_plain" ] &&
+    [ "$((${#accented} - ${#after_accented}))" = "$((${#plain} - ${#after_plain}))" ] ||
+    fail names "the accented row is not aligned with the plain one"
+  LC_ALL=$local_ctype
+  keys names Escape
+  expect_gone names "< Select Patient >" "Escape leaves the list"
+  keys names F10
+  poll ended_with names 0 || fail names "labdesk did not end with status 0"
+fi
+
 # Stored text that a terminal would obey: a technician's name and the
 # database's file name that retitle the window, a patient's name that clears
 # the screen; a trigger refuses the remembered choice, so the message line
