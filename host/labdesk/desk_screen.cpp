@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "host/labdesk/desk_text.h"
 #include "host/screen/screen_control.h"
-#include "host/text/visible_text.h"
 #include "hostapi/sample_store.h"
 
 namespace labdesk {
@@ -79,18 +79,18 @@ DeskScreen::DeskScreen() : header_(header_layout()), form_(form_layout()), help_
   if (ok()) help_.set_display(0, kHelpLine);
 }
 
-// Stored text (names, list texts, paths, the store's reasons) may hold
-// control characters; escaped, none reaches the cells.
+// Stored text (names, list texts, the store's reasons) comes in host bytes
+// and may hold control characters; escaped, none reaches the cells.
 void DeskScreen::set_header(std::string_view text) {
-  header_.set_display(0, host::text::visible_text(text));
+  header_.set_display(0, visible_host_text(text));
 }
 
 void DeskScreen::set_message(std::string_view text) {
-  header_.set_prompt(host::text::visible_text(text));
+  header_.set_prompt(visible_host_text(text));
 }
 
 void DeskScreen::set_line(DeskLine line, std::string_view text) {
-  form_.set_display(line, host::text::visible_text(text));
+  form_.set_display(line, visible_host_text(text));
 }
 
 std::string DeskScreen::message() const {
@@ -108,7 +108,7 @@ std::string header_text(std::string_view technician, std::uint32_t context) {
   std::snprintf(right, sizeof right, "Context %08X ", static_cast<unsigned>(context));
   // Escaped before it is measured. The context keeps its place; a long text
   // is cut, a blank before it.
-  const std::string shown = host::text::visible_text(technician);
+  const std::string shown = visible_host_text(technician);
   std::string text = std::string(kHeaderTitle) + shown.substr(0, kHeaderTechnicianWidth);
   text.resize(kScreenWidth - kHeaderContextWidth, ' ');
   return text + right;

@@ -7,6 +7,7 @@
 
 #include "host/labdesk/desk.h"
 #include "host/labdesk/desk_screen.h"
+#include "host/labdesk/desk_text.h"
 #include "host/labdesk/login.h"
 #include "host/labdesk/login_check.h"
 #include "host/labdesk/store_report_line.h"
@@ -66,17 +67,19 @@ std::optional<LoggedIn> log_in(const Options& options, Session& session, LoginLo
 // terminal is given back, where it can be read.
 int run_desk(const Options& options, const LookupFunctions& functions, HostRecords& records,
              Session& session, LoginLockout& lockout, const std::string& notice,
-             std::string& error) {
+             const std::string& host_charset, std::string& error) {
   DeskScreen screen;
   if (!screen.ok()) {
     error = "the screen could not make the desk's windows";
     return 1;
   }
   const MessageWindowScope message_window(records, screen.message_window());
-  const StoreReportLine store_reports(screen);
+  const StoreReportLine store_reports(screen, host_charset);
   screen.set_header(header_text("Please log in", CurrentContextId()));
-  screen.set_line(kDatabaseLine, "Database  " + session.database());
-  screen.set_message(notice);
+  // The path and the notice are labdesk's own UTF-8; the cells hold host bytes.
+  screen.set_line(kDatabaseLine,
+                  host_text_of_utf8("Database  " + session.database(), host_charset));
+  screen.set_message(host_text_of_utf8(notice, host_charset));
   screen.draw();
 
   const std::optional<LoggedIn> in = log_in(options, session, lockout);
@@ -112,7 +115,7 @@ int run_interactive(const Options& options, const LookupFunctions& functions, Ho
   int status = 0;
   {
     const TerminalScope terminal(std::move(driver));
-    status = run_desk(options, functions, records, session, lockout, notice, error);
+    status = run_desk(options, functions, records, session, lockout, notice, host_charset, error);
   }
   if (!error.empty()) {
     std::fprintf(stderr, "labdesk: %s\n", host::text::visible_text(error).c_str());

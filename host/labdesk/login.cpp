@@ -5,11 +5,11 @@
 #include <exception>
 
 #include "host/labdesk/desk_screen.h"
+#include "host/labdesk/desk_text.h"
 #include "host/labdesk/login_check.h"
 #include "host/labdesk/text_form.h"
 #include "host/screen/function_keys.h"
 #include "host/store/password_hash.h"
-#include "host/text/visible_text.h"
 #include "lablookup.h"
 
 namespace labdesk {
@@ -143,7 +143,7 @@ std::optional<LoggedIn> ask_login(Session& session, LoginLockout& lockout,
     const Technician& technician = technicians[i];
     // Codes and names are the file's: shown with their control characters escaped.
     form.set_display(static_cast<int>(i),
-                     host::text::visible_text(technician.code + "  " + technician.name) +
+                     visible_host_text(technician.code + "  " + technician.name) +
                          (technician.confidential_right ? "  (confidential)" : ""));
   }
   if (fixed_code) {
@@ -165,8 +165,7 @@ std::string technician_summary(Session& session, const LookupFunctions& function
     const auto technician = session.find_technician(padded);
     // Escaped before it is measured, so that the cut never splits an escape
     // and the verdict always shows whole.
-    who = host::text::visible_text(padded + " " +
-                                   (technician ? technician->name : "(not in the file)"));
+    who = visible_host_text(padded + " " + (technician ? technician->name : "(not in the file)"));
   }
   // As the patient sample lookup asks: no site, the technician file open.
   const std::int32_t right = functions.SetConCheckInfo(0, padded.c_str(), nullptr, 1, 0);

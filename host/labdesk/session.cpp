@@ -6,8 +6,10 @@
 #include <exception>
 
 #include "host/store/database.h"
+#include "host/store/host_charset_setting.h"
 #include "host/store/statement.h"
 #include "host/store/store_config.h"
+#include "host/text/host_charset.h"
 #include "hostapi/common_services.h"
 
 namespace labdesk {
@@ -80,11 +82,13 @@ std::optional<Technician> Session::find_technician(std::string_view code) {
 std::vector<Technician> Session::technicians(std::size_t limit) {
   std::vector<Technician> found;
   try {
+    // Read past the store's getters, so converted here as they convert.
+    const host::text::Converter to_host("UTF-8", host::store::host_charset());
     host::store::Query query(host::store::Database::shared().statement(kTechnicianList));
     query.bind(1, static_cast<std::int64_t>(limit));
     while (query.step()) {
       found.push_back(
-          {query.text(0), query.text(1),
+          {query.text(0), to_host.convert(query.text(1)),
            (static_cast<std::uint64_t>(query.integer(2)) & TECHNICIAN_CONFIDENTIAL_RIGHT) != 0});
     }
   } catch (const std::exception&) {

@@ -40,7 +40,8 @@ class Session {
   // The technician with that code (4 characters), read through the record
   // manager; none when the file holds no such code.
   std::optional<Technician> find_technician(std::string_view code);
-  // Up to `limit` technicians of the file, in code order, for the login.
+  // Up to `limit` technicians of the file, in code order, for the login; the
+  // names in host bytes, as find_technician's.
   std::vector<Technician> technicians(std::size_t limit);
 
  private:

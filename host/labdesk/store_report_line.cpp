@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "host/labdesk/desk_text.h"
+
 #include "host/store/store_reports.h"
 
 namespace labdesk {
@@ -10,18 +12,20 @@ namespace {
 
 struct StoreReportLineState {
   DeskScreen* screen = nullptr;
+  std::string host_charset;
 };
 StoreReportLineState state;
 
 void show_report(const char* line) {
   if (state.screen == nullptr) return;
-  state.screen->set_message(" " + std::string(line) + " ");
+  state.screen->set_message(host_text_of_utf8(" " + std::string(line) + " ", state.host_charset));
 }
 
 }  // namespace
 
-StoreReportLine::StoreReportLine(DeskScreen& screen) {
+StoreReportLine::StoreReportLine(DeskScreen& screen, const std::string& host_charset) {
   state.screen = &screen;
+  state.host_charset = host_charset;
   host::store::set_report_listener(show_report);
 }
 

@@ -394,8 +394,11 @@ if command -v sqlite3 >/dev/null 2>&1; then
     [ "$((${#accented} - ${#after_accented}))" = "$((${#plain} - ${#after_plain}))" ] ||
     fail names "the accented row is not aligned with the plain one"
   LC_ALL=$local_ctype
-  keys names Escape
-  expect_gone names "< Select Patient >" "Escape leaves the list"
+  keys names Enter
+  expect_gone names "< Select Patient >" "the list closes"
+  expect names "Patient name +\[Müller, Jürgen" "the chosen name in the form"
+  expect names "PID +\[09000001 " "the chosen patient's PID"
+  expect names "Patient   09000001  Müller, Jürgen  born" "the patient's line"
   keys names F10
   poll ended_with names 0 || fail names "labdesk did not end with status 0"
 fi

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/labdesk/desk_screen.h"
+#include "host/labdesk/desk_text.h"
 #include "host/labdesk/login.h"
 #include "host/labdesk/session.h"
 #include "host/labdesk/store_report_line.h"
@@ -164,6 +165,11 @@ std::string fault_in(const Output& output, const HostileString& row) {
   return "";
 }
 
+// `utf8` in the host set, as the store hands texts out.
+std::string in_host_set(const std::string& utf8) {
+  return host::text::Converter("UTF-8", host::text::kDefaultHostCharset).convert(utf8);
+}
+
 // The rest of the line from `marker` on; "" when there is none.
 std::string after(const std::string& text, const std::string& marker) {
   const std::size_t at = text.find(marker);
@@ -195,12 +201,14 @@ class HostileText : public ::testing::TestWithParam<HostileString> {
       driver.push_key(TS_KEY_ESCAPE);
       labdesk::LoginLockout lockout(host::store::Database::settings(), 0x2F);
       labdesk::ask_login(*session, lockout, std::nullopt);
-      // The list cuts each line at 44 columns.
-      outputs.push_back({"login list", driver.last_wait_text(), ("EVIL  " + shown).substr(0, 44)});
+      // The list cuts each line at 44 columns; its cells hold the host set's bytes.
+      outputs.push_back(
+          {"login list", driver.last_wait_text(),
+           labdesk::visible_host_text(in_host_set("EVIL  " + GetParam().bytes)).substr(0, 44)});
       labdesk::DeskScreen screen;
       const labdesk::StoreReportLine reports(screen);
       WriteSetting("hostile", "1");
-      outputs.push_back({"message line", screen.message(), "refused: " + shown});
+      outputs.push_back({"message line", screen.message(), "refused: " + in_host_set(shown)});
     }
     host::store::StoreConfig config = host::store::effective_config();
     config.trace_log = (dir_.path() / "lines.log").string();
@@ -241,12 +249,14 @@ TEST_P(HostileText, ReachesNoOutputAsAControl) {
   // and the context beside them stay whole.
   const std::string verdict = ": confidential hidden";
   // The store hands the technician's name out in the host set (WINDOWS-1252
-  // here); the screen shows those bytes escaped, cut to the header's width.
-  const std::string in_host_set =
-      host::text::Converter("UTF-8", host::text::kDefaultHostCharset).convert("EVIL " + row.bytes);
-  outputs.push_back({"--screen", desk.out,
-                     host::text::visible_text(in_host_set)
-                         .substr(0, labdesk::kHeaderTechnicianWidth - verdict.size())});
+  // here); the header holds those bytes, controls escaped, cut to its width;
+  // --screen prints them back in UTF-8.
+  const std::string header_cells = labdesk::visible_host_text(in_host_set("EVIL " + row.bytes))
+                                       .substr(0, labdesk::kHeaderTechnicianWidth - verdict.size());
+  outputs.push_back(
+      {"--screen", desk.out,
+       host::text::visible_text(
+           host::text::Converter(host::text::kDefaultHostCharset, "UTF-8").convert(header_cells))});
   outputs.push_back({"labdesk stderr", desk.err, "refused: " + row.shown});
   // With a trace log the store's report goes there instead; standard error
   // keeps only labdesk's own word that the choice was not remembered.
