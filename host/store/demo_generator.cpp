@@ -9,6 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include "host/store/database.h"
 #include "host/store/database_builder.h"
 #include "host/store/demo_catalogue.h"
@@ -72,6 +75,8 @@ const SpecialPatient kSpecialPatients[] = {
     {"00000010", "WHITFIELD", "THOMAS", "B", 19981008, 1, kListed, "", 1, 1},
     {"00000011", "Whitfield", "Thomas", "", 20050617, 1, kListed, "", 1, 0},
     {demo_pid::kFamilyLast, "whitfield", "Emma", "r", 20080203, 1, kListed, "Maternity", 1, 1},
+    {demo_pid::kAccented, "Mülheim", "Jürgen", "K", 19620914, 1, kListed, "", 2, 1},
+    {demo_pid::kBeyondHostSet, "Łęcka", "Wiesława", "", 19770330, 1, kListed, "Outpatient", 1, 0},
 };
 constexpr std::size_t kSpecialCount = std::size(kSpecialPatients);
 // Every fifth sample of this one is marked, so "unmarked only" differs.
@@ -95,11 +100,12 @@ uint32_t random_date(DemoRandom& random, chrono::year_month_day first,
   return stored_date(static_cast<int>(random.between(days_of(first), days_of(last))));
 }
 
+// Capitals of every letter, accented ones too (Müller becomes MÜLLER).
 std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::string result;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+      .toUpper(icu::Locale::getRoot())
+      .toUTF8String(result);
   return result;
 }
 

@@ -58,6 +58,8 @@ inline constexpr std::string_view kApproximateBirth = "00000008";  // birth date
 // 00000009 to 00000012: one family name in mixed case, the same first name twice.
 inline constexpr std::string_view kFamilyFirst = "00000009";
 inline constexpr std::string_view kFamilyLast = "00000012";
+inline constexpr std::string_view kAccented = "00000013";       // Mülheim, Jürgen K
+inline constexpr std::string_view kBeyondHostSet = "00000014";  // Łęcka: not in the host's set
 }  // namespace demo_pid
 
 }  // namespace host::store

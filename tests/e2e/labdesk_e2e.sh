@@ -394,6 +394,13 @@ if command -v sqlite3 >/dev/null 2>&1; then
     [ "$((${#accented} - ${#after_accented}))" = "$((${#plain} - ${#after_plain}))" ] ||
     fail names "the accented row is not aligned with the plain one"
   LC_ALL=$local_ctype
+  # The list starts at the first name from "Mül" on; Down to our patient.
+  for _ in $(seq 12); do
+    row names "$(cursor_row names)" | grep -q "09000001" && break
+    line=$(cursor_row names)
+    keys names Down
+    poll cursor_on names $((line + 1)) || break
+  done
   keys names Enter
   expect_gone names "< Select Patient >" "the list closes"
   expect names "Patient name +\[Müller, Jürgen" "the chosen name in the form"

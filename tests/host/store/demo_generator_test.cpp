@@ -122,6 +122,7 @@ TEST_F(DemoFiles, SpecialPatientsAreThereWhateverTheSeed) {
       {demo_pid::kNoSamples, 0, 0, 7},    {demo_pid::kOneSample, 1, 1, 7},
       {demo_pid::kManyVisits, 25, 24, 7}, {demo_pid::kLongHistory, 420, 60, 7},
       {demo_pid::kMerged, 0, 0, 0},       {demo_pid::kMergedInto, 3, 2, 7},
+      {demo_pid::kAccented, 2, 1, 7},     {demo_pid::kBeyondHostSet, 1, 0, 7},
   };
   for (const uint64_t seed : {1u, 99u}) {
     Database db(generate(std::to_string(seed).append(".db"), {.seed = seed, .samples = kSmall}));
@@ -174,6 +175,13 @@ TEST_F(DemoFiles, SpecialPatientsAreThereWhateverTheSeed) {
                      "SELECT count(*) FROM patient WHERE last_name = 'Whitfield'"
                      " AND first_name = 'thomas'"),
               3);
+    // Names beyond ASCII are kept in UTF-8, each alone under its name.
+    EXPECT_EQ(number(db,
+                     "SELECT count(*) FROM patient WHERE last_name = 'Mülheim' COLLATE BINARY"
+                     " AND first_name = 'Jürgen' COLLATE BINARY"),
+              1);
+    EXPECT_EQ(number(db, "SELECT count(*) FROM patient WHERE last_name = 'Łęcka' COLLATE BINARY"),
+              1);
   }
 }
 
@@ -211,7 +219,7 @@ TEST_F(DemoFiles, ContentIsRealisticThroughout) {
       {"some samples undated", "SELECT count(*) FROM sample WHERE sample_date = 0", 20, 300},
       {"some samples marked", "SELECT count(*) FROM sample WHERE state = 1", 30, 400},
       {"some ordinary patients merged",
-       "SELECT count(*) FROM patient WHERE list_code = 0 AND pid > '00000012'", 1, 30},
+       "SELECT count(*) FROM patient WHERE list_code = 0 AND pid > '00000014'", 1, 30},
       {"merged patients have no samples",
        "SELECT count(*) FROM sample JOIN patient p ON p.unique_id = patient_unique"
        " WHERE p.list_code = 0",
@@ -222,6 +230,14 @@ TEST_F(DemoFiles, ContentIsRealisticThroughout) {
        "SELECT count(*) FROM"
        " (SELECT last_name FROM patient GROUP BY last_name HAVING count(*) > 1)",
        50, 1000},
+      {"about a fifth of the names beyond ASCII",
+       "SELECT count(*) FROM patient WHERE last_name || first_name GLOB '*[^ -~]*'", 100, 350},
+      {"some with letters beyond the host's set",
+       "SELECT count(*) FROM patient WHERE last_name || first_name GLOB '*[Łłřşễ]*'", 10, 150},
+      {"names in capitals keep no small letter, accented or not",
+       "SELECT count(*) FROM patient WHERE last_name GLOB '[A-Z][A-Z]*'"
+       " AND last_name || first_name GLOB '*[a-zß-ÿłęřśşễ]*'",
+       0, 0},
       {"some middle initials", "SELECT count(*) FROM patient WHERE middle_initial <> ''", 400, 800},
       {"some birth dates approximate", "SELECT count(*) FROM patient WHERE birth_date_kind = 0", 5,
        100},
