@@ -3,6 +3,8 @@
 // from a wrong password, and three failures lock the context for later runs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,7 +100,14 @@ TEST_F(ScriptedLogin, ThreeFailuresLockTheContextForTheRunsAfter) {
   EXPECT_EQ(login("301", "ZZZZ", "guess 2\n").err, kRefused) << "an unknown code counts as well";
   const Outcome third = login("301", "ANNA", "guess 3\n");
   EXPECT_EQ(third.status, 2);
-  EXPECT_EQ(third.err, "labdesk: Too many failed logins: locked for 30 s\n");
+  // The seconds left count down on the wall clock while the runs start; the
+  // delay itself is pinned with a fake clock in LoginLockoutTest.
+  int seconds = 0;
+  EXPECT_EQ(
+      std::sscanf(third.err.c_str(), "labdesk: Too many failed logins: locked for %d s", &seconds),
+      1)
+      << third.err;
+  EXPECT_TRUE(seconds >= 1 && seconds <= 30) << third.err;
 
   // Each a run of its own: the count is the file's, not the process's.
   const Outcome locked = login("301", "ANNA", right);

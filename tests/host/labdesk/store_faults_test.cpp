@@ -350,8 +350,10 @@ Row read_only_folder_row() {
             const FolderSnapshot before = faults.snapshot();
             chmod(faults.folder().c_str(), 0555);
             chmod(faults.folder().parent_path().c_str(), 0755);
-            const std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 "
-                                                    "--clear-groups"
+            // A coverage build's program writes its counts beside the build,
+            // where nobody may not: they go to a folder of their own instead.
+            const std::string as = geteuid() == 0 ? "GCOV_PREFIX=/tmp/labdesk-gcov-nobody setpriv "
+                                                    "--reuid=65534 --regid=65534 --clear-groups"
                                                   : "";
             std::string seen = outcome(faults.lookup({"--keys", "Enter"}, as), faults);
             chmod(faults.folder().c_str(), 0755);
