@@ -180,7 +180,7 @@ struct Row {
 // ---- Files of another schema: refused at open, left exactly as they were.
 
 Row refused_row(std::string name, std::string input, std::string sql, std::string reason) {
-  const std::string refusal = "exit 2: labdesk: PATH: not a host database of version 1: " + reason;
+  const std::string refusal = "exit 2: labdesk: PATH: not a host database of version 2: " + reason;
   return {name, input, refusal + "; check exit 1: PATH: schema: " + reason + "; files unchanged",
           [=](StoreFaults& faults) {
             faults.make_file(sql);
@@ -222,7 +222,7 @@ std::vector<Row> schema_rows() {
       refused_row("RollbackJournalTableMissing",
                   "a file in rollback-journal mode without its proc table",
                   "PRAGMA journal_mode = DELETE; DROP TABLE proc;", "table \"proc\" is missing"),
-      refused_row("OtherVersion", "user_version 2", "PRAGMA user_version = 2;", "schema version 2"),
+      refused_row("OtherVersion", "user_version 3", "PRAGMA user_version = 3;", "schema version 3"),
   };
 }
 
