@@ -48,7 +48,7 @@ UpgradeOutcome upgrade_from_version_1(const std::string& path) {
     return {UpgradeResult::kNotVersion1,
             path + ": cannot open the database: " + (raw ? sqlite3_errmsg(raw) : "")};
   }
-  sqlite3_busy_timeout(raw, 5000);
+  sqlite3_busy_timeout(raw, 1000);
   try {
     const int version = schema_version(raw);
     if (version != 1) {
