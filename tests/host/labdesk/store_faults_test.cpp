@@ -134,6 +134,7 @@ class StoreFaults {
     return command(prefix, LABDESK_PROGRAM, all);
   }
   Run check() const { return command("", LABSTORE_COMMAND, {"check", "lab.db"}); }
+  Run upgrade() const { return command("", LABSTORE_COMMAND, {"upgrade", "lab.db"}); }
 
  private:
   store_test::TempDatabase database_;
@@ -196,6 +197,26 @@ Row refused_row(std::string name, std::string input, std::string sql, std::strin
           }};
 }
 
+// A file of version 1: refused and left as it was until labstore upgrade,
+// which it then opens after.
+Row version_1_row() {
+  return {"Version1", "a file of version 1 (the name index over the texts, no key column)",
+          "exit 2: labdesk: PATH: a host database of version 1; upgrade it with: labstore upgrade "
+          "PATH; files unchanged; upgrade exit 0; exit 0, result 3000",
+          [](StoreFaults& faults) {
+            faults.make_file(
+                "DROP INDEX patient_name_order; ALTER TABLE patient DROP COLUMN name_order;"
+                "CREATE INDEX patient_name_order ON patient (last_name, first_name,"
+                " middle_initial, pid); PRAGMA user_version = 1;");
+            const FolderSnapshot before = faults.snapshot();
+            std::string seen = outcome(faults.lookup({"--keys", "Enter"}), faults);
+            seen += "; " + files_after(before, faults);
+            seen += "; upgrade exit " + std::to_string(faults.upgrade().status);
+            const Run run = faults.lookup({"--keys", "Enter"});
+            return seen + "; " + outcome(run, faults) + ", " + run.last_line();
+          }};
+}
+
 // A file may carry more than the schema: it is used as it is.
 Row extended_row() {
   return {"ExtraTableAndColumn", "a table of the site's own, and a column added to proc",
@@ -223,6 +244,7 @@ std::vector<Row> schema_rows() {
                   "a file in rollback-journal mode without its proc table",
                   "PRAGMA journal_mode = DELETE; DROP TABLE proc;", "table \"proc\" is missing"),
       refused_row("OtherVersion", "user_version 3", "PRAGMA user_version = 3;", "schema version 3"),
+      version_1_row(),
   };
 }
 
