@@ -12,7 +12,7 @@ namespace bench {
 namespace {
 
 // Bumped when the generator's content changes, so old cached stores are not used.
-constexpr const char* kCacheVersion = "v1";
+constexpr const char* kCacheVersion = "v2";  // the schema version of the stores
 constexpr uint64_t kSeed = 1;
 
 }  // namespace

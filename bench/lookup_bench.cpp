@@ -259,7 +259,7 @@ void BM_Floor_TwentyNextRowsInOneReadTransaction(benchmark::State& state) {
 // A store of one patient with 400 samples of 20 procedures each, a catalogue
 // with confidential procedures and panels, and two technicians.
 std::string patient_sample_store() {
-  const std::string path = (bench::cache_directory() / "patient400-v1.db").string();
+  const std::string path = (bench::cache_directory() / "patient400-v2.db").string();
   if (std::filesystem::exists(path)) return path;
   std::filesystem::create_directories(bench::cache_directory());
   if (!host::store::create_database_file(path).empty()) return "";

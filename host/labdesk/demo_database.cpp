@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "host/store/demo_generator.h"
+#include "host/store/schema_upgrade.h"
 #include "host/store/staged_file.h"
 
 namespace labdesk {
@@ -83,6 +84,11 @@ DemoDatabase ensure_demo_database() {
   if (there()) {
     // What a run killed while another made the file may have left.
     host::store::remove_abandoned_temporaries(demo.path);
+    // labdesk made this file itself, so it brings it up to date; any other
+    // version-1 file waits for labstore upgrade.
+    const host::store::UpgradeOutcome upgrade = host::store::upgrade_from_version_1(demo.path);
+    if (upgrade.result == host::store::UpgradeResult::kDone) demo.upgraded = true;
+    if (upgrade.result == host::store::UpgradeResult::kFailed) demo.error = upgrade.message;
     return demo;
   }
   const std::filesystem::path folder = std::filesystem::path(demo.path).parent_path();

@@ -62,6 +62,7 @@ bool choose_database(const labdesk::Options& options, std::string& path, std::st
   }
   path = demo.path;
   if (demo.created) notice = " Demo database made: " + demo.path + " ";
+  if (demo.upgraded) notice = " Demo database upgraded to version 2: " + demo.path + " ";
   return true;
 }
 

@@ -109,6 +109,17 @@ Database::Database(const std::string& path, ConnectionUse use)
     // passed: a foreign file is left exactly as it was.
     check_schema();
     host_text_ = open_host_text(db_);
+    collation_ = open_name_collation(db_);
+    // Rows the sqlite3 shell added have no key yet; a changed collation
+    // makes them all anew. Without waiting, and not at the cost of the open:
+    // while another process writes, or writes are refused, the keys stay as
+    // they are (rows without one come first) until a later open.
+    sqlite3_busy_timeout(db_, 0);
+    try {
+      refresh_name_order(db_, *collation_);
+    } catch (const StoreError&) {
+    }
+    sqlite3_busy_timeout(db_, busy_timeout_milliseconds_);
     if (use == ConnectionUse::kBuilding) {
       // No syncs: the builder syncs the finished file once, and an
       // unfinished one is thrown away.
@@ -169,6 +180,9 @@ void Database::check_schema() {
     throw StoreError(
         std::string("not a readable database: ") + error.what() +
         (damaged ? " (the database is damaged; check it with: labstore check " + path_ + ")" : ""));
+  }
+  if (!mismatch.empty() && schema_version(db_) == 1) {
+    throw StoreError("a host database of version 1; upgrade it with: labstore upgrade " + path_);
   }
   if (!mismatch.empty()) {
     throw StoreError("not a host database of version " + std::to_string(kSchemaVersion) + ": " +

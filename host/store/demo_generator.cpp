@@ -128,6 +128,7 @@ class DemoFiller {
   DemoSummary fill() {
     insert_demo_catalogue(db_);
     insert_patients();
+    rebuild_name_order(db_.handle(), db_.name_collation());
     insert_samples();
     insert_visits();
     return summary_;

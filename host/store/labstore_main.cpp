@@ -15,6 +15,7 @@
 #include "host/store/database_check.h"
 #include "host/store/demo_generator.h"
 #include "host/store/labstore_passwd.h"
+#include "host/store/schema_upgrade.h"
 #include "host/text/visible_text.h"
 
 namespace {
@@ -33,6 +34,7 @@ constexpr const char* kUsage =
     "       labstore demo PATH [--seed N] [--samples N] [--passwords]\n"
     "       labstore check PATH\n"
     "       labstore passwd PATH CODE\n"
+    "       labstore upgrade PATH\n"
     "create makes an empty host database; demo fills a new one with demo content\n"
     "(default seed 1, %lld samples, from %lld to %lld), its technicians without\n"
     "passwords, or with --passwords each with its code in lower case (ams1). Neither\n"
@@ -42,6 +44,9 @@ constexpr const char* kUsage =
     "terminal, else one line of standard input; an empty one clears it. Only an\n"
     "Argon2id hash (libsodium, interactive cost) is stored. Exit 2: refused\n"
     "(unusable file, unknown CODE, the two differ), 1: not written.\n"
+    "upgrade brings a host database of version 1 to this version in one\n"
+    "transaction: exit 0 done, 1 failed (the file as it was), 2 not a version-1\n"
+    "host database.\n"
     "For tests only: LABSTORE_TEST_ONLY_MINIMUM_COST=1 hashes at the minimum cost.\n";
 
 int usage_error(const std::string& message) {
@@ -138,7 +143,8 @@ int demo_command(const std::vector<std::string_view>& arguments) {
       static_cast<long long>(summary.sample_procs), static_cast<long long>(summary.visits),
       static_cast<unsigned long long>(options.seed), took.count());
   say(stdout, *path + counts);
-  if (options.passwords) say(stdout, *path + ": each technician's password is its code in lower case");
+  if (options.passwords)
+    say(stdout, *path + ": each technician's password is its code in lower case");
   return 0;
 }
 
@@ -160,6 +166,24 @@ int check_command(const std::vector<std::string_view>& arguments) {
   return check.sound ? 0 : kFailed;
 }
 
+int upgrade_command(const std::vector<std::string_view>& arguments) {
+  if (arguments.size() != 1) return usage_error("upgrade takes exactly one PATH");
+  const host::store::UpgradeOutcome outcome =
+      host::store::upgrade_from_version_1(std::string(arguments[0]));
+  switch (outcome.result) {
+    case host::store::UpgradeResult::kDone:
+      say(stdout, outcome.message);
+      return 0;
+    case host::store::UpgradeResult::kFailed:
+      say(stderr, "labstore: " + outcome.message);
+      return kFailed;
+    case host::store::UpgradeResult::kNotVersion1:
+      break;
+  }
+  say(stderr, "labstore: " + outcome.message);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,6 +195,7 @@ int main(int argc, char** argv) {
   if (command == "demo") return demo_command(rest);
   if (command == "check") return check_command(rest);
   if (command == "passwd") return passwd_command(rest);
+  if (command == "upgrade") return upgrade_command(rest);
   if (command == "--help" || command == "-h" || command == "help") {
     std::printf(kUsage, static_cast<long long>(host::store::kDefaultDemoSamples),
                 static_cast<long long>(host::store::kMinimumDemoSamples),

@@ -9,11 +9,14 @@ namespace host::store {
 
 struct NameKey {
   std::string last;
-  std::string first;  // "" when the key has no comma
+  std::string first;    // "" when the key has no comma
+  std::string initial;  // a last word of one letter after the first name ("A" of "Thomas A.")
 };
 
 // Reads at most 40 bytes of `key` (not null), stopping at a NUL; splits at the
-// first comma and trims blanks from both sides of each half.
+// first comma and trims blanks from both sides of each half. A first name
+// ending in a word of one letter, with or without a full stop, has that
+// letter as its middle initial: a name typed as the list shows it.
 NameKey parse_name_key(const char* key);
 
 }  // namespace host::store

@@ -1,6 +1,6 @@
 // The patient moves' statements. Name order is the index patient_name_order
-// (its text columns compare case-insensitively), so a row-value comparison
-// with the current record's key columns finds a neighbour in O(log n).
+// over the stored collation keys and the PID, so a row-value comparison with
+// the current record's key finds a neighbour in O(log n).
 #include "host/store/patient_cursor.h"
 
 #include "host/store/statement.h"
@@ -19,65 +19,67 @@ enum PatientColumn {
   kBirthDate,
   kBirthDateKind,
   kListCode,
-  kListText
+  kListText,
+  kNameOrder
 };
 
 constexpr const char* kByUnique =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
-    " list_code, list_text FROM patient WHERE unique_id = ?1";
+    " list_code, list_text, name_order FROM patient WHERE unique_id = ?1";
 constexpr const char* kByPid =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
-    " list_code, list_text FROM patient WHERE pid = ?1";
+    " list_code, list_text, name_order FROM patient WHERE pid = ?1";
 
 constexpr const char* kFirstByPid =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
-    " list_code, list_text FROM patient ORDER BY pid LIMIT 1";
+    " list_code, list_text, name_order FROM patient ORDER BY pid LIMIT 1";
 constexpr const char* kLastByPid =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
-    " list_code, list_text FROM patient ORDER BY pid DESC LIMIT 1";
+    " list_code, list_text, name_order FROM patient ORDER BY pid DESC LIMIT 1";
 constexpr const char* kNextByPid =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
-    " list_code, list_text FROM patient WHERE pid > ?1 ORDER BY pid LIMIT 1";
+    " list_code, list_text, name_order FROM patient WHERE pid > ?1 ORDER BY pid LIMIT 1";
 constexpr const char* kPrevByPid =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
-    " list_code, list_text FROM patient WHERE pid < ?1 ORDER BY pid DESC LIMIT 1";
+    " list_code, list_text, name_order FROM patient WHERE pid < ?1 ORDER BY pid DESC LIMIT 1";
 // The compound's left part is produced first, so the outer LIMIT keeps the
 // last patient only when nothing is at or after the key.
 constexpr const char* kSeekByPid =
     "SELECT * FROM (SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date,"
-    " birth_date_kind, list_code, list_text FROM patient WHERE pid >= ?1 ORDER BY pid LIMIT 1)"
+    " birth_date_kind, list_code, list_text, name_order FROM patient WHERE pid >= ?1 ORDER BY pid "
+    "LIMIT 1)"
     " UNION ALL"
     " SELECT * FROM (SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date,"
-    " birth_date_kind, list_code, list_text FROM patient ORDER BY pid DESC LIMIT 1)"
+    " birth_date_kind, list_code, list_text, name_order FROM patient ORDER BY pid DESC LIMIT 1)"
     " LIMIT 1";
 
 constexpr const char* kFirstByName =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
-    " list_code, list_text FROM patient"
-    " ORDER BY last_name, first_name, middle_initial, pid LIMIT 1";
+    " list_code, list_text, name_order FROM patient"
+    " ORDER BY name_order, pid LIMIT 1";
 constexpr const char* kLastByName =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
-    " list_code, list_text FROM patient"
-    " ORDER BY last_name DESC, first_name DESC, middle_initial DESC, pid DESC LIMIT 1";
+    " list_code, list_text, name_order FROM patient"
+    " ORDER BY name_order DESC, pid DESC LIMIT 1";
 constexpr const char* kNextByName =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
-    " list_code, list_text FROM patient"
-    " WHERE (last_name, first_name, middle_initial, pid) > (?1, ?2, ?3, ?4)"
-    " ORDER BY last_name, first_name, middle_initial, pid LIMIT 1";
+    " list_code, list_text, name_order FROM patient"
+    " WHERE (name_order, pid) > (?1, ?2)"
+    " ORDER BY name_order, pid LIMIT 1";
 constexpr const char* kPrevByName =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
-    " list_code, list_text FROM patient"
-    " WHERE (last_name, first_name, middle_initial, pid) < (?1, ?2, ?3, ?4)"
-    " ORDER BY last_name DESC, first_name DESC, middle_initial DESC, pid DESC LIMIT 1";
+    " list_code, list_text, name_order FROM patient"
+    " WHERE (name_order, pid) < (?1, ?2)"
+    " ORDER BY name_order DESC, pid DESC LIMIT 1";
 constexpr const char* kSeekByName =
     "SELECT * FROM (SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date,"
-    " birth_date_kind, list_code, list_text FROM patient"
-    " WHERE (last_name, first_name) >= (?1, ?2)"
-    " ORDER BY last_name, first_name, middle_initial, pid LIMIT 1)"
+    " birth_date_kind, list_code, list_text, name_order FROM patient"
+    " WHERE name_order >= ?1"
+    " ORDER BY name_order, pid LIMIT 1)"
     " UNION ALL"
     " SELECT * FROM (SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date,"
-    " birth_date_kind, list_code, list_text FROM patient"
-    " ORDER BY last_name DESC, first_name DESC, middle_initial DESC, pid DESC LIMIT 1)"
+    " birth_date_kind, list_code, list_text, name_order FROM patient"
+    " ORDER BY name_order DESC, pid DESC LIMIT 1)"
     " LIMIT 1";
 
 PatientRecord read_patient(const Query& row) {
@@ -91,6 +93,7 @@ PatientRecord read_patient(const Query& row) {
   record.birth_date_kind = static_cast<int32_t>(row.integer(kBirthDateKind));
   record.list_code = static_cast<int32_t>(row.integer(kListCode));
   record.list_text = row.text(kListText);
+  record.name_order = row.blob(kNameOrder);
   return record;
 }
 
@@ -110,10 +113,8 @@ std::optional<PatientRecord> fetch(Database& db, const char* sql) {
 // The key columns of name order, as the neighbour statements take them.
 auto name_position(const PatientRecord& from) {
   return [&from](Query& query) {
-    query.bind(1, from.last_name)
-        .bind(2, from.first_name)
-        .bind(3, from.middle_initial)
-        .bind(4, from.pid);
+    query.bind_blob(1, from.name_order.data(), static_cast<int>(from.name_order.size()))
+        .bind(2, from.pid);
   };
 }
 
@@ -162,8 +163,10 @@ std::optional<PatientRecord> seek_patient_by_pid(Database& db, std::string_view 
 }
 
 std::optional<PatientRecord> seek_patient_by_name(Database& db, const NameKey& key) {
-  return fetch(db, kSeekByName,
-               [&key](Query& query) { query.bind(1, key.last).bind(2, key.first); });
+  const std::string sought = db.name_collation().order_key(key.last, key.first, key.initial);
+  return fetch(db, kSeekByName, [&sought](Query& query) {
+    query.bind_blob(1, sought.data(), static_cast<int>(sought.size()));
+  });
 }
 
 }  // namespace host::store

@@ -19,6 +19,7 @@ struct PatientRecord {
   int32_t birth_date_kind = 0;         // 1 exact, 0 approximate
   int32_t list_code = 0;
   std::string list_text;
+  std::string name_order;  // its place in name order: the stored key
 };
 
 struct SampleRecord {

@@ -175,6 +175,7 @@ LABHOST_STORE_API int32_t SeekPatient(SampleStore* store, int32_t order, const c
     host::store::NameKey name = host::store::parse_name_key(key);
     name.last = host::store::key_to_utf8(database, name.last);
     name.first = host::store::key_to_utf8(database, name.first);
+    name.initial = host::store::key_to_utf8(database, name.initial);
     return host::store::seek_patient_by_name(database, name);
   });
 }

@@ -17,9 +17,10 @@ CREATE TABLE patient (
   birth_date     INTEGER CHECK (birth_date BETWEEN 0 AND 4294967295),
   birth_date_kind INTEGER NOT NULL DEFAULT 1,
   list_code      INTEGER NOT NULL DEFAULT 7,
-  list_text      TEXT NOT NULL DEFAULT '' CHECK (length(list_text) <= 20)
+  list_text      TEXT NOT NULL DEFAULT '' CHECK (length(list_text) <= 20),
+  name_order     BLOB
 );
-CREATE INDEX patient_name_order ON patient (last_name, first_name, middle_initial, pid);
+CREATE INDEX patient_name_order ON patient (name_order, pid);
 
 CREATE TABLE sample (
   unique_id      INTEGER PRIMARY KEY CHECK (unique_id BETWEEN 1 AND 4294967294),

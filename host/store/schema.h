@@ -11,7 +11,7 @@
 namespace host::store {
 
 // PRAGMA user_version of a database with this schema; any other is refused.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // The schema's SQL, as docs/host-database.md shows it.
 LABHOST_STORE_API const char* schema_sql();

@@ -135,6 +135,10 @@ int user_version(sqlite3* db) {
 
 }  // namespace
 
+int schema_version(sqlite3* db) {
+  return user_version(db);
+}
+
 std::string schema_mismatch(sqlite3* db) {
   // The version is the first read of the file: a file that is not a
   // database, or is damaged at its start, fails here.

@@ -14,6 +14,9 @@ namespace host::store {
 // only the schema tables; throws StoreError when they cannot be read.
 std::string schema_mismatch(sqlite3* db);
 
+// The file's PRAGMA user_version; throws StoreError when it cannot be read.
+int schema_version(sqlite3* db);
+
 }  // namespace host::store
 
 #endif

@@ -46,6 +46,7 @@ class LABHOST_STORE_API Query {
 
   int64_t integer(int column) const;
   std::string text(int column) const;
+  std::string blob(int column) const;  // its bytes, NUL bytes too
   bool is_null(int column) const;
 
  private:

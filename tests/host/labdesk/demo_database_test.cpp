@@ -4,6 +4,7 @@
 #include "host/labdesk/demo_database.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -70,7 +71,33 @@ TEST_F(DemoDatabaseTest, TheRunAfterAKilledOneClearsItsLeftoversAndMakesTheDatab
   const DemoDatabase again = ensure_demo_database();
   EXPECT_EQ(again.error, "");
   EXPECT_FALSE(again.created) << "used as it is";
+  EXPECT_FALSE(again.upgraded);
   EXPECT_EQ(store_test::file_bytes(made.path), bytes);
+}
+
+TEST_F(DemoDatabaseTest, ADemoDatabaseOfVersion1IsUpgradedAndThenOpens) {
+  const DemoDatabase made = ensure_demo_database();
+  ASSERT_EQ(made.error, "");
+  {
+    // Back to version 1: the name index over the texts, no key column.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(made.path.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw,
+                           "DROP INDEX patient_name_order; ALTER TABLE patient DROP COLUMN"
+                           " name_order; CREATE INDEX patient_name_order ON patient (last_name,"
+                           " first_name, middle_initial, pid); PRAGMA user_version = 1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  const DemoDatabase upgraded = ensure_demo_database();
+  EXPECT_EQ(upgraded.error, "");
+  EXPECT_TRUE(upgraded.upgraded);
+  EXPECT_FALSE(upgraded.created);
+  host::store::Database db(upgraded.path);
+  host::store::Query missing(db.statement("SELECT count(*) FROM patient WHERE name_order IS NULL"));
+  ASSERT_TRUE(missing.step());
+  EXPECT_EQ(missing.integer(0), 0);
 }
 
 mode_t mode_of(const std::filesystem::path& path) {

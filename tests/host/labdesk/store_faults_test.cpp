@@ -134,6 +134,7 @@ class StoreFaults {
     return command(prefix, LABDESK_PROGRAM, all);
   }
   Run check() const { return command("", LABSTORE_COMMAND, {"check", "lab.db"}); }
+  Run upgrade() const { return command("", LABSTORE_COMMAND, {"upgrade", "lab.db"}); }
 
  private:
   store_test::TempDatabase database_;
@@ -180,7 +181,7 @@ struct Row {
 // ---- Files of another schema: refused at open, left exactly as they were.
 
 Row refused_row(std::string name, std::string input, std::string sql, std::string reason) {
-  const std::string refusal = "exit 2: labdesk: PATH: not a host database of version 1: " + reason;
+  const std::string refusal = "exit 2: labdesk: PATH: not a host database of version 2: " + reason;
   return {name, input, refusal + "; check exit 1: PATH: schema: " + reason + "; files unchanged",
           [=](StoreFaults& faults) {
             faults.make_file(sql);
@@ -193,6 +194,26 @@ Row refused_row(std::string name, std::string input, std::string sql, std::strin
                     (schema_line.rfind(prefix, 0) == 0 ? schema_line.substr(prefix.size())
                                                        : schema_line);
             return seen + "; " + files_after(before, faults);
+          }};
+}
+
+// A file of version 1: refused and left as it was until labstore upgrade,
+// which it then opens after.
+Row version_1_row() {
+  return {"Version1", "a file of version 1 (the name index over the texts, no key column)",
+          "exit 2: labdesk: PATH: a host database of version 1; upgrade it with: labstore upgrade "
+          "PATH; files unchanged; upgrade exit 0; exit 0, result 3000",
+          [](StoreFaults& faults) {
+            faults.make_file(
+                "DROP INDEX patient_name_order; ALTER TABLE patient DROP COLUMN name_order;"
+                "CREATE INDEX patient_name_order ON patient (last_name, first_name,"
+                " middle_initial, pid); PRAGMA user_version = 1;");
+            const FolderSnapshot before = faults.snapshot();
+            std::string seen = outcome(faults.lookup({"--keys", "Enter"}), faults);
+            seen += "; " + files_after(before, faults);
+            seen += "; upgrade exit " + std::to_string(faults.upgrade().status);
+            const Run run = faults.lookup({"--keys", "Enter"});
+            return seen + "; " + outcome(run, faults) + ", " + run.last_line();
           }};
 }
 
@@ -222,7 +243,8 @@ std::vector<Row> schema_rows() {
       refused_row("RollbackJournalTableMissing",
                   "a file in rollback-journal mode without its proc table",
                   "PRAGMA journal_mode = DELETE; DROP TABLE proc;", "table \"proc\" is missing"),
-      refused_row("OtherVersion", "user_version 2", "PRAGMA user_version = 2;", "schema version 2"),
+      refused_row("OtherVersion", "user_version 3", "PRAGMA user_version = 3;", "schema version 3"),
+      version_1_row(),
   };
 }
 

@@ -8,7 +8,9 @@
 
 #include "host/store/database.h"
 #include "host/store/database_builder.h"
+#include "host/store/name_collation.h"
 #include "host/store/store_config.h"
+#include "host/store/store_error.h"
 
 namespace store_test {
 
@@ -33,6 +35,19 @@ TempDatabase::~TempDatabase() {
 }
 
 void TempDatabase::exec(const std::string& sql) const {
+  exec_raw(sql);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+  // As the store's next open would; a test that refuses writes keeps the
+  // keys as they were, as the store does.
+  try {
+    host::store::refresh_name_order(db, *host::store::open_name_collation(db));
+  } catch (const host::store::StoreError&) {
+  }
+  sqlite3_close(db);
+}
+
+void TempDatabase::exec_raw(const std::string& sql) const {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
   char* message = nullptr;

@@ -16,8 +16,12 @@ class TempDatabase {
   TempDatabase(const TempDatabase&) = delete;
   TempDatabase& operator=(const TempDatabase&) = delete;
 
-  // Runs SQL on its own connection (fails the test on an error).
+  // Runs SQL on its own connection (fails the test on an error), then gives
+  // new patients their name order keys, as the store's next open would: the
+  // store may already be open.
   void exec(const std::string& sql) const;
+  // Runs SQL alone, as the sqlite3 shell would: new patients have no key.
+  void exec_raw(const std::string& sql) const;
 
   const std::filesystem::path& directory() const { return directory_; }
   std::string path() const { return (directory_ / "lab.db").string(); }

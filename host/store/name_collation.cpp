@@ -1,0 +1,175 @@
+// The ICU collator behind name order, and the SQL function name_order_key
+// that makes the stored keys in one UPDATE.
+#include "host/store/name_collation.h"
+
+#include <unicode/ucol.h>
+#include <unicode/unistr.h>
+#include <unicode/uversion.h>
+
+#include <vector>
+
+#include "host/store/store_error.h"
+
+namespace host::store {
+
+NameCollation::NameCollation(const std::string& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  collator_ = ucol_open(locale.c_str(), &status);
+  // A fallback to root is ICU's answer to a name it does not know: refused,
+  // so that a mistyped setting is seen rather than silently ignored.
+  if (U_FAILURE(status) || (status == U_USING_DEFAULT_WARNING && !locale.empty())) {
+    if (collator_ != nullptr) ucol_close(collator_);
+    throw StoreError(std::string(kCollationSetting) + " \"" + locale +
+                     "\" is not a collation this system knows");
+  }
+  ucol_setStrength(collator_, UCOL_PRIMARY);
+  UVersionInfo version;
+  ucol_getVersion(collator_, version);
+  char version_text[U_MAX_VERSION_STRING_LENGTH];
+  u_versionToString(version, version_text);
+  stamp_ = locale + " " + version_text;
+}
+
+NameCollation::~NameCollation() {
+  ucol_close(collator_);
+}
+
+void NameCollation::append_key(std::string& to, std::string_view utf8) const {
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  std::vector<uint8_t> key(64);
+  int32_t length = ucol_getSortKey(collator_, text.getBuffer(), text.length(), key.data(),
+                                   static_cast<int32_t>(key.size()));
+  if (length > static_cast<int32_t>(key.size())) {
+    key.resize(static_cast<std::size_t>(length));
+    length = ucol_getSortKey(collator_, text.getBuffer(), text.length(), key.data(), length);
+  }
+  // The length counts the terminating 0x00, kept as the field's end.
+  to.append(reinterpret_cast<const char*>(key.data()), static_cast<std::size_t>(length));
+}
+
+std::string NameCollation::order_key(std::string_view last, std::string_view first,
+                                     std::string_view initial) const {
+  std::string key;
+  append_key(key, last);
+  append_key(key, first);
+  append_key(key, initial);
+  return key;
+}
+
+namespace {
+
+std::string setting_of(sqlite3* db, const char* name, const std::string& otherwise) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT value FROM setting WHERE key = ?1", -1, &raw, nullptr) !=
+      SQLITE_OK) {
+    throw StoreError("cannot read " + std::string(name) + ": " + sqlite3_errmsg(db));
+  }
+  sqlite3_bind_text(raw, 1, name, -1, SQLITE_STATIC);
+  std::string value = otherwise;
+  if (sqlite3_step(raw) == SQLITE_ROW) {
+    const auto* text = sqlite3_column_text(raw, 0);
+    value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  }
+  sqlite3_finalize(raw);
+  return value;
+}
+
+std::string_view text_argument(sqlite3_value* value) {
+  const auto* text = sqlite3_value_text(value);
+  if (text == nullptr) return {};
+  return {reinterpret_cast<const char*>(text),
+          static_cast<std::size_t>(sqlite3_value_bytes(value))};
+}
+
+void name_order_key(sqlite3_context* context, int, sqlite3_value** arguments) {
+  const auto* collation = static_cast<const NameCollation*>(sqlite3_user_data(context));
+  const std::string key = collation->order_key(
+      text_argument(arguments[0]), text_argument(arguments[1]), text_argument(arguments[2]));
+  sqlite3_result_blob(context, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+void run(sqlite3* db, const char* sql) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw StoreError(std::string("cannot make the name order keys: ") + sqlite3_errmsg(db));
+  }
+}
+
+// Runs `sql` with name_order_key bound to `collation` for its length only.
+void run_with_keys(sqlite3* db, const NameCollation& collation, const char* sql) {
+  sqlite3_create_function(db, "name_order_key", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                          const_cast<NameCollation*>(&collation), name_order_key, nullptr, nullptr);
+  try {
+    run(db, sql);
+  } catch (...) {
+    sqlite3_create_function(db, "name_order_key", 3, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                            nullptr);
+    throw;
+  }
+  sqlite3_create_function(db, "name_order_key", 3, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Whether `sql` finds a row; NULL keys sort first in the index, so finding
+// a missing one takes one step.
+bool any_row(sqlite3* db, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+    throw StoreError(std::string("cannot read the name order keys: ") + sqlite3_errmsg(db));
+  }
+  const bool missing = sqlite3_step(raw) == SQLITE_ROW;
+  sqlite3_finalize(raw);
+  return missing;
+}
+
+void record_stamp(sqlite3* db, const NameCollation& collation) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO setting (key, value) VALUES (?1, ?2)", -1,
+                         &raw, nullptr) != SQLITE_OK) {
+    throw StoreError(std::string("cannot record the name order keys: ") + sqlite3_errmsg(db));
+  }
+  sqlite3_bind_text(raw, 1, kCollationKeysSetting, -1, SQLITE_STATIC);
+  sqlite3_bind_text(raw, 2, collation.stamp().c_str(), -1, SQLITE_TRANSIENT);
+  const int status = sqlite3_step(raw);
+  sqlite3_finalize(raw);
+  if (status != SQLITE_DONE) {
+    throw StoreError(std::string("cannot record the name order keys: ") + sqlite3_errmsg(db));
+  }
+}
+
+constexpr const char* kFillAll =
+    "UPDATE patient SET name_order = name_order_key(last_name, first_name, middle_initial)";
+constexpr const char* kFillMissing =
+    "UPDATE patient SET name_order = name_order_key(last_name, first_name, middle_initial)"
+    " WHERE name_order IS NULL";
+
+}  // namespace
+
+std::shared_ptr<const NameCollation> open_name_collation(sqlite3* db) {
+  return std::make_shared<const NameCollation>(setting_of(db, kCollationSetting, ""));
+}
+
+void rebuild_name_order(sqlite3* db, const NameCollation& collation) {
+  run_with_keys(db, collation, kFillAll);
+  record_stamp(db, collation);
+}
+
+void refresh_name_order(sqlite3* db, const NameCollation& collation) {
+  // Without patients there are no keys to be stale: a new file stays as made.
+  if (!any_row(db, "SELECT 1 FROM patient LIMIT 1")) return;
+  const bool stale = setting_of(db, kCollationKeysSetting, "") != collation.stamp();
+  if (!stale && !any_row(db, "SELECT 1 FROM patient WHERE name_order IS NULL LIMIT 1")) return;
+  run(db, "BEGIN IMMEDIATE");
+  try {
+    if (stale) {
+      rebuild_name_order(db, collation);
+    } else {
+      run_with_keys(db, collation, kFillMissing);
+    }
+    run(db, "COMMIT");
+  } catch (...) {
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+}  // namespace host::store
