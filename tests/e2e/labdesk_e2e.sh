@@ -282,7 +282,9 @@ for guess in bad1 bad2; do
 done
 keys locked -l "bad3"
 keys locked Enter
-expect locked " Too many failed logins: locked for 30 s " "the third failure locks"
+# The seconds left count down on the wall clock; the delay itself is pinned
+# with a fake clock in LoginLockoutTest.
+expect locked " Too many failed logins: locked for ([1-9]|[12][0-9]|30) s " "the third failure locks"
 keys locked -l "$password"
 expect locked "$masked_password" "the right password typed"
 keys locked Enter
