@@ -41,12 +41,6 @@ int busy_timeout_of(ConnectionUse use) {
                                          : kBusyTimeoutMilliseconds;
 }
 
-// SQLite reads a name that starts with "file:" as a URI, whose query may
-// change how the file is opened; a path is only ever a path.
-std::string plain_path(const std::string& path) {
-  return path.rfind("file:", 0) == 0 ? "./" + path : path;
-}
-
 // The journal and WAL files are made beside the database, so its folder
 // must be writable even to read it in WAL mode.
 void require_writable_folder(const std::string& path) {
@@ -65,7 +59,7 @@ class SideFiles {
   explicit SideFiles(const std::string& path) {
     for (const char* suffix : {"-wal", "-shm"}) {
       std::error_code error;
-      const std::filesystem::path side = plain_path(path) + suffix;
+      const std::filesystem::path side = sqlite_file_name(path) + suffix;
       if (!std::filesystem::exists(side, error)) made_.push_back(side);
     }
   }
@@ -89,7 +83,7 @@ Database::Database(const std::string& path, ConnectionUse use)
   }
   const SideFiles side_files(path);
   const int status =
-      sqlite3_open_v2(plain_path(path).c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+      sqlite3_open_v2(sqlite_file_name(path).c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
   if (status != SQLITE_OK) {
     const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(status);
     sqlite3_close(db_);

@@ -111,6 +111,13 @@ class LABHOST_STORE_API Database {
 
 // Waits this long for another process's write to finish before failing.
 inline constexpr int kBusyTimeoutMilliseconds = 5000;
+
+// The name to hand sqlite3_open_v2 for `path`: SQLite reads a name that
+// starts with "file:" as a URI, whose query may change how the file is
+// opened; a path is only ever a path.
+inline std::string sqlite_file_name(const std::string& path) {
+  return path.rfind("file:", 0) == 0 ? "./" + path : path;
+}
 // A settings write waits at most this long: the desk freezes no longer while
 // another process writes, and says the choice was not remembered.
 inline constexpr int kSettingsBusyTimeoutMilliseconds = 250;

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "host/store/database.h"
 #include "host/store/schema.h"
 #include "host/store/schema_check.h"
 #include "host/store/store_error.h"
@@ -39,16 +40,16 @@ std::vector<std::string> integrity_problems(sqlite3* db) {
 
 DatabaseCheck check_database(const std::string& path) {
   DatabaseCheck check;
-  const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
   sqlite3* raw = nullptr;
-  const int status = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  const int status =
+      sqlite3_open_v2(sqlite_file_name(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
   if (status != SQLITE_OK) {
-    check.findings.push_back(path + ": cannot open: " +
-                             (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(status)));
+    check.findings.push_back(
+        path + ": cannot open: " + (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(status)));
     return check;
   }
-  sqlite3_busy_timeout(raw, 5000);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
   std::string mismatch;
   try {
     mismatch = schema_mismatch(raw);
@@ -56,9 +57,9 @@ DatabaseCheck check_database(const std::string& path) {
     mismatch = error.what();
   }
   check.findings.push_back(path + ": schema: " +
-                           (mismatch.empty() ? "a host database of version " +
-                                                   std::to_string(kSchemaVersion)
-                                             : mismatch));
+                           (mismatch.empty()
+                                ? "a host database of version " + std::to_string(kSchemaVersion)
+                                : mismatch));
   const std::vector<std::string> problems = integrity_problems(raw);
   if (problems.empty()) check.findings.push_back(path + ": integrity: ok");
   for (const std::string& problem : problems) {

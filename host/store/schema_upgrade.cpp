@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "host/store/database.h"
 #include "host/store/name_collation.h"
 #include "host/store/schema.h"
 #include "host/store/schema_check.h"
@@ -42,7 +43,8 @@ bool has_name_order_column(sqlite3* db) {
 UpgradeOutcome upgrade_from_version_1(const std::string& path) {
   sqlite3* raw = nullptr;
   // No CREATE: a missing file stays missing.
-  const int status = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  const int status =
+      sqlite3_open_v2(sqlite_file_name(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
   if (status != SQLITE_OK) {
     return {UpgradeResult::kNotVersion1,

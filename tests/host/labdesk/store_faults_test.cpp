@@ -424,7 +424,6 @@ Row disk_full_row() {
           "full (disk I/O error); left beside it: fill lab.db; lab.db unchanged",
           [](StoreFaults& faults) {
             faults.make_file();
-            const fs::path listing = faults.folder() / ".." / "listing.txt";
             const std::string script =
                 "mkdir -p full && mount -t tmpfs -o size=600k tmpfs full && cp lab.db full/ &&"
                 " (dd if=/dev/zero of=full/fill bs=4k 2>/dev/null; true) &&"
