@@ -1,6 +1,6 @@
 // The view: how a screen laid out for a fixed size is shown on a terminal of
 // any size. A larger terminal shows it centred, blank around it; a smaller one
-// shows the part round the cursor, scrolling no more than it must, and always
+// shows the cells round the cursor, scrolling no more than it must, and always
 // shows the rows the program pinned. Pure arithmetic: no screen, no driver.
 #ifndef HOST_SCREEN_SCREEN_VIEW_H
 #define HOST_SCREEN_SCREEN_VIEW_H

@@ -46,7 +46,7 @@ std::optional<ShownRow> shown_layout_row(const HeadlessDriver& terminal, int lay
   return std::nullopt;
 }
 
-// The part of the full 80-column text the terminal shows of that row.
+// What the terminal should show of the full 80-column text of that row.
 std::string expected_part(const ShownRow& shown, std::string full) {
   full.resize(kLayoutCols, ' ');
   return full.substr(static_cast<std::size_t>(shown.first_col), shown.text.size());
