@@ -11,6 +11,9 @@ namespace labdesk {
 namespace {
 
 constexpr int kScreenWidth = 80;
+constexpr int kScreenHeight = 25;
+constexpr int kMessageRow = 1;  // the header's prompt line
+constexpr int kHelpRow = 24;
 constexpr int kLabelColumn = 2;
 constexpr int kFieldColumn = 19;
 constexpr int kIdWidth = 20;
@@ -66,7 +69,7 @@ FormLayout form_layout() {
 
 FormLayout help_layout() {
   FormLayout layout;
-  layout.row = 24;
+  layout.row = kHelpRow;
   layout.width = kScreenWidth;
   layout.lines_colour = 0x30;
   layout.displays = {{0, 0, kScreenWidth}};
@@ -76,7 +79,19 @@ FormLayout help_layout() {
 }  // namespace
 
 DeskScreen::DeskScreen() : header_(header_layout()), form_(form_layout()), help_(help_layout()) {
-  if (ok()) help_.set_display(0, kHelpLine);
+  host::screen::set_layout_size(host::screen::ScreenSize{kScreenHeight, kScreenWidth});
+  // The message line before the help line: a terminal of two rows shows the
+  // cursor's row and the message.
+  host::screen::pin_rows({kMessageRow, kHelpRow});
+  if (ok()) {
+    help_.set_display(0, kHelpLine);
+    host::screen::keep_on_top(help_.window(), true);
+  }
+}
+
+DeskScreen::~DeskScreen() {
+  host::screen::pin_rows({});
+  host::screen::set_layout_size(std::nullopt);
 }
 
 // Stored text (names, list texts, the store's reasons) comes in host bytes

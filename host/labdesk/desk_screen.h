@@ -34,9 +34,17 @@ enum DeskLine : int {
 inline constexpr std::string_view kHelpLine =
     "F2 list  Enter find  F3/F4 one/new sample  F7 marked  F9 pick in lists  F10 quit";
 
+// Laid out for 80x25 on any terminal: the screen shows it centred on a larger
+// one and round the cursor on a smaller one, the message line and (room
+// allowing) the help line always in view. The help line stays over windows
+// opened later, a pick list's bottom frame among them.
 class DeskScreen {
  public:
   DeskScreen();
+  // The screen goes back to its terminal's size.
+  ~DeskScreen();
+  DeskScreen(const DeskScreen&) = delete;
+  DeskScreen& operator=(const DeskScreen&) = delete;
   bool ok() const { return header_.ok() && form_.ok() && help_.ok(); }
 
   // The window whose prompt line shows messages: the LookupContext's.

@@ -64,6 +64,29 @@ void teach_home_and_end() {
   }
 }
 
+bool has_capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && value[0] != '\0';
+}
+
+// Why the terminal cannot be driven, if it cannot; asked of terminfo alone,
+// since newterm on such a terminal may already write to it. A screen that
+// cannot move the cursor cannot show windows, nor take them down again.
+std::optional<std::string> unusable_terminal() {
+  const char* term = std::getenv("TERM");
+  const std::string named = term != nullptr && term[0] != '\0' ? std::string("TERM=") + term
+                                                               : std::string("TERM (not set)");
+  const std::string instead = ": use a terminal that has it, such as xterm";
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+    return named + " names no terminal type known to terminfo, so no cursor addressing" + instead;
+  }
+  const bool addressing = has_capability("cup");
+  del_curterm(cur_term);
+  if (!addressing) return named + " is a terminal without cursor addressing" + instead;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::unique_ptr<NcursesDriver> NcursesDriver::open(const std::string& host_charset,
@@ -79,6 +102,10 @@ std::unique_ptr<NcursesDriver> NcursesDriver::open(const std::string& host_chars
   } catch (const std::runtime_error& failure) {
     error = "cannot show the host character set " + host_charset + " on a " + codeset +
             " terminal: " + failure.what();
+    return nullptr;
+  }
+  if (const auto reason = unusable_terminal()) {
+    error = *reason;
     return nullptr;
   }
   // Before the terminal is set up, so the first Escape is quick as well.

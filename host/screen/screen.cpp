@@ -23,7 +23,7 @@ Screen::Screen(std::unique_ptr<Driver> driver) : driver_(std::move(driver)) {
 
 void Screen::install_driver(std::unique_ptr<Driver> driver) {
   driver_ = std::move(driver);
-  take_driver_size();
+  take_composition_size();
   update();
 }
 
@@ -151,8 +151,30 @@ void Screen::scroll(Window& window, long long columns) {
   if (window.scroll(columns)) rerender_if_drawn(window);
 }
 
-void Screen::take_driver_size() {
-  const ScreenSize size = clamp_screen_size(driver_->size());
+ScreenSize Screen::terminal_size() const {
+  return clamp_screen_size(driver_->size());
+}
+
+void Screen::set_layout_size(std::optional<ScreenSize> size) {
+  layout_.size = size ? std::optional(clamp_screen_size(*size)) : std::nullopt;
+  take_composition_size();
+  layout_.view = View(this->size());
+}
+
+void Screen::pin_rows(std::vector<int> rows) {
+  layout_.pinned_rows = std::move(rows);
+}
+
+std::optional<LayoutPoint> Screen::layout_point(int row, int col) const {
+  if (!layout_.size) {
+    if (!background_.contains(row, col)) return std::nullopt;
+    return LayoutPoint{row, col};
+  }
+  return layout_.view.layout_point(row, col);
+}
+
+void Screen::take_composition_size() {
+  const ScreenSize size = layout_.size ? *layout_.size : terminal_size();
   if (size == this->size()) return;
   background_.resize(size.rows, size.cols);
   for (auto& [key, layer] : debris_) layer.resize(size);
@@ -163,23 +185,45 @@ void Screen::take_driver_size() {
 }
 
 void Screen::update() {
-  CursorPosition cursor;
+  const Window* newest = nullptr;
+  const Window* newest_on_top = nullptr;
   for (const auto& [key, window] : windows_) {
-    if (window->drawn) cursor = window->cursor_position(size());
+    if (window->drawn) (window->on_top ? newest_on_top : newest) = window.get();
   }
-  flush(cursor);
+  if (newest == nullptr) newest = newest_on_top;
+  flush(newest != nullptr ? newest->cursor_position(size()) : CursorPosition{});
 }
 
-void Screen::flush(CursorPosition cursor) {
-  take_driver_size();
+CellGrid Screen::composed() const {
   CellGrid grid = background_;
   auto layer = debris_.begin();
   for (const auto& [key, window] : windows_) {
     for (; layer != debris_.end() && layer->first < key; ++layer) layer->second.paint_onto(grid);
-    if (window->drawn) grid.blit(window->image.cells, window->image.top, window->image.left);
+    if (window->drawn && !window->on_top) {
+      grid.blit(window->image.cells, window->image.top, window->image.left);
+    }
   }
   for (; layer != debris_.end(); ++layer) layer->second.paint_onto(grid);
-  driver_->flush(grid, cursor);
+  for (const auto& [key, window] : windows_) {
+    if (window->drawn && window->on_top) {
+      grid.blit(window->image.cells, window->image.top, window->image.left);
+    }
+  }
+  return grid;
+}
+
+void Screen::flush(CursorPosition cursor) {
+  take_composition_size();
+  if (!layout_.size) {
+    driver_->flush(composed(), cursor);
+    return;
+  }
+  // Taken at every flush, so a resize or a moved cursor is followed at once.
+  ViewRequest request{size(), terminal_size(), std::nullopt, layout_.pinned_rows,
+                      layout_.view.scroll()};
+  if (cursor.visible) request.cursor = LayoutPoint{cursor.row, cursor.col};
+  layout_.view = take_view(request);
+  driver_->flush(layout_.view.shown(composed()), layout_.view.shown(cursor));
 }
 
 }  // namespace host::screen

@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/screen/cell_grid.h"
 #include "host/screen/debris_layer.h"
 #include "host/screen/driver.h"
 #include "host/screen/menu.h"
+#include "host/screen/screen_view.h"
 #include "host/screen/window.h"
 #include "hostapi/text_screen.h"
 
@@ -26,7 +29,20 @@ class Screen {
   // Takes the new driver's size, re-renders and flushes.
   void install_driver(std::unique_ptr<Driver> driver);
   Driver& driver() { return *driver_; }
+  // The size windows are composed at: the layout size if set, else the terminal's.
   ScreenSize size() const { return {background_.rows(), background_.cols()}; }
+  // The driver's size, clamped.
+  ScreenSize terminal_size() const;
+
+  // --- The layout size. Set, the screen is composed at that size whatever
+  // the terminal, and each flush shows it through a view (screen_view.h);
+  // unset (nullopt), the terminal's size is used and shown as it is.
+  void set_layout_size(std::optional<ScreenSize> size);
+  // Rows a smaller terminal always shows, the most wanted first.
+  void pin_rows(std::vector<int> rows);
+  // The layout cell a terminal cell shows as last flushed; none outside the
+  // layout (a blank margin, or off the terminal).
+  std::optional<LayoutPoint> layout_point(int row, int col) const;
 
   // --- Registry. Handles are never dereferenced: an unknown or stale handle
   // simply finds nothing.
@@ -54,8 +70,11 @@ class Screen {
   void set_current(Window& window, std::int32_t line);
   void set_prompt(Window& window, const char* text);
   void scroll(Window& window, long long columns);
+  // Composited over every other window and the debris of closed ones.
+  void keep_on_top(Window& window, bool on_top) { window.on_top = on_top; }
 
-  // Composites and flushes, the cursor on the newest drawn window's line.
+  // Composites and flushes, the cursor on the newest drawn window's line
+  // (a window kept on top only when no other is drawn).
   void update();
   // The run loop, as the C interface describes it. A handler answer other
   // than 0 consumes the key. When input is over the handler still sees an
@@ -73,8 +92,10 @@ class Screen {
   void clear_debris_over(const Window& window);
   // Debris at the bottom joins the background; adjacent debris layers merge.
   void tidy_debris();
-  // Adopts the driver's (clamped) size if it changed; re-renders drawn windows.
-  void take_driver_size();
+  // Adopts the size to compose at (the layout's, else the driver's) if it
+  // changed; re-renders drawn windows.
+  void take_composition_size();
+  CellGrid composed() const;
   void flush(CursorPosition cursor);
   std::uintptr_t next_handle();
   // What one key does when the handler did not consume it; answers whether
@@ -91,6 +112,13 @@ class Screen {
   std::uintptr_t last_handle_ = 0;
   int active_runs_ = 0;
   std::string last_definition_error_;
+
+  struct LayoutState {
+    std::optional<ScreenSize> size;
+    std::vector<int> pinned_rows;
+    View view;  // as last flushed
+  };
+  LayoutState layout_;
 };
 
 }  // namespace host::screen

@@ -34,6 +34,24 @@ bool reset() {
   return true;
 }
 
+void set_layout_size(std::optional<ScreenSize> size) {
+  process_screen().set_layout_size(size);
+}
+
+void pin_rows(std::vector<int> rows) {
+  process_screen().pin_rows(std::move(rows));
+}
+
+std::optional<LayoutPoint> layout_point(int row, int col) {
+  return process_screen().layout_point(row, col);
+}
+
+void keep_on_top(const TsWindow* handle, bool on_top) {
+  if (Window* window = process_screen().find_window(handle)) {
+    process_screen().keep_on_top(*window, on_top);
+  }
+}
+
 std::size_t open_window_count() {
   return process_screen().window_count();
 }
@@ -70,6 +88,7 @@ WindowInfo window_info(const TsWindow* handle) {
   info.has_key_handler = window->key_handler != nullptr;
   info.wrap = window->wrap;
   info.save_under = window->save_under;
+  info.on_top = window->on_top;
   info.drawn = window->drawn;
   info.running = window->run.running;
   info.answer = window->run.answer;

@@ -5,12 +5,15 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/screen/driver.h"
 #include "host/screen/export.h"
 #include "host/screen/headless_driver.h"
 #include "host/screen/screen_limits.h"
+#include "host/screen/screen_view.h"
 #include "host/screen/window_info.h"
 #include "hostapi/text_screen.h"
 
@@ -39,6 +42,21 @@ LABHOST_SCREEN_API bool reset();
 LABHOST_SCREEN_API std::size_t open_window_count();
 // Menus made and not yet handed to a window.
 LABHOST_SCREEN_API std::size_t live_menu_count();
+
+// The size the program lays its screen out for (labdesk: 25 rows of 80). Set,
+// the screen is composed at that size and shown through a view: centred on a
+// larger terminal; on a smaller one following the cursor, with the pinned rows
+// always in it. nullopt goes back to composing at the terminal's size.
+LABHOST_SCREEN_API void set_layout_size(std::optional<ScreenSize> size);
+// Rows of the layout a smaller terminal always shows, the most wanted first;
+// the cursor's row comes before them all.
+LABHOST_SCREEN_API void pin_rows(std::vector<int> rows);
+// The layout cell a terminal cell shows; none outside the layout.
+LABHOST_SCREEN_API std::optional<LayoutPoint> layout_point(int row, int col);
+
+// A window kept on top is composited after all others and after what closed
+// windows left; it does not take the cursor from the others.
+LABHOST_SCREEN_API void keep_on_top(const TsWindow* window, bool on_top);
 
 LABHOST_SCREEN_API WindowInfo window_info(const TsWindow* window);
 // Why the last menu that broke could not be read ("" if none has).

@@ -60,7 +60,7 @@ std::int32_t Screen::run(Window& window) {
     flush(window.cursor_position(size()));
     const InputEvent event = driver_->next_event();
     if (event.kind == InputEvent::Kind::kResize) {
-      take_driver_size();
+      take_composition_size();
       continue;
     }
     const bool input_over = event.kind == InputEvent::Kind::kNoMoreInput;

@@ -49,6 +49,9 @@ class Window {
   // --- Settings; none of them changes the image until it is rendered again.
   bool wrap = true;
   bool save_under = false;
+  // Composited after every other window and all debris; never has the cursor
+  // unless it runs itself.
+  bool on_top = false;
   TsKeyHandler key_handler = nullptr;
   WindowColours colours;
 

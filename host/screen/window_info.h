@@ -41,6 +41,7 @@ struct WindowInfo {
   bool has_key_handler = false;
   bool wrap = false;
   bool save_under = false;
+  bool on_top = false;  // kept on top of the other windows
   bool drawn = false;
   bool running = false;
   std::int32_t answer = 0;

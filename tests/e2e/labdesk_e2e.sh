@@ -169,29 +169,90 @@ keys desk F2
 poll row_is desk 1 "No samples for patient" ||
   fail desk "the patient sample lookup's message is not on the message line"
 
+# The list's cursor line holds a sample ID, in the current line's colour.
+cursor_line_is() { row "$1" "$(cursor_row "$1")" | grep -qE -- "$2"; }
+cursor_line_has_id() { cursor_line_is "$1" 'S[0-9]{9}'; }
+cursor_line_highlighted() {
+  tmux_ capture-pane -e -p -t "$1" | sed -n "$(($(cursor_row "$1") + 1))p" | grep -qE "$coloured_id"
+}
+
 step "a resize while a pick list is open"
 keys desk Up Up Up F2
 expect desk "< Select Sample >" "the sample list"
 tmux_ resize-window -t desk -x 50 -y 12
 poll height_is desk 12 || fail desk "the pane did not shrink"
-expect desk "< Select Sample" "the list in a small terminal"
+# The view follows the list's cursor line, wherever the list opened.
+poll cursor_line_highlighted desk || fail desk "the list's cursor line is not in the small pane"
 tmux_ resize-window -t desk -x 80 -y 1
 poll height_is desk 1 || fail desk "the pane did not shrink to one row"
-expect desk "labdesk" "one row shows what fits"
+expect desk "S[0-9]{9}" "one row shows the list's cursor line"
 tmux_ resize-window -t desk -x 80 -y 25
 poll height_is desk 25 || fail desk "the pane did not grow back"
 expect desk "< Select Sample >" "the list is there again"
-expect desk "${corner}ESC to exit" "the list's prompt line"
-expect desk "F10 quit" "the desk behind it"
+# The help line is kept over the list's bottom frame.
+poll row_is desk 24 "^F2 list +Enter find.*F10 quit" || fail desk "the help line is not whole over the list"
 line=$(cursor_row desk)
 keys desk Up
 poll cursor_on desk $((line - 1)) || fail desk "the list no longer answers keys"
 keys desk Escape
 expect_gone desk "< Select Sample >" "Escape leaves the list"
 
+step "terminals smaller and larger than the desk"
+# Smaller: the view follows the cursor; the message line stays at the top
+# and the help line at the bottom.
+tmux_ resize-window -t desk -x 40 -y 10
+poll height_is desk 10 || fail desk "the pane did not shrink to 40x10"
+keys desk F2
+poll cursor_line_highlighted desk || fail desk "the sample list's cursor line is not in the pane at 40x10"
+for _ in $(seq 15); do keys desk Down; done
+expect_gone desk "labdesk" "the header scrolled away"
+poll cursor_line_highlighted desk || fail desk "the highlighted line is not in the pane at 40x10"
+cursor_line_has_id desk || fail desk "no sample ID on the cursor line at 40x10"
+row_is desk 0 "^ *$" || fail desk "the (empty) message line is not at the top"
+row_is desk 9 "^F2 list +Enter find" || fail desk "the help line is not at the bottom"
+line=$(cursor_row desk)
+id=$(row desk "$line" | grep -oE 'S[0-9]{9}')
+keys desk Up
+poll cursor_on desk $((line - 1)) || fail desk "Up did not move the cursor line at 40x10"
+# Back down, and once more at the pane's bottom: the view scrolls, the row stays.
+keys desk Down Down
+scrolled_on() { cursor_on desk "$line" && row_is desk "$line" "S[0-9]{9}" && ! row_is desk "$line" "$id"; }
+poll scrolled_on || fail desk "Down at the pane's bottom did not bring the next sample onto row $line"
+keys desk Escape
+poll cursor_line_is desk "Sample ID" || fail desk "Escape did not go back to the form at 40x10"
+poll row_is desk 0 "Nothing chosen" || fail desk "the message line is not at the top at 40x10"
+tmux_ resize-window -t desk -x 80 -y 1
+poll height_is desk 1 || fail desk "the pane did not shrink to 80x1"
+expect desk "Sample ID +\[" "one row shows the cursor's line of the form"
+keys desk F2
+expect desk "S[0-9]{9}" "one row shows the list's cursor line"
+keys desk Escape
+expect desk "Sample ID +\[" "the form's line again"
+# Larger: the desk centred, blank around it.
+tmux_ resize-window -t desk -x 132 -y 50
+poll height_is desk 50 || fail desk "the pane did not grow to 132x50"
+poll row_is desk 12 "^ {26} labdesk   AMS1" || fail desk "the header is not at row 12, column 26"
+row_is desk 11 "^ *$" || fail desk "the row above the desk is not blank"
+row_is desk 36 "^ {26}F2 list +Enter find" || fail desk "the help line is not centred"
+poll cursor_on desk 16 || fail desk "the cursor is not on the centred Sample ID field"
+tmux_ resize-window -t desk -x 80 -y 25
+poll height_is desk 25 || fail desk "the pane did not go back to 80x25"
+poll cursor_on desk 4 || fail desk "the cursor is not back on the Sample ID field"
+
 step "F10 quits with status 0"
 keys desk F10
 poll ended_with desk 0 || fail desk "labdesk did not end with status 0"
+
+step "a terminal that cannot move its cursor is refused"
+tmux_ -f "$work/tmux.conf" new-session -d -s dumb -x 80 -y 25 \
+  "LANG=C.UTF-8 TERM=dumb '$labdesk' --db '$work/lab.db' --tech AMS1; echo \"labdesk exit status \$?\""
+poll ended_with dumb 2 || fail dumb "labdesk did not end with status 2"
+# The pane's note that it is dead may push the first line into the history.
+printed() { tmux_ capture-pane -p -S -100 -t "$1" | grep -qE -- "$2"; }
+for said in "^labdesk: TERM=dumb is a terminal without cursor addressing" "such as xterm" \
+  "use 'labdesk lookup KIND'"; do
+  printed dumb "$said" || fail dumb "the refusal does not say /$said/"
+done
 
 # The patient samples of Fairbanks (00000004): one technician sees the
 # confidential procedures, the other not; both see the same samples.
@@ -203,10 +264,12 @@ sample_page() { # pane
   expect "$1" "Patient name +\[Fairbanks, Harold J\." "Fairbanks found by PID"
   keys "$1" Down Down
   keys "$1" F2
-  expect "$1" "${corner}ESC to exit" "the patient sample list"
+  # The list covers the form from row 3 (its bottom frame is under the help line).
+  poll row_is "$1" 3 "^.[┌+]" || fail "$1" "the patient sample list did not open"
+  poll cursor_line_has_id "$1" || fail "$1" "no sample on the list's cursor line"
   capture "$1" | sed -n '5,24p' >"$work/$1.page"
   keys "$1" Escape
-  expect_gone "$1" "${corner}ESC to exit" "Escape leaves the list"
+  poll row_is "$1" 4 "Sample ID" || fail "$1" "Escape did not leave the list"
   keys "$1" F10
   poll ended_with "$1" 0 || fail "$1" "labdesk did not end with status 0"
 }

@@ -49,9 +49,22 @@ const std::vector<std::string> kHostileRows = {
     "S\x1b]8;;http://e.vil\x1b\\link\x1b]8;;\x1b\\T",  // a hyperlink
 };
 
-// The child: the driver on the terminal `slave`, the grid drawn once, the
-// terminal given back. Never returns.
-[[noreturn]] void draw_on(const char* slave, const Terminal& terminal_type, const CellGrid& grid) {
+// What the child does on its terminal; answers its exit status.
+using ChildWork = int (*)(const Terminal& terminal, const CellGrid& grid);
+
+// The driver on the terminal, the grid drawn once, the terminal given back.
+int draw_grid(const Terminal& terminal, const CellGrid& grid) {
+  std::string error;
+  auto driver = host::screen::NcursesDriver::open(terminal.host_charset, error);
+  if (!driver) return kNoTerminal;
+  driver->flush(grid, {});
+  driver.reset();
+  return 0;
+}
+
+// The child: `work` on the terminal `slave`. Never returns.
+[[noreturn]] void run_on(const char* slave, const Terminal& terminal_type, const CellGrid& grid,
+                         ChildWork work) {
   setsid();
   const int terminal = open(slave, O_RDWR);
   if (terminal < 0) _exit(kNoTerminal);
@@ -60,12 +73,7 @@ const std::vector<std::string> kHostileRows = {
   dup2(terminal, STDERR_FILENO);
   setenv("TERM", terminal_type.term, 1);
   if (std::setlocale(LC_ALL, terminal_type.locale) == nullptr) _exit(kNoTerminal);
-  std::string error;
-  auto driver = host::screen::NcursesDriver::open(terminal_type.host_charset, error);
-  if (!driver) _exit(kNoTerminal);
-  driver->flush(grid, {});
-  driver.reset();
-  _exit(0);
+  _exit(work(terminal_type, grid));
 }
 
 struct Drawn {
@@ -84,7 +92,7 @@ CellGrid grid_of(const std::vector<std::string>& rows) {
   return grid;
 }
 
-Drawn draw(const Terminal& terminal, const CellGrid& grid) {
+Drawn draw(const Terminal& terminal, const CellGrid& grid, ChildWork work = draw_grid) {
   Drawn drawn;
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return drawn;
@@ -92,7 +100,7 @@ Drawn draw(const Terminal& terminal, const CellGrid& grid) {
   ioctl(master, TIOCSWINSZ, &size);
   const std::string slave = ptsname(master);
   const pid_t child = fork();
-  if (child == 0) draw_on(slave.c_str(), terminal, grid);
+  if (child == 0) run_on(slave.c_str(), terminal, grid, work);
   char buffer[4096];
   // Read until the child's side is closed: EIO on Linux.
   for (;;) {
@@ -176,6 +184,35 @@ TEST(NcursesDriver, DrawsFramesInLinesWhereTheTerminalCanAndInAsciiElsewhere) {
     const bool ascii = drawn.bytes.find("+-+") != std::string::npos;
     EXPECT_EQ(box, c.lines) << c.terminal.term << " in " << c.terminal.locale;
     EXPECT_EQ(ascii, !c.lines) << c.terminal.term << " in " << c.terminal.locale;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kRefused = 0;
+constexpr int kOpened = 1;
+constexpr int kUnclearReason = 2;
+
+// Opens the driver, which should refuse; the reason must name the terminal
+// type and what to use instead.
+int expect_refusal(const Terminal& terminal, const CellGrid&) {
+  std::string error;
+  auto driver = host::screen::NcursesDriver::open(terminal.host_charset, error);
+  if (driver) return kOpened;
+  const std::string term = std::string("TERM=") + terminal.term;
+  const bool clear =
+      error.find(term) != std::string::npos && error.find("such as xterm") != std::string::npos;
+  return clear ? kRefused : kUnclearReason;
+}
+
+TEST(NcursesDriver, RefusesATerminalThatCannotAddressItsCursorBeforeDrawingAnything) {
+  for (const char* term : {"dumb", "no-such-terminal-type"}) {
+    const Drawn drawn = draw({.term = term}, CellGrid(kRows, kCols), expect_refusal);
+    if (drawn.status == kNoTerminal) GTEST_SKIP() << "no pseudo-terminal";
+    EXPECT_EQ(drawn.status, kRefused) << term;
+    EXPECT_EQ(drawn.bytes, "") << term << ": the terminal was written to";
   }
 }
 
