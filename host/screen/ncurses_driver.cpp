@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kEscape = 27;
 constexpr int kWaitForEver = -1;
-constexpr int kNoWait = 0;
 
 SCREEN* as_screen(void* screen) {
   return static_cast<SCREEN*>(screen);
@@ -64,10 +63,19 @@ void teach_home_and_end() {
   }
 }
 
+// The wheel and the first button. Without click resolution a press acts at
+// once and a double click comes as two clicks; with it, every click would
+// wait for a second one.
+void report_mouse(MouseReporting mouse) {
+  if (mouse == MouseReporting::kOff) return;
+  mousemask(static_cast<mmask_t>(mouse_events_wanted()), nullptr);
+  mouseinterval(0);
+}
+
 }  // namespace
 
 std::unique_ptr<NcursesDriver> NcursesDriver::open(const std::string& host_charset,
-                                                   std::string& error) {
+                                                   std::string& error, MouseReporting mouse) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = "standard input and output are not a terminal";
     return nullptr;
@@ -97,6 +105,7 @@ std::unique_ptr<NcursesDriver> NcursesDriver::open(const std::string& host_chars
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   teach_home_and_end();
+  report_mouse(mouse);
   auto driver = std::unique_ptr<NcursesDriver>(new NcursesDriver(screen, std::move(*glyphs)));
   driver->line_drawing_ = can_draw_lines(codeset);
   return driver;
@@ -196,25 +205,28 @@ NcursesDriver::Code NcursesDriver::read_code(int timeout_ms) {
 std::optional<TsKey> NcursesDriver::finish_escape() {
   // Curses hands over an escape alone once it knows no key that begins so;
   // whatever is waiting right behind it is the rest of that sequence.
-  EscapeTail tail;
-  Code code = read_code(kNoWait);
-  if (code.value == ERR && !code.wide) return TS_KEY_ESCAPE;
+  EscapeDecoder decoder;
+  EscapeDecoder::Step step = EscapeDecoder::start();
   for (;;) {
-    switch (code.wide ? EscapeTail::Step::kNotPart : tail.feed(code.value)) {
-      case EscapeTail::Step::kEnd:
-        return std::nullopt;
-      case EscapeTail::Step::kNotPart:
-        pending_code_ = code;
-        // A sequence cut short is dropped; an escape with nothing of a
-        // sequence behind it is the Escape key.
-        return tail.started() ? std::nullopt : std::optional<TsKey>(TS_KEY_ESCAPE);
-      case EscapeTail::Step::kMore:
+    const Code code = read_code(step.wait_ms);
+    const bool none = code.value == ERR && !code.wide;
+    step = none ? decoder.timed_out() : decoder.feed(code.value, code.wide);
+    if (step.code_is_input) pending_code_ = code;
+    switch (step.action) {
+      case EscapeDecoder::Step::Action::kRead:
         break;
+      case EscapeDecoder::Step::Action::kKey:
+        return step.key;
+      case EscapeDecoder::Step::Action::kDrop:
+        return std::nullopt;
     }
-    // The terminal sends a sequence in one write; a pause ends it.
-    code = read_code(kEscapeDelayMilliseconds);
-    if (code.value == ERR && !code.wide) return std::nullopt;
   }
+}
+
+std::optional<MouseEvent> NcursesDriver::read_mouse() {
+  MEVENT event{};
+  if (getmouse(&event) != OK) return std::nullopt;
+  return mouse_from_curses(event.bstate, event.y, event.x);
 }
 
 InputEvent NcursesDriver::next_event() {
@@ -224,7 +236,7 @@ InputEvent NcursesDriver::next_event() {
     if (read.wide) {
       // A character past ASCII is typed as the host byte that holds it.
       if (const auto byte = glyphs_.host_byte(static_cast<wchar_t>(read.value))) {
-        return {InputEvent::Kind::kKey, TsKey{*byte}};
+        return {InputEvent::Kind::kKey, TsKey{*byte}, {}};
       }
       ::beep();
       continue;
@@ -232,16 +244,20 @@ InputEvent NcursesDriver::next_event() {
     const int code = read.value;
     // Waiting for ever, curses answers ERR only for a signal or the end of input.
     if (code == ERR && errno == EINTR) continue;
-    if (code == ERR) return {InputEvent::Kind::kNoMoreInput, 0};
+    if (code == ERR) return {InputEvent::Kind::kNoMoreInput, 0, {}};
     if (code == KEY_RESIZE) {
       repaint_all_ = true;
-      return {InputEvent::Kind::kResize, 0};
+      return {InputEvent::Kind::kResize, 0, {}};
     }
     if (code == kEscape) {
-      if (const auto key = finish_escape()) return {InputEvent::Kind::kKey, *key};
+      if (const auto key = finish_escape()) return {InputEvent::Kind::kKey, *key, {}};
       continue;
     }
-    if (const auto key = key_from_curses(code)) return {InputEvent::Kind::kKey, *key};
+    if (code == KEY_MOUSE) {
+      if (const auto mouse = read_mouse()) return {InputEvent::Kind::kMouse, 0, *mouse};
+      continue;
+    }
+    if (const auto key = key_from_curses(code)) return {InputEvent::Kind::kKey, *key, {}};
   }
 }
 

@@ -1,7 +1,8 @@
 // The terminal driver: the screen core's cell grid of host bytes shown on a
 // real terminal through ncurses (wide), each byte as its character in the
 // host set, keys read from terminfo with keypad on, typed characters turned
-// back into host bytes, the bell for tones, and a resize reported as such.
+// back into host bytes, the mouse's wheel and first button, the bell for
+// tones, and a resize reported as such.
 #ifndef HOST_SCREEN_NCURSES_DRIVER_H
 #define HOST_SCREEN_NCURSES_DRIVER_H
 
@@ -15,12 +16,12 @@
 #include "host/screen/driver.h"
 #include "host/screen/terminal_colours.h"
 #include "host/screen/terminal_glyphs.h"
+#include "host/screen/terminal_keys.h"
 
 namespace host::screen {
 
-// Escape answers after this long when no sequence follows it: short enough
-// to feel at once, long enough for a terminal's sequence to arrive whole.
-inline constexpr int kEscapeDelayMilliseconds = 25;
+// Whether the terminal reports the mouse to us; off, its own selection works.
+enum class MouseReporting { kOn, kOff };
 
 class NcursesDriver final : public Driver {
  public:
@@ -28,7 +29,8 @@ class NcursesDriver final : public Driver {
   // the locale's (LC_CTYPE, set by the program); the grid's bytes are in
   // `host_charset`. Null, with the reason in `error`, when they are not a
   // terminal curses can drive or iconv knows not the set.
-  static std::unique_ptr<NcursesDriver> open(const std::string& host_charset, std::string& error);
+  static std::unique_ptr<NcursesDriver> open(const std::string& host_charset, std::string& error,
+                                             MouseReporting mouse = MouseReporting::kOn);
   // Gives the terminal back as it was.
   ~NcursesDriver() override;
   NcursesDriver(const NcursesDriver&) = delete;
@@ -55,9 +57,12 @@ class NcursesDriver final : public Driver {
   // One input code: a waiting pushed-back one, else a read that waits
   // `timeout_ms` (-1: for ever). ERR when nothing came.
   Code read_code(int timeout_ms);
-  // After an escape: the Escape key, or nothing when it began a sequence,
-  // which is then read to its end and dropped.
+  // After an escape: the Escape key or a function key (Escape and a digit),
+  // or nothing when it began a sequence, which is then read to its end and
+  // dropped.
   std::optional<TsKey> finish_escape();
+  // The mouse event curses has waiting, if it is one we act on.
+  std::optional<MouseEvent> read_mouse();
 
   void* screen_;  // curses' SCREEN
   ColourSupport support_;

@@ -46,6 +46,12 @@ std::string last_definition_error() {
   return process_screen().last_definition_error();
 }
 
+void set_click_handler(TsWindow* handle, std::function<bool(int line)> handler) {
+  if (Window* window = process_screen().find_window(handle)) {
+    window->click_handler = std::move(handler);
+  }
+}
+
 WindowInfo window_info(const TsWindow* handle) {
   WindowInfo info;
   const Window* window = process_screen().find_window(handle);

@@ -4,6 +4,7 @@
 #define HOST_SCREEN_SCREEN_CONTROL_H
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,12 @@ LABHOST_SCREEN_API std::size_t open_window_count();
 LABHOST_SCREEN_API std::size_t live_menu_count();
 
 LABHOST_SCREEN_API WindowInfo window_info(const TsWindow* window);
+
+// While the window runs, a click on one of its lines goes to `handler` (the
+// line, from 0) instead of being made into keys; an answer of false lets the
+// run make the keys all the same. An empty handler takes the hook away. The
+// handler may end the run (ts_window_end_run) as a key handler may.
+LABHOST_SCREEN_API void set_click_handler(TsWindow* window, std::function<bool(int line)> handler);
 // Why the last menu that broke could not be read ("" if none has).
 LABHOST_SCREEN_API std::string last_definition_error();
 

@@ -85,6 +85,80 @@ const std::array<KeySequence, 6>& home_end_sequences() {
   return sequences;
 }
 
+namespace {
+
+// Escape then 1-9 is F1-F9, then 0 is F10: as on the digit row.
+std::optional<TsKey> function_key_of_digit(int code) {
+  if (code < '0' || code > '9') return std::nullopt;
+  return key_from_curses(code == '0' ? KEY_F(10) : KEY_F(code - '0'));
+}
+
+}  // namespace
+
+EscapeDecoder::Step EscapeDecoder::feed(int code, bool wide) {
+  using Action = Step::Action;
+  const Step escape_then_input{Action::kKey, 0, TS_KEY_ESCAPE, true};
+  if (state_ == State::kInSequence) {
+    if (wide) return {Action::kDrop, 0, 0, true};
+    switch (tail_.feed(code)) {
+      case EscapeTail::Step::kMore:
+        // The terminal sends a sequence in one write; a pause ends it.
+        return {Action::kRead, kEscapeDelayMilliseconds, 0, false};
+      case EscapeTail::Step::kEnd:
+        return {Action::kDrop, 0, 0, false};
+      case EscapeTail::Step::kNotPart:
+        return {Action::kDrop, 0, 0, true};  // a sequence cut short is dropped
+    }
+  }
+  if (wide) return escape_then_input;
+  if (const auto key = function_key_of_digit(code)) return {Action::kKey, 0, *key, false};
+  if (code == kEscape) return {Action::kKey, 0, TS_KEY_ESCAPE, false};
+  // Typed behind a lone Escape, anything else is input of its own.
+  if (state_ == State::kWaitingForDigit) return escape_then_input;
+  switch (tail_.feed(code)) {
+    case EscapeTail::Step::kMore:
+      state_ = State::kInSequence;
+      return {Action::kRead, kEscapeDelayMilliseconds, 0, false};
+    case EscapeTail::Step::kEnd:
+      return {Action::kDrop, 0, 0, false};  // Alt and a key
+    case EscapeTail::Step::kNotPart:
+      break;
+  }
+  return escape_then_input;
+}
+
+EscapeDecoder::Step EscapeDecoder::timed_out() {
+  using Action = Step::Action;
+  switch (state_) {
+    case State::kJustAfter:
+      state_ = State::kWaitingForDigit;
+      return {Action::kRead, kEscapeDigitMilliseconds, 0, false};
+    case State::kWaitingForDigit:
+      return {Action::kKey, 0, TS_KEY_ESCAPE, false};
+    case State::kInSequence:
+      break;
+  }
+  return {Action::kDrop, 0, 0, false};
+}
+
+std::optional<MouseEvent> mouse_from_curses(std::uint64_t button_state, int row, int col) {
+  using Action = MouseEvent::Action;
+  // Without click resolution (mouseinterval 0) the press is the click, and
+  // acts at once; resolved clicks count as well where curses makes them.
+  if ((button_state & BUTTON1_DOUBLE_CLICKED) != 0) return MouseEvent{Action::kDoubleClick, row, col};
+  if ((button_state & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0) {
+    return MouseEvent{Action::kClick, row, col};
+  }
+  if ((button_state & BUTTON4_PRESSED) != 0) return MouseEvent{Action::kWheelUp, row, col};
+  if ((button_state & BUTTON5_PRESSED) != 0) return MouseEvent{Action::kWheelDown, row, col};
+  return std::nullopt;
+}
+
+std::uint64_t mouse_events_wanted() {
+  return BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED |
+         BUTTON5_PRESSED;
+}
+
 EscapeTail::Step EscapeTail::feed(int code) {
   // A key curses recognised, or a control character, is never part of the tail.
   const bool sequence_byte = code >= 0x20 && code <= 0x7E;
