@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/screen/driver.h"
@@ -42,6 +43,10 @@ LABHOST_SCREEN_API std::size_t open_window_count();
 LABHOST_SCREEN_API std::size_t live_menu_count();
 
 LABHOST_SCREEN_API WindowInfo window_info(const TsWindow* window);
+
+// The window's line drawn at a cell of the screen, as a click there finds it
+// (none: not drawn there, on its frame or prompt line, or an unknown window).
+LABHOST_SCREEN_API std::optional<int> line_at_cell(const TsWindow* window, int row, int col);
 
 // While the window runs, a click on one of its lines goes to `handler` (the
 // line, from 0) instead of being made into keys; an answer of false lets the

@@ -116,10 +116,12 @@ bool Screen::deliver_mouse(Window& window, const MouseEvent& mouse, std::int32_t
     answer = window.run.answer;
     return true;
   }
-  if (mouse.action == MouseEvent::Action::kDoubleClick || *line == window.current()) {
-    return deliver_key(window, TS_KEY_ENTER, answer);
+  if (*line != window.current()) {
+    if (walk_to_line(window, *line, answer)) return true;
+    // A click moves; a double click chooses the line once it got there.
+    if (mouse.action != MouseEvent::Action::kDoubleClick || *line != window.current()) return false;
   }
-  return walk_to_line(window, *line, answer);
+  return deliver_key(window, TS_KEY_ENTER, answer);
 }
 
 std::int32_t Screen::run(Window& window) {
