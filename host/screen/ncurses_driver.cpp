@@ -187,9 +187,9 @@ void NcursesDriver::beep(std::int32_t, std::int32_t) {
 }
 
 NcursesDriver::Code NcursesDriver::read_code(int timeout_ms) {
-  if (pending_code_) {
-    const Code code = *pending_code_;
-    pending_code_.reset();
+  if (!pending_codes_.empty()) {
+    const Code code = pending_codes_.front();
+    pending_codes_.pop_front();
     return code;
   }
   wtimeout(stdscr, timeout_ms);
@@ -211,7 +211,8 @@ std::optional<TsKey> NcursesDriver::finish_escape() {
     const Code code = read_code(step.wait_ms);
     const bool none = code.value == ERR && !code.wide;
     step = none ? decoder.timed_out() : decoder.feed(code.value, code.wide);
-    if (step.code_is_input) pending_code_ = code;
+    if (step.escape_before_code) pending_codes_.push_back({kEscape, false});
+    if (step.code_is_input) pending_codes_.push_back(code);
     switch (step.action) {
       case EscapeDecoder::Step::Action::kRead:
         break;
@@ -223,14 +224,26 @@ std::optional<TsKey> NcursesDriver::finish_escape() {
   }
 }
 
-std::optional<MouseEvent> NcursesDriver::read_mouse() {
+void NcursesDriver::read_mouse() {
+  // Reports that came in one read wait in curses' queue behind one KEY_MOUSE,
+  // the newest given first.
+  std::deque<MouseEvent> newest_first;
   MEVENT event{};
-  if (getmouse(&event) != OK) return std::nullopt;
-  return mouse_from_curses(event.bstate, event.y, event.x);
+  while (getmouse(&event) == OK) {
+    if (const auto mouse = mouse_from_curses(event.bstate, event.y, event.x)) {
+      newest_first.push_back(*mouse);
+    }
+  }
+  pending_mouse_.insert(pending_mouse_.end(), newest_first.rbegin(), newest_first.rend());
 }
 
 InputEvent NcursesDriver::next_event() {
   for (;;) {
+    if (!pending_mouse_.empty()) {
+      const MouseEvent mouse = pending_mouse_.front();
+      pending_mouse_.pop_front();
+      return {InputEvent::Kind::kMouse, 0, mouse};
+    }
     errno = 0;
     const Code read = read_code(kWaitForEver);
     if (read.wide) {
@@ -254,7 +267,7 @@ InputEvent NcursesDriver::next_event() {
       continue;
     }
     if (code == KEY_MOUSE) {
-      if (const auto mouse = read_mouse()) return {InputEvent::Kind::kMouse, 0, *mouse};
+      read_mouse();
       continue;
     }
     if (const auto key = key_from_curses(code)) return {InputEvent::Kind::kKey, *key, {}};

@@ -7,6 +7,7 @@
 #define HOST_SCREEN_NCURSES_DRIVER_H
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,21 +55,23 @@ class NcursesDriver final : public Driver {
   // The attribute's curses colour pair, made on first use; 0 (the terminal's
   // own colours) once the terminal has no pairs left.
   short pair_for(const CellStyle& style);
-  // One input code: a waiting pushed-back one, else a read that waits
+  // One input code: a pushed-back one, else a read that waits
   // `timeout_ms` (-1: for ever). ERR when nothing came.
   Code read_code(int timeout_ms);
   // After an escape: the Escape key or a function key (Escape and a digit),
   // or nothing when it began a sequence, which is then read to its end and
   // dropped.
   std::optional<TsKey> finish_escape();
-  // The mouse event curses has waiting, if it is one we act on.
-  std::optional<MouseEvent> read_mouse();
+  // Takes the mouse events curses has waiting; those we act on wait in
+  // pending_mouse_, oldest first.
+  void read_mouse();
 
   void* screen_;  // curses' SCREEN
   ColourSupport support_;
   std::map<std::pair<short, short>, short> pairs_;
   short next_pair_ = 1;
-  std::optional<Code> pending_code_;
+  std::deque<Code> pending_codes_;  // read, and found to be input of their own
+  std::deque<MouseEvent> pending_mouse_;
   TerminalGlyphs glyphs_;
   bool line_drawing_ = false;   // frames in line-drawing characters, else ASCII
   int cursor_visibility_ = -1;  // what curs_set was last told; -1 unknown

@@ -97,30 +97,42 @@ std::optional<TsKey> function_key_of_digit(int code) {
 
 EscapeDecoder::Step EscapeDecoder::feed(int code, bool wide) {
   using Action = Step::Action;
-  const Step escape_then_input{Action::kKey, 0, TS_KEY_ESCAPE, true};
-  if (state_ == State::kInSequence) {
-    if (wide) return {Action::kDrop, 0, 0, true};
-    switch (tail_.feed(code)) {
-      case EscapeTail::Step::kMore:
-        // The terminal sends a sequence in one write; a pause ends it.
-        return {Action::kRead, kEscapeDelayMilliseconds, 0, false};
-      case EscapeTail::Step::kEnd:
-        return {Action::kDrop, 0, 0, false};
-      case EscapeTail::Step::kNotPart:
-        return {Action::kDrop, 0, 0, true};  // a sequence cut short is dropped
-    }
+  const Step escape_then_input{Action::kKey, 0, TS_KEY_ESCAPE, true, false};
+  switch (state_) {
+    case State::kInSequence:
+      if (wide) return {Action::kDrop, 0, 0, true, false};
+      switch (tail_.feed(code)) {
+        case EscapeTail::Step::kMore:
+          // The terminal sends a sequence in one write; a pause ends it.
+          return {Action::kRead, kEscapeDelayMilliseconds, 0, false, false};
+        case EscapeTail::Step::kEnd:
+          return {Action::kDrop, 0, 0, false, false};
+        case EscapeTail::Step::kNotPart:
+          return {Action::kDrop, 0, 0, true, false};  // a sequence cut short is dropped
+      }
+      break;
+    case State::kSecondEscape:
+      // Something right behind the second escape: it begins a sequence of
+      // its own, after the Escape.
+      return {Action::kKey, 0, TS_KEY_ESCAPE, true, true};
+    case State::kJustAfter:
+    case State::kWaitingForDigit:
+      break;
   }
   if (wide) return escape_then_input;
-  if (const auto key = function_key_of_digit(code)) return {Action::kKey, 0, *key, false};
-  if (code == kEscape) return {Action::kKey, 0, TS_KEY_ESCAPE, false};
+  if (const auto key = function_key_of_digit(code)) return {Action::kKey, 0, *key, false, false};
+  if (code == kEscape) {
+    state_ = State::kSecondEscape;
+    return {Action::kRead, 0, 0, false, false};
+  }
   // Typed behind a lone Escape, anything else is input of its own.
   if (state_ == State::kWaitingForDigit) return escape_then_input;
   switch (tail_.feed(code)) {
     case EscapeTail::Step::kMore:
       state_ = State::kInSequence;
-      return {Action::kRead, kEscapeDelayMilliseconds, 0, false};
+      return {Action::kRead, kEscapeDelayMilliseconds, 0, false, false};
     case EscapeTail::Step::kEnd:
-      return {Action::kDrop, 0, 0, false};  // Alt and a key
+      return {Action::kDrop, 0, 0, false, false};  // Alt and a key
     case EscapeTail::Step::kNotPart:
       break;
   }
@@ -132,13 +144,14 @@ EscapeDecoder::Step EscapeDecoder::timed_out() {
   switch (state_) {
     case State::kJustAfter:
       state_ = State::kWaitingForDigit;
-      return {Action::kRead, kEscapeDigitMilliseconds, 0, false};
+      return {Action::kRead, kEscapeDigitMilliseconds, 0, false, false};
     case State::kWaitingForDigit:
-      return {Action::kKey, 0, TS_KEY_ESCAPE, false};
+    case State::kSecondEscape:  // two Escapes are one, at once
+      return {Action::kKey, 0, TS_KEY_ESCAPE, false, false};
     case State::kInSequence:
       break;
   }
-  return {Action::kDrop, 0, 0, false};
+  return {Action::kDrop, 0, 0, false, false};
 }
 
 std::optional<MouseEvent> mouse_from_curses(std::uint64_t button_state, int row, int col) {

@@ -62,8 +62,9 @@ inline constexpr int kEscapeDigitMilliseconds = 500;
 
 // What an escape and the input behind it stand for: a sequence's tail
 // (dropped), Escape and a digit (a function key), two Escapes (one Escape,
-// at once), or an Escape alone, followed by input of its own. The caller
-// reads; this decides, from the codes and whether a read's wait ran out.
+// at once, unless a sequence follows the second), or an Escape alone,
+// followed by input of its own. The caller reads; this decides, from the
+// codes and whether a read's wait ran out.
 class EscapeDecoder {
  public:
   struct Step {
@@ -77,18 +78,20 @@ class EscapeDecoder {
     TsKey key = 0;
     // The code just fed is not the escape's: it is input of its own, read next.
     bool code_is_input = false;
+    // ... and so is an escape before it (a sequence begun right behind an Escape).
+    bool escape_before_code = false;
     bool operator==(const Step&) const = default;
   };
 
   // The first read: whatever a terminal sent with the escape is waiting already.
-  static Step start() { return {Step::Action::kRead, 0, 0, false}; }
+  static Step start() { return {Step::Action::kRead, 0, 0, false, false}; }
   // A code read (`wide`: a character past ASCII, never a curses key code).
   Step feed(int code, bool wide);
   // A read whose wait ran out.
   Step timed_out();
 
  private:
-  enum class State { kJustAfter, kWaitingForDigit, kInSequence };
+  enum class State { kJustAfter, kWaitingForDigit, kSecondEscape, kInSequence };
   State state_ = State::kJustAfter;
   EscapeTail tail_;
 };

@@ -139,7 +139,7 @@ const Read kPause{};
 
 // Feeds the reads after an escape; says how long each further read may wait,
 // then what the escape was ("F7", "Escape", "drop"), with "+input" when the
-// last code read is input of its own.
+// last code read is input of its own ("+escape+input": an escape and it).
 std::string decoded(const std::vector<Read>& reads) {
   EscapeDecoder decoder;
   EscapeDecoder::Step step = EscapeDecoder::start();
@@ -167,6 +167,7 @@ std::string decoded(const std::vector<Read>& reads) {
       }
       break;
   }
+  if (step.escape_before_code) seen += "+escape";
   return seen + (step.code_is_input ? "+input" : "");
 }
 
@@ -183,7 +184,8 @@ TEST(TerminalKeys, WhatFollowsAnEscapeDecidesWhatItWas) {
     std::string decoded;
   };
   const std::string at_once = "(0) ";
-  const std::string waited = "(0) (500) ";
+  const std::string waited = "(0) (" + std::to_string(kEscapeDigitMilliseconds) + ") ";
+  const std::string gap = "(" + std::to_string(kEscapeDelayMilliseconds) + ") ";
   const Case cases[] = {
       {"Escape alone", {kPause, kPause}, waited + "Escape"},
       {"Escape, then 7 typed", {kPause, {'7'}}, waited + "F7"},
@@ -192,8 +194,12 @@ TEST(TerminalKeys, WhatFollowsAnEscapeDecidesWhatItWas) {
       {"2 is F2", {{'2'}}, at_once + "F2"},
       {"9 is F9, the second selection key", {kPause, {'9'}}, waited + "F9"},
       {"0 is F10", {kPause, {'0'}}, waited + "F10"},
-      {"a second Escape typed is one Escape", {kPause, {27}}, waited + "Escape"},
-      {"two Escapes at once are one", {{27}}, at_once + "Escape"},
+      {"a second Escape typed is one Escape", {kPause, {27}, kPause}, waited + "(0) Escape"},
+      {"two Escapes at once are one", {{27}, kPause}, at_once + "(0) Escape"},
+      {"a sequence right behind a second Escape is its own",
+       {kPause, {27}, {'['}},
+       waited + "(0) Escape+escape+input"},
+      {"and so behind two at once", {{27}, {'O'}}, at_once + "(0) Escape+escape+input"},
       {"a letter typed after Escape is kept", {kPause, {'x'}}, waited + "Escape+input"},
       {"so is a [ typed after it", {kPause, {'['}}, waited + "Escape+input"},
       {"and Enter", {kPause, {'\r'}}, waited + "Escape+input"},
@@ -204,11 +210,11 @@ TEST(TerminalKeys, WhatFollowsAnEscapeDecidesWhatItWas) {
       {"a key curses knew right behind it", {{KEY_DOWN}}, at_once + "Escape+input"},
       {"a character past ASCII right behind it", {{0x20AC, true}}, at_once + "Escape+input"},
       {"Alt and a letter is dropped", {{'x'}}, at_once + "drop"},
-      {"an unknown CSI sequence is dropped whole", reads("[99~"), "(0) (25) (25) (25) drop"},
-      {"digits in a sequence are no function keys", reads("[17~"), "(0) (25) (25) (25) drop"},
-      {"a pause cuts a sequence short", {{'['}, {'1'}, kPause}, "(0) (25) (25) drop"},
-      {"a control character cuts it short", {{'['}, {3}}, "(0) (25) drop+input"},
-      {"a character past ASCII cuts it short", {{'O'}, {0xE4, true}}, "(0) (25) drop+input"},
+      {"an unknown CSI sequence is dropped whole", reads("[99~"), at_once + gap + gap + gap + "drop"},
+      {"digits in a sequence are no function keys", reads("[17~"), at_once + gap + gap + gap + "drop"},
+      {"a pause cuts a sequence short", {{'['}, {'1'}, kPause}, at_once + gap + gap + "drop"},
+      {"a control character cuts it short", {{'['}, {3}}, at_once + gap + "drop+input"},
+      {"a character past ASCII cuts it short", {{'O'}, {0xE4, true}}, at_once + gap + "drop+input"},
   };
   for (const Case& c : cases) EXPECT_EQ(decoded(c.reads), c.decoded) << c.what;
 }
