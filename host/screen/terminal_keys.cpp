@@ -12,6 +12,9 @@ constexpr int kEscape = 27;
 constexpr int kDeleteByte = 127;
 constexpr int kCsiIntroducer = '[';
 constexpr int kSs3Introducer = 'O';
+// ESC [ M, then the button, the column and the row, each a byte.
+constexpr int kX10MouseFinal = 'M';
+constexpr int kX10MouseReportBytes = 3;
 
 bool printable_ascii(int code) {
   return code >= 0x20 && code <= 0x7E;
@@ -189,9 +192,16 @@ EscapeTail::Step EscapeTail::feed(int code) {
       }
       return Step::kEnd;  // Alt and a printable key
     case State::kCsi:
+      if (code == kX10MouseFinal && length_ == 2) {
+        state_ = State::kMouseReport;
+        report_bytes_left_ = kX10MouseReportBytes;
+        return Step::kMore;
+      }
       // Parameter bytes 0x30-0x3F and intermediate bytes 0x20-0x2F go on;
       // a final byte 0x40-0x7E ends the sequence.
       return code < 0x40 ? Step::kMore : Step::kEnd;
+    case State::kMouseReport:
+      return --report_bytes_left_ > 0 ? Step::kMore : Step::kEnd;
     case State::kSs3:
       return Step::kEnd;
   }

@@ -30,8 +30,10 @@ const std::array<KeySequence, 6>& home_end_sequences();
 
 // The bytes after an escape that curses handed over one by one because it
 // knew no key for them: a CSI sequence (ESC [ parameters intermediates
-// final), an SS3 one (ESC O final), or ESC and one printable character (Alt
-// and a key). The tail belongs to nobody and is dropped.
+// final), a mouse report in the older form (ESC [ M and three bytes, sent
+// when mouse reporting is on but curses is not reading it), an SS3 one
+// (ESC O final), or ESC and one printable character (Alt and a key). The
+// tail belongs to nobody and is dropped.
 class EscapeTail {
  public:
   enum class Step {
@@ -46,9 +48,10 @@ class EscapeTail {
   static constexpr int kMaxLength = 32;
 
  private:
-  enum class State { kStart, kCsi, kSs3 };
+  enum class State { kStart, kCsi, kMouseReport, kSs3 };
   State state_ = State::kStart;
   int length_ = 0;
+  int report_bytes_left_ = 0;
 };
 
 // Escape answers after this long when no sequence follows it: short enough
