@@ -67,7 +67,13 @@ void teach_home_and_end() {
 // once and a double click comes as two clicks; with it, every click would
 // wait for a second one.
 void report_mouse(MouseReporting mouse) {
-  if (mouse == MouseReporting::kOff) return;
+  if (mouse == MouseReporting::kOff) {
+    // A report that comes all the same (mouse reporting left on by another
+    // program) is then an unknown sequence, swallowed whole, not a mouse
+    // key whose bytes curses would leave behind as typing.
+    keyok(KEY_MOUSE, FALSE);
+    return;
+  }
   mousemask(static_cast<mmask_t>(mouse_events_wanted()), nullptr);
   mouseinterval(0);
 }
