@@ -161,7 +161,8 @@ std::optional<MouseEvent> mouse_from_curses(std::uint64_t button_state, int row,
   using Action = MouseEvent::Action;
   // Without click resolution (mouseinterval 0) the press is the click, and
   // acts at once; resolved clicks count as well where curses makes them.
-  if ((button_state & BUTTON1_DOUBLE_CLICKED) != 0) return MouseEvent{Action::kDoubleClick, row, col};
+  if ((button_state & BUTTON1_DOUBLE_CLICKED) != 0)
+    return MouseEvent{Action::kDoubleClick, row, col};
   if ((button_state & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0) {
     return MouseEvent{Action::kClick, row, col};
   }

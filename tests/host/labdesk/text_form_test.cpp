@@ -56,9 +56,9 @@ TEST_F(TextFormTest, AClickOnAFieldFocusesItWithTheCaretWhereClickedOrAfterTheTe
   const Click clicks[] = {
       {5, 13, 1, {5, 13, true}},  // on the 'i' of "smith"
       {4, 14, 0, {4, 13, true}},  // past "AB": just after it
+      {7, 5, 0, {4, 13, true}},   // the display line: nothing moves
+      {4, 6, 0, {4, 13, true}},   // a label: nothing moves
       {5, 20, 1, {5, 16, true}},  // the last cell of the field, past "smith"
-      {7, 5, 1, {5, 16, true}},   // the display line: nothing moves
-      {4, 6, 1, {5, 16, true}},   // a label: nothing moves
       {4, 11, 0, {4, 11, true}},  // the first cell
   };
   for (const Click& click : clicks) {

@@ -39,10 +39,10 @@ class MouseRunTest : public ScreenTest {
   }
   // Six lines "l0".."l5" at rows 0-5, two columns wide, that do not wrap.
   static TsWindow* six_lines() {
-    TsWindow* window =
-        window_from("@p[0,0]@f[##]@p[1,0]@f[##]@p[2,0]@f[##]@p[3,0]@f[##]@p[4,0]@f[##]@p[5,0]@f[##]",
-                    kNoVariable, kNoBehaviour, kNoVariable, kNoBehaviour, kNoVariable, kNoBehaviour,
-                    kNoVariable, kNoBehaviour, kNoVariable, kNoBehaviour, kNoVariable, kNoBehaviour);
+    TsWindow* window = window_from(
+        "@p[0,0]@f[##]@p[1,0]@f[##]@p[2,0]@f[##]@p[3,0]@f[##]@p[4,0]@f[##]@p[5,0]@f[##]",
+        kNoVariable, kNoBehaviour, kNoVariable, kNoBehaviour, kNoVariable, kNoBehaviour,
+        kNoVariable, kNoBehaviour, kNoVariable, kNoBehaviour, kNoVariable, kNoBehaviour);
     const char* texts[] = {"l0", "l1", "l2", "l3", "l4", "l5"};
     for (int line = 0; line < 6; ++line) ts_window_set_line(window, texts[line], line);
     ts_window_set_wrap(window, 0);
@@ -141,8 +141,10 @@ TEST_F(MouseRunTest, AWindowDrawnOverTheRunningOneTakesItsClicksAway) {
   ts_window_place(above, 4, 0);
   ts_window_draw(above);
   screen().push_mouse(Action::kClick, 4, 0);  // l4 lies under "one"
-  screen().push_mouse(Action::kClick, 3, 0);
+  screen().push_mouse(Action::kClick, 3, 1);  // l3, above it
   EXPECT_EQ(ts_window_run(running), 0);
+  EXPECT_EQ(script.seen,
+            (std::vector<TsKey>{TS_KEY_DOWN, TS_KEY_DOWN, TS_KEY_DOWN, TS_KEY_ESCAPE}));
   EXPECT_EQ(ts_window_current(running), 3);
 }
 

@@ -15,8 +15,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -339,8 +339,8 @@ TEST(NcursesDriver, MouseReportsComeOutAsMouseEvents) {
     // In one write, as a quick click and a turn of the wheel may come.
     session.type(c.click_at_row3_col5 + c.release + c.wheel_up_at_row1_col9 + c.wheel_down + "q");
     session.await(4);
-    EXPECT_EQ(session.events(), (std::vector<std::string>{"click 3 5", "wheel-up 1 9",
-                                                          "wheel-down 1 9", key('q')}))
+    EXPECT_EQ(session.events(),
+              (std::vector<std::string>{"click 3 5", "wheel-up 1 9", "wheel-down 1 9", key('q')}))
         << c.term;
   }
 }
@@ -356,7 +356,10 @@ TEST(NcursesDriver, EscapeThenADigitIsAFunctionKeyAndEscapeStaysEscape) {
   const std::string escape = key(TS_KEY_ESCAPE);
   const Step steps[] = {
       {"Escape, then 7", {"\x1b", "7"}, {key(host::screen::kKeyF7)}},
-      {"Escape and 0 at once", {"\x1b" "0"}, {key(host::screen::kKeyF10)}},
+      {"Escape and 0 at once",
+       {"\x1b"
+        "0"},
+       {key(host::screen::kKeyF10)}},
       {"Escape, then 9", {"\x1b", "9"}, {key(TS_KEY_SELECT2)}},
       {"Escape alone, once the wait for a digit is over", {"\x1b"}, {escape}},
       {"Escape twice at once", {"\x1b\x1b"}, {escape}},

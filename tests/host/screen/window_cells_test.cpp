@@ -43,12 +43,12 @@ TEST_F(WindowCellsTest, ACellFindsTheLineDrawnThere) {
         {2, 5, 0},
         {3, 4, 1},
         {4, 5, 2},
-        {2, 6, std::nullopt},    // inside the frame, past the three-wide field
-        {1, 3, std::nullopt},    // the top frame row
-        {1, 6, std::nullopt},    // the title
-        {2, 2, std::nullopt},    // the left frame
-        {3, 10, std::nullopt},   // the right frame
-        {5, 3, std::nullopt},    // the prompt line in the bottom frame row
+        {2, 6, std::nullopt},     // inside the frame, past the three-wide field
+        {1, 3, std::nullopt},     // the top frame row
+        {1, 6, std::nullopt},     // the title
+        {2, 2, std::nullopt},     // the left frame
+        {3, 10, std::nullopt},    // the right frame
+        {5, 3, std::nullopt},     // the prompt line in the bottom frame row
         {2, 11, std::nullopt}}},  // beside the window
       {"unframed, with its prompt line below the lines",
        [] {
