@@ -1,6 +1,7 @@
 // A driver without a terminal: a virtual screen that keeps what was flushed,
-// keys from a queue the caller fills, and a record of tones. When the queue
-// runs dry it reports "no more input", so a running window always ends.
+// keys and mouse events from a queue the caller fills, and a record of tones.
+// When the queue runs dry it reports "no more input", so a running window
+// always ends.
 #ifndef HOST_SCREEN_HEADLESS_DRIVER_H
 #define HOST_SCREEN_HEADLESS_DRIVER_H
 

@@ -1,8 +1,9 @@
 // The terminal driver: the screen core's cell grid of host bytes shown on a
 // real terminal through ncurses (wide), each byte as its character in the
-// host set, keys read from terminfo with keypad on, typed characters turned
-// back into host bytes, the mouse's wheel and first button, the bell for
-// tones, and a resize reported as such.
+// host set, keys read from terminfo with keypad on (and Escape then a digit
+// for a function key), typed characters turned back into host bytes, the
+// mouse's wheel and first button, the bell for tones, and a resize reported
+// as such.
 #ifndef HOST_SCREEN_NCURSES_DRIVER_H
 #define HOST_SCREEN_NCURSES_DRIVER_H
 
