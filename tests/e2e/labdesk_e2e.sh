@@ -255,14 +255,14 @@ poll cursor_at mouse "5 20" || fail mouse "a click on the PID field's first cell
 click mouse 4 24
 poll cursor_at mouse "4 24" || fail mouse "a click into the Sample ID did not put the caret there"
 
+# In one send-keys each, so a loaded machine cannot part them by more than
+# the wait for the digit (the pty test of the driver types them apart).
 step "Escape then a digit: 2 is F2, 0 is F10"
-keys mouse Escape
-keys mouse 2
+keys mouse Escape 2
 expect mouse "< Select Sample >" "Escape, 2 opens the list"
 keys mouse Escape
 expect_gone mouse "< Select Sample >" "Escape alone leaves the list"
-keys mouse Escape
-keys mouse 0
+keys mouse Escape 0
 poll ended_with mouse 0 || fail mouse "Escape, 0 did not end labdesk with status 0"
 
 step "--no-mouse: the terminal keeps the mouse"
