@@ -48,6 +48,10 @@ int FieldEditor::caret() const {
   return std::min(caret_, width_ - 1);
 }
 
+void FieldEditor::place_caret(int column) {
+  caret_ = std::clamp(column, 0, static_cast<int>(text_.size()));
+}
+
 void FieldEditor::set_text(std::string_view text) {
   wipe();
   text_.assign(text.substr(0, static_cast<std::size_t>(width_)));  // in the buffer it has

@@ -35,6 +35,8 @@ class FieldEditor {
   // Overwrites the text with zeros, then empties it.
   void wipe();
   const std::string& text() const { return text_; }
+  // Puts the caret at `column`, or just after the text when that is less.
+  void place_caret(int column);
   // The caret's column, 0 to width - 1: after the last character of a full
   // field it stays on that character.
   int caret() const;

@@ -105,7 +105,9 @@ int run_interactive(const Options& options, const LookupFunctions& functions, Ho
                     Session& session, LoginLockout& lockout, const std::string& notice,
                     const std::string& host_charset) {
   std::string error;
-  auto driver = host::screen::NcursesDriver::open(host_charset, error);
+  auto driver = host::screen::NcursesDriver::open(
+      host_charset, error,
+      options.mouse ? host::screen::MouseReporting::kOn : host::screen::MouseReporting::kOff);
   if (!driver) {
     // The reason may quote TERM, which may hold anything.
     std::fprintf(stderr, "labdesk: %s; for a run without a terminal use 'labdesk lookup KIND'\n",

@@ -171,6 +171,11 @@ class Parser {
       options.password_stdin = true;
       return "";
     }
+    if (option == "--no-mouse") {
+      if (options.scripted) return "--no-mouse belongs to the interactive desk";
+      options.mouse = false;
+      return "";
+    }
     if (option == "--open" || option == "--exit-after-open") {
       if (options.scripted) return std::string(option) + " belongs to the interactive desk";
       if (option == "--exit-after-open") {
@@ -294,7 +299,7 @@ std::string_view kind_name(LookupKind kind) {
 
 const char* usage_text() {
   return "usage: labdesk [--db PATH] [--tech CODE] [--context HEX] [--library PATH]\n"
-         "               [--open KIND [KIND's options] [--exit-after-open]]\n"
+         "               [--no-mouse] [--open KIND [KIND's options] [--exit-after-open]]\n"
          "       labdesk lookup KIND --tech CODE [--password-stdin] [--db PATH] [--context HEX]\n"
          "                           [--library PATH]\n"
          "                           [--text TEXT] [--search-first] [--include-marked]\n"
@@ -306,6 +311,9 @@ const char* usage_text() {
          "and prints 'result N' (the chosen unique id, 0 for none) as its last line.\n"
          "--open KIND opens that lookup on the desk at its start (its options follow\n"
          "it); the desk goes on once it closes, or ends with --exit-after-open.\n"
+         "The desk takes the mouse where the terminal reports it (the wheel scrolls,\n"
+         "a click moves there, a click on the current line chooses it); --no-mouse\n"
+         "leaves the mouse to the terminal, for its own selection.\n"
          "\n"
          "KIND and its own options:\n"
          "  sample          --text --search-first --include-marked\n"

@@ -22,6 +22,7 @@ struct Options {
   LookupKind kind = LookupKind::kSample;
   bool open = false;             // --open KIND: the desk opens that lookup at its start
   bool exit_after_open = false;  // --exit-after-open: and ends once it closes
+  bool mouse = true;             // --no-mouse: the terminal keeps the mouse for its selection
 
   std::string database;             // --db; "" = LABDESK_DB, else the demo database
   std::string library;              // --library; "" = the one built beside labdesk

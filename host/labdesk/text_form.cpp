@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/labdesk/host_records.h"
+#include "host/screen/screen_control.h"
 
 namespace labdesk {
 namespace {
@@ -62,6 +63,11 @@ TextForm::TextForm(const FormLayout& layout) {
   ts_window_set_colours(window_, layout.lines_colour, layout.frame_colour, layout.prompt_colour);
   if (!layout.title.empty()) ts_window_set_title(window_, layout.title.c_str());
   ts_window_set_key_handler(window_, form_key_handler);
+  // A click is the form's to place, not the screen's Up and Down.
+  host::screen::set_click_handler(window_, [this](int clicked) {
+    handle_click(clicked);
+    return true;
+  });
 }
 
 TextForm::~TextForm() {
@@ -151,6 +157,18 @@ std::int32_t TextForm::run(const KeyAction& action) {
 void TextForm::end(std::int32_t answer) {
   ts_window_set_answer(window_, answer);
   ts_window_end_run(window_);
+}
+
+void TextForm::handle_click(int line) {
+  for (int field = static_cast<int>(editors_.size()) - 1; field >= 0; --field) {
+    const int first = first_line_[static_cast<std::size_t>(field)];
+    if (line < first) continue;
+    FieldEditor& editor = editors_[static_cast<std::size_t>(field)];
+    if (line >= first + editor.width()) return;  // a display line
+    editor.place_caret(line - first);
+    focus(field);
+    return;
+  }
 }
 
 void TextForm::handle_key(TsKey key) {

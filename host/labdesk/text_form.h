@@ -87,6 +87,10 @@ class TextForm {
 
   // The key handler's way in.
   void handle_key(TsKey key);
+  // The click handler's: a click on a field's cell focuses that field with
+  // the caret there (or after the text, if that is less); on a display line
+  // it does nothing.
+  void handle_click(int line);
 
  private:
   void show_field(int field);

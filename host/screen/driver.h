@@ -24,14 +24,30 @@ struct CursorPosition {
   bool operator==(const CursorPosition&) const = default;
 };
 
+// What the mouse did, at a cell of the terminal (row and column from 0).
+struct MouseEvent {
+  enum class Action {
+    kWheelUp,
+    kWheelDown,
+    kClick,        // the first button, pressed
+    kDoubleClick,  // only where the terminal driver tells one from two clicks
+  };
+  Action action = Action::kClick;
+  int row = 0;
+  int col = 0;
+  bool operator==(const MouseEvent&) const = default;
+};
+
 struct InputEvent {
   enum class Kind {
     kKey,          // `key` holds the key code
+    kMouse,        // `mouse` says what happened where
     kResize,       // the terminal changed size; the core asks size() again
     kNoMoreInput,  // nothing will ever come; a running window ends as with Escape
   };
   Kind kind = Kind::kNoMoreInput;
   TsKey key = 0;
+  MouseEvent mouse;
 };
 
 class LABHOST_SCREEN_API Driver {

@@ -43,15 +43,19 @@ InputEvent HeadlessDriver::next_event() {
   // Only a running window asks for input, right after flushing its screen.
   last_wait_lines_ = lines();
   last_wait_text_ = joined(last_wait_lines_);
-  if (queue_.empty()) return {InputEvent::Kind::kNoMoreInput, 0};
+  if (queue_.empty()) return {InputEvent::Kind::kNoMoreInput, 0, {}};
   const QueuedInput input = queue_.front();
   queue_.pop_front();
-  if (input.kind == InputEvent::Kind::kResize) set_size(input.size.rows, input.size.cols);
-  return {input.kind, input.key};
+  if (input.event.kind == InputEvent::Kind::kResize) set_size(input.size.rows, input.size.cols);
+  return input.event;
 }
 
 void HeadlessDriver::push_key(TsKey key) {
-  queue_.push_back({InputEvent::Kind::kKey, key, {}});
+  queue_.push_back({{InputEvent::Kind::kKey, key, {}}, {}});
+}
+
+void HeadlessDriver::push_mouse(MouseEvent::Action action, int row, int col) {
+  queue_.push_back({{InputEvent::Kind::kMouse, 0, {action, row, col}}, {}});
 }
 
 void HeadlessDriver::push_keys(std::initializer_list<TsKey> keys) {
@@ -63,7 +67,7 @@ void HeadlessDriver::push_text(std::string_view text) {
 }
 
 void HeadlessDriver::push_resize(int rows, int cols) {
-  queue_.push_back({InputEvent::Kind::kResize, 0, {rows, cols}});
+  queue_.push_back({{InputEvent::Kind::kResize, 0, {}}, {rows, cols}});
 }
 
 void HeadlessDriver::set_size(int rows, int cols) {

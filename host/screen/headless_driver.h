@@ -1,6 +1,7 @@
 // A driver without a terminal: a virtual screen that keeps what was flushed,
-// keys from a queue the caller fills, and a record of tones. When the queue
-// runs dry it reports "no more input", so a running window always ends.
+// keys and mouse events from a queue the caller fills, and a record of tones.
+// When the queue runs dry it reports "no more input", so a running window
+// always ends.
 #ifndef HOST_SCREEN_HEADLESS_DRIVER_H
 #define HOST_SCREEN_HEADLESS_DRIVER_H
 
@@ -41,6 +42,8 @@ class LABHOST_SCREEN_API HeadlessDriver final : public Driver {
   void push_keys(std::initializer_list<TsKey> keys);
   // Each byte as a key with no scan code.
   void push_text(std::string_view text);
+  // The mouse at a cell of the virtual terminal.
+  void push_mouse(MouseEvent::Action action, int row, int col);
   // The screen takes this size when the event is read.
   void push_resize(int rows, int cols);
   std::size_t pending_input() const { return queue_.size(); }
@@ -72,9 +75,8 @@ class LABHOST_SCREEN_API HeadlessDriver final : public Driver {
 
  private:
   struct QueuedInput {
-    InputEvent::Kind kind;
-    TsKey key;
-    ScreenSize size;
+    InputEvent event;
+    ScreenSize size;  // of a resize
   };
 
   ScreenSize size_;

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kEscape = 27;
 constexpr int kWaitForEver = -1;
-constexpr int kNoWait = 0;
 
 SCREEN* as_screen(void* screen) {
   return static_cast<SCREEN*>(screen);
@@ -87,10 +86,25 @@ std::optional<std::string> unusable_terminal() {
   return std::nullopt;
 }
 
+// The wheel and the first button. Without click resolution a press acts at
+// once and a double click comes as two clicks; with it, every click would
+// wait for a second one.
+void report_mouse(MouseReporting mouse) {
+  if (mouse == MouseReporting::kOff) {
+    // A report that comes all the same (mouse reporting left on by another
+    // program) is then an unknown sequence, swallowed whole, not a mouse
+    // key whose bytes curses would leave behind as typing.
+    keyok(KEY_MOUSE, FALSE);
+    return;
+  }
+  mousemask(static_cast<mmask_t>(mouse_events_wanted()), nullptr);
+  mouseinterval(0);
+}
+
 }  // namespace
 
 std::unique_ptr<NcursesDriver> NcursesDriver::open(const std::string& host_charset,
-                                                   std::string& error) {
+                                                   std::string& error, MouseReporting mouse) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = "standard input and output are not a terminal";
     return nullptr;
@@ -124,6 +138,7 @@ std::unique_ptr<NcursesDriver> NcursesDriver::open(const std::string& host_chars
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   teach_home_and_end();
+  report_mouse(mouse);
   auto driver = std::unique_ptr<NcursesDriver>(new NcursesDriver(screen, std::move(*glyphs)));
   driver->line_drawing_ = can_draw_lines(codeset);
   return driver;
@@ -205,9 +220,9 @@ void NcursesDriver::beep(std::int32_t, std::int32_t) {
 }
 
 NcursesDriver::Code NcursesDriver::read_code(int timeout_ms) {
-  if (pending_code_) {
-    const Code code = *pending_code_;
-    pending_code_.reset();
+  if (!pending_codes_.empty()) {
+    const Code code = pending_codes_.front();
+    pending_codes_.pop_front();
     return code;
   }
   wtimeout(stdscr, timeout_ms);
@@ -223,35 +238,51 @@ NcursesDriver::Code NcursesDriver::read_code(int timeout_ms) {
 std::optional<TsKey> NcursesDriver::finish_escape() {
   // Curses hands over an escape alone once it knows no key that begins so;
   // whatever is waiting right behind it is the rest of that sequence.
-  EscapeTail tail;
-  Code code = read_code(kNoWait);
-  if (code.value == ERR && !code.wide) return TS_KEY_ESCAPE;
+  EscapeDecoder decoder;
+  EscapeDecoder::Step step = EscapeDecoder::start();
   for (;;) {
-    switch (code.wide ? EscapeTail::Step::kNotPart : tail.feed(code.value)) {
-      case EscapeTail::Step::kEnd:
-        return std::nullopt;
-      case EscapeTail::Step::kNotPart:
-        pending_code_ = code;
-        // A sequence cut short is dropped; an escape with nothing of a
-        // sequence behind it is the Escape key.
-        return tail.started() ? std::nullopt : std::optional<TsKey>(TS_KEY_ESCAPE);
-      case EscapeTail::Step::kMore:
+    const Code code = read_code(step.wait_ms);
+    const bool none = code.value == ERR && !code.wide;
+    step = none ? decoder.timed_out() : decoder.feed(code.value, code.wide);
+    if (step.escape_before_code) pending_codes_.push_back({kEscape, false});
+    if (step.code_is_input) pending_codes_.push_back(code);
+    switch (step.action) {
+      case EscapeDecoder::Step::Action::kRead:
         break;
+      case EscapeDecoder::Step::Action::kKey:
+        return step.key;
+      case EscapeDecoder::Step::Action::kDrop:
+        return std::nullopt;
     }
-    // The terminal sends a sequence in one write; a pause ends it.
-    code = read_code(kEscapeDelayMilliseconds);
-    if (code.value == ERR && !code.wide) return std::nullopt;
   }
+}
+
+void NcursesDriver::read_mouse() {
+  // Reports that came in one read wait in curses' queue behind one KEY_MOUSE,
+  // the newest given first.
+  std::deque<MouseEvent> newest_first;
+  MEVENT event{};
+  while (getmouse(&event) == OK) {
+    if (const auto mouse = mouse_from_curses(event.bstate, event.y, event.x)) {
+      newest_first.push_back(*mouse);
+    }
+  }
+  pending_mouse_.insert(pending_mouse_.end(), newest_first.rbegin(), newest_first.rend());
 }
 
 InputEvent NcursesDriver::next_event() {
   for (;;) {
+    if (!pending_mouse_.empty()) {
+      const MouseEvent mouse = pending_mouse_.front();
+      pending_mouse_.pop_front();
+      return {InputEvent::Kind::kMouse, 0, mouse};
+    }
     errno = 0;
     const Code read = read_code(kWaitForEver);
     if (read.wide) {
       // A character past ASCII is typed as the host byte that holds it.
       if (const auto byte = glyphs_.host_byte(static_cast<wchar_t>(read.value))) {
-        return {InputEvent::Kind::kKey, TsKey{*byte}};
+        return {InputEvent::Kind::kKey, TsKey{*byte}, {}};
       }
       ::beep();
       continue;
@@ -259,16 +290,20 @@ InputEvent NcursesDriver::next_event() {
     const int code = read.value;
     // Waiting for ever, curses answers ERR only for a signal or the end of input.
     if (code == ERR && errno == EINTR) continue;
-    if (code == ERR) return {InputEvent::Kind::kNoMoreInput, 0};
+    if (code == ERR) return {InputEvent::Kind::kNoMoreInput, 0, {}};
     if (code == KEY_RESIZE) {
       repaint_all_ = true;
-      return {InputEvent::Kind::kResize, 0};
+      return {InputEvent::Kind::kResize, 0, {}};
     }
     if (code == kEscape) {
-      if (const auto key = finish_escape()) return {InputEvent::Kind::kKey, *key};
+      if (const auto key = finish_escape()) return {InputEvent::Kind::kKey, *key, {}};
       continue;
     }
-    if (const auto key = key_from_curses(code)) return {InputEvent::Kind::kKey, *key};
+    if (code == KEY_MOUSE) {
+      read_mouse();
+      continue;
+    }
+    if (const auto key = key_from_curses(code)) return {InputEvent::Kind::kKey, *key, {}};
   }
 }
 

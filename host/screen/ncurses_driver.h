@@ -1,11 +1,14 @@
 // The terminal driver: the screen core's cell grid of host bytes shown on a
 // real terminal through ncurses (wide), each byte as its character in the
-// host set, keys read from terminfo with keypad on, typed characters turned
-// back into host bytes, the bell for tones, and a resize reported as such.
+// host set, keys read from terminfo with keypad on (and Escape then a digit
+// for a function key), typed characters turned back into host bytes, the
+// mouse's wheel and first button, the bell for tones, and a resize reported
+// as such.
 #ifndef HOST_SCREEN_NCURSES_DRIVER_H
 #define HOST_SCREEN_NCURSES_DRIVER_H
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,12 +18,12 @@
 #include "host/screen/driver.h"
 #include "host/screen/terminal_colours.h"
 #include "host/screen/terminal_glyphs.h"
+#include "host/screen/terminal_keys.h"
 
 namespace host::screen {
 
-// Escape answers after this long when no sequence follows it: short enough
-// to feel at once, long enough for a terminal's sequence to arrive whole.
-inline constexpr int kEscapeDelayMilliseconds = 25;
+// Whether the terminal reports the mouse to us; off, its own selection works.
+enum class MouseReporting { kOn, kOff };
 
 class NcursesDriver final : public Driver {
  public:
@@ -28,7 +31,8 @@ class NcursesDriver final : public Driver {
   // the locale's (LC_CTYPE, set by the program); the grid's bytes are in
   // `host_charset`. Null, with the reason in `error`, when they are not a
   // terminal curses can drive or iconv knows not the set.
-  static std::unique_ptr<NcursesDriver> open(const std::string& host_charset, std::string& error);
+  static std::unique_ptr<NcursesDriver> open(const std::string& host_charset, std::string& error,
+                                             MouseReporting mouse = MouseReporting::kOn);
   // Gives the terminal back as it was.
   ~NcursesDriver() override;
   NcursesDriver(const NcursesDriver&) = delete;
@@ -52,18 +56,23 @@ class NcursesDriver final : public Driver {
   // The attribute's curses colour pair, made on first use; 0 (the terminal's
   // own colours) once the terminal has no pairs left.
   short pair_for(const CellStyle& style);
-  // One input code: a waiting pushed-back one, else a read that waits
+  // One input code: a pushed-back one, else a read that waits
   // `timeout_ms` (-1: for ever). ERR when nothing came.
   Code read_code(int timeout_ms);
-  // After an escape: the Escape key, or nothing when it began a sequence,
-  // which is then read to its end and dropped.
+  // After an escape: the Escape key or a function key (Escape and a digit),
+  // or nothing when it began a sequence, which is then read to its end and
+  // dropped.
   std::optional<TsKey> finish_escape();
+  // Takes the mouse events curses has waiting; those we act on wait in
+  // pending_mouse_, oldest first.
+  void read_mouse();
 
   void* screen_;  // curses' SCREEN
   ColourSupport support_;
   std::map<std::pair<short, short>, short> pairs_;
   short next_pair_ = 1;
-  std::optional<Code> pending_code_;
+  std::deque<Code> pending_codes_;  // read, and found to be input of their own
+  std::deque<MouseEvent> pending_mouse_;
   TerminalGlyphs glyphs_;
   bool line_drawing_ = false;   // frames in line-drawing characters, else ASCII
   int cursor_visibility_ = -1;  // what curs_set was last told; -1 unknown

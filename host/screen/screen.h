@@ -79,6 +79,10 @@ class Screen {
   // The run loop, as the C interface describes it. A handler answer other
   // than 0 consumes the key. When input is over the handler still sees an
   // Escape, and the run then ends with 0 unless the handler ended it itself.
+  // The mouse acts on the running window only, through the same keys: the
+  // wheel is Up and Down, a click on a line moves there and a click on the
+  // current line (or a double click) is Enter; a window's click handler
+  // takes its clicks instead.
   std::int32_t run(Window& window);
   bool running() const { return active_runs_ > 0; }
   void tone(std::int32_t tone, std::int32_t duration) { driver_->beep(tone, duration); }
@@ -101,6 +105,15 @@ class Screen {
   // What one key does when the handler did not consume it; answers whether
   // the run ends, with its answer in `answer`.
   bool default_key(Window& window, TsKey key, std::int32_t& answer);
+  // One key as the run delivers every key, typed or made from the mouse: the
+  // handler first, then the default keys. Answers whether the run ends.
+  bool deliver_key(Window& window, TsKey key, std::int32_t& answer);
+  // A mouse event as keys (or a click for the window's click handler).
+  bool deliver_mouse(Window& window, const MouseEvent& mouse, std::int32_t& answer);
+  // Moves the cursor to `line` by Up or Down presses, one at a time.
+  bool walk_to_line(Window& window, int line, std::int32_t& answer);
+  // Whether a window drawn after `window` covers the cell.
+  bool covered_above(const Window& window, int row, int col) const;
 
   std::unique_ptr<Driver> driver_;
   CellGrid background_;

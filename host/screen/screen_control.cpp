@@ -5,6 +5,7 @@
 
 #include "host/screen/process_screen.h"
 #include "host/screen/window.h"
+#include "host/screen/window_cells.h"
 
 namespace host::screen {
 
@@ -62,6 +63,19 @@ std::size_t live_menu_count() {
 
 std::string last_definition_error() {
   return process_screen().last_definition_error();
+}
+
+std::optional<int> line_at_cell(const TsWindow* handle, int row, int col) {
+  Screen& screen = process_screen();
+  const Window* window = screen.find_window(handle);
+  if (window == nullptr) return std::nullopt;
+  return line_at(*window, screen.size(), row, col);
+}
+
+void set_click_handler(TsWindow* handle, std::function<bool(int line)> handler) {
+  if (Window* window = process_screen().find_window(handle)) {
+    window->click_handler = std::move(handler);
+  }
 }
 
 WindowInfo window_info(const TsWindow* handle) {

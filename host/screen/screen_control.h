@@ -4,6 +4,7 @@
 #define HOST_SCREEN_SCREEN_CONTROL_H
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,16 @@ LABHOST_SCREEN_API std::optional<LayoutPoint> layout_point(int row, int col);
 LABHOST_SCREEN_API void keep_on_top(const TsWindow* window, bool on_top);
 
 LABHOST_SCREEN_API WindowInfo window_info(const TsWindow* window);
+
+// The window's line drawn at a cell of the screen, as a click there finds it
+// (none: not drawn there, on its frame or prompt line, or an unknown window).
+LABHOST_SCREEN_API std::optional<int> line_at_cell(const TsWindow* window, int row, int col);
+
+// While the window runs, a click on one of its lines goes to `handler` (the
+// line, from 0) instead of being made into keys; an answer of false lets the
+// run make the keys all the same. An empty handler takes the hook away. The
+// handler may end the run (ts_window_end_run) as a key handler may.
+LABHOST_SCREEN_API void set_click_handler(TsWindow* window, std::function<bool(int line)> handler);
 // Why the last menu that broke could not be read ("" if none has).
 LABHOST_SCREEN_API std::string last_definition_error();
 

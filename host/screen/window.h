@@ -5,6 +5,7 @@
 #define HOST_SCREEN_WINDOW_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ class Window {
   // unless it runs itself.
   bool on_top = false;
   TsKeyHandler key_handler = nullptr;
+  // Takes a click on a line in place of the keys the run would make of it;
+  // answers false to let the run make them all the same.
+  std::function<bool(int line)> click_handler;
   WindowColours colours;
 
   // Only the library's stock items are taken; attaching twice changes nothing.

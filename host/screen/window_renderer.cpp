@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/screen/clipped_canvas.h"
+#include "host/screen/window_cells.h"
 
 namespace host::screen {
 namespace {
@@ -49,25 +50,20 @@ std::string field_face(const FieldDefinition& field, const std::string& data) {
 
 void draw_items(ClippedCanvas& canvas, const Window& window, const WindowLayout& layout) {
   const Rect& lines = layout.lines;
-  const long long origin = lines.left - window.view_offset();
   const bool bar = window.has_cursor_bar();
-  int line = 0;
-  for (const MenuItem& item : window.items()) {
+  for_each_drawn_item(window, layout, [&](const MenuItem& item, const ItemPlacement& placement) {
     if (const auto* text = std::get_if<StaticText>(&item)) {
-      if (text->row < lines.height) {
-        canvas.text(lines.top + text->row, origin + text->column, text->text, window.colours.lines,
-                    lines.left, lines.right());
-      }
-      continue;
+      canvas.text(placement.row, placement.column, text->text, window.colours.lines, lines.left,
+                  lines.right());
+      return;
     }
-    const auto& field = std::get<FieldDefinition>(item);
-    const int index = line++;
-    if (index >= window.visible_lines()) continue;
-    const bool highlighted = bar && index == window.current();
-    canvas.text(
-        lines.top + field.row, origin + field.column, field_face(field, window.shown_text(index)),
-        highlighted ? window.colours.current : window.colours.lines, lines.left, lines.right());
-  }
+    const int line = *placement.line;
+    const bool highlighted = bar && line == window.current();
+    canvas.text(placement.row, placement.column,
+                field_face(std::get<FieldDefinition>(item), window.shown_text(line)),
+                highlighted ? window.colours.current : window.colours.lines, lines.left,
+                lines.right());
+  });
 }
 
 void draw_prompt(ClippedCanvas& canvas, const Window& window, const WindowLayout& layout) {

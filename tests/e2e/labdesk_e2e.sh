@@ -254,6 +254,90 @@ for said in "^labdesk: TERM=dumb is a terminal without cursor addressing" "such 
   printed dumb "$said" || fail dumb "the refusal does not say /$said/"
 done
 
+# The mouse, as a terminal reports it: the SGR form (ESC [ < b ; x ; y M)
+# where the pane's terminfo asks for it (kmous=\E[<), else the older one
+# (ESC [ M and three bytes, each 32 more than the button and the column and
+# row from 1). send-keys -H hands the bytes to labdesk as they are, whether
+# tmux has mouse on or not.
+if infocmp -x "$term" 2>/dev/null | grep -q 'kmous=\\E\[<'; then sgr_mouse=1; else sgr_mouse=0; fi
+send_bytes() { keys "$1" -H $(printf '%s' "$2" | od -An -tx1); }
+mouse_report() { # pane button row col (from 0): pressed, and released for button 0
+  if ((sgr_mouse)); then
+    local at="$2;$(($4 + 1));$(($3 + 1))"
+    send_bytes "$1" $'\e'"[<${at}M"
+    [ "$2" = 0 ] && send_bytes "$1" $'\e'"[<${at}m"
+  else
+    local at
+    at=$(printf '%x %x' $((33 + $4)) $((33 + $3)))
+    keys "$1" -H 1b 5b 4d "$(printf '%x' $((32 + $2)))" $at
+    [ "$2" = 0 ] && keys "$1" -H 1b 5b 4d 23 $at
+  fi
+  return 0
+}
+click() { mouse_report "$1" 0 "$2" "$3"; }
+wheel() { # pane up|down notches, turned over the middle of the screen
+  local button=65
+  [ "$2" = up ] && button=64
+  for _ in $(seq "$3"); do mouse_report "$1" $button 12 40; done
+}
+first_id() { row "$1" 4 | grep -oE 'S[0-9]{9}' | head -1; }
+ids_past() { [ "$(first_id "$1")" \> "$2" ]; }
+ids_before() { [ "$(first_id "$1")" \< "$2" ]; }
+cursor_at() { [ "$(cursor "$1")" = "$2" ]; }
+
+step "the mouse: the wheel scrolls a sample list through the store"
+start mouse --tech AMS1
+expect mouse "< Lab desk >" "the form"
+[ "$(tmux_ display -p -t mouse '#{mouse_any_flag}')" = 1 ] ||
+  fail mouse "labdesk did not ask the terminal for mouse reports"
+keys mouse F2
+expect mouse "< Select Sample >" "the sample list"
+top=$(first_id mouse)
+wheel mouse down 10
+poll ids_past mouse "$top" || fail mouse "the wheel did not scroll the list down past $top"
+scrolled=$(first_id mouse)
+wheel mouse up 10
+poll ids_before mouse "$scrolled" || fail mouse "the wheel did not scroll the list back up"
+
+step "the mouse: a click moves the highlight, a click on it chooses it"
+target=9
+[ "$(cursor_row mouse)" = "$target" ] && target=12
+click mouse "$target" 30
+poll cursor_on mouse "$target" || fail mouse "a click on row $target did not move the cursor line there"
+clicked=$(row mouse "$target" | grep -oE 'S[0-9]{9}' | head -1)
+[ -n "$clicked" ] || fail mouse "no sample ID on the clicked line"
+click mouse "$target" 30
+expect_gone mouse "< Select Sample >" "a click on the cursor line chooses it"
+expect mouse "Sample ID +\[$clicked" "the clicked sample in the form"
+
+step "the mouse: a click on a field moves the cursor there"
+click mouse 5 20
+poll cursor_at mouse "5 20" || fail mouse "a click on the PID field's first cell did not move there"
+click mouse 4 24
+poll cursor_at mouse "4 24" || fail mouse "a click into the Sample ID did not put the caret there"
+
+# In one send-keys each, so a loaded machine cannot part them by more than
+# the wait for the digit (the pty test of the driver types them apart).
+step "Escape then a digit: 2 is F2, 0 is F10"
+keys mouse Escape 2
+expect mouse "< Select Sample >" "Escape, 2 opens the list"
+keys mouse Escape
+expect_gone mouse "< Select Sample >" "Escape alone leaves the list"
+keys mouse Escape 0
+poll ended_with mouse 0 || fail mouse "Escape, 0 did not end labdesk with status 0"
+
+step "--no-mouse: the terminal keeps the mouse"
+start nomouse --tech AMS1 --no-mouse
+expect nomouse "< Lab desk >" "the form"
+[ "$(tmux_ display -p -t nomouse '#{mouse_any_flag}')" = 0 ] ||
+  fail nomouse "labdesk asked the terminal for mouse reports"
+# Bytes of a click all the same: they neither move the cursor nor type.
+click nomouse 5 20
+keys nomouse -l "Z"
+expect nomouse "Sample ID +\[Z +\]" "typing on the Sample ID field after the click"
+keys nomouse F10
+poll ended_with nomouse 0 || fail nomouse "labdesk did not end with status 0"
+
 # The patient samples of Fairbanks (00000004): one technician sees the
 # confidential procedures, the other not; both see the same samples.
 sample_page() { # pane

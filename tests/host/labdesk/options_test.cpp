@@ -24,7 +24,9 @@ TEST(Options, TheInteractiveDeskTakesTheSessionOptions) {
   EXPECT_EQ(parsed.options.tech, "BK  ");  // padded to the record's 4
   EXPECT_EQ(parsed.options.context, 0x1A2B3C4Du);
   EXPECT_EQ(parsed.options.library, "x.so");
+  EXPECT_TRUE(parsed.options.mouse);
   EXPECT_EQ(parse({}).options.tech, std::nullopt) << "no --tech: the desk asks";
+  EXPECT_FALSE(parse({"--no-mouse"}).options.mouse);
 }
 
 TEST(Options, EachKindWithItsArguments) {
@@ -133,6 +135,7 @@ TEST(Options, UnusableArgumentsAreRefusedWithTheirReason) {
       {{"--exit-after-open"}, "needs --open KIND"},
       {{"lookup", "sample", "--open", "sample"}, "belongs to the interactive desk"},
       {{"lookup", "sample", "--exit-after-open"}, "belongs to the interactive desk"},
+      {{"lookup", "sample", "--no-mouse"}, "belongs to the interactive desk"},
       {{"lookup", "sample", "--keys", "Down Dwon"}, "unknown key 'Dwon'"},
       {{"lookup", "sample", "--keys", "Tab"}, "unknown key 'Tab'"},
       {{"lookup", "sample", "--patient", "1"}, "does not apply to the sample lookup"},
