@@ -289,7 +289,7 @@ void Desk::show_patient() {
   const std::string head = "Patient   " + patient_->pid + "  ";
   std::string tail;
   if (!patient_->birth_date.empty()) tail += "  born " + patient_->birth_date;
-  if (!patient_->list_text.empty()) tail += "  (" + patient_->list_text + ")";
+  if (!patient_->list_text.empty()) tail += " (" + patient_->list_text + ")";
   // A long name gives way: the list text ("merged into ...") always shows.
   std::string name = patient_->name;
   name.resize(

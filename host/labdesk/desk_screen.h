@@ -22,8 +22,9 @@ enum DeskField : int {
   kVisitField,
 };
 
-// The columns of each of the form's display lines.
-inline constexpr std::size_t kDeskLineWidth = 74;
+// The columns of each of the form's display lines: the frame's inside less
+// the label column.
+inline constexpr std::size_t kDeskLineWidth = 76;
 
 // The form's display lines.
 enum DeskLine : int {

@@ -56,7 +56,7 @@ TEST(HostRecords, TheLibraryFindsEveryFieldAtItsOffset) {
 }
 
 TEST(HostMessages, TextsFitTheLookupsAndTheBufferTheyAreGiven) {
-  for (int number = 1; number <= 8; ++number) {
+  for (int number = 1; number <= 9; ++number) {
     const std::string_view text = host_message(static_cast<HostMessage>(number));
     EXPECT_FALSE(text.empty()) << number;
     EXPECT_LE(text.size(), 40u) << "message " << number << " is cut on the message line";
@@ -67,7 +67,7 @@ TEST(HostMessages, TextsFitTheLookupsAndTheBufferTheyAreGiven) {
   EXPECT_EQ(std::string(text),
             std::string(host_message(HostMessage::kConfidentialRefused).substr(0, 4)));
   EXPECT_EQ(text[5], 'x') << "nothing past the capacity";
-  for (const int32_t unknown : {-1, 8, 1000, INT32_MIN, INT32_MAX}) {
+  for (const int32_t unknown : {-1, 9, 1000, INT32_MIN, INT32_MAX}) {
     host_message_text(unknown, text, sizeof text);
     EXPECT_EQ(std::string(text), "") << unknown;
   }
