@@ -33,6 +33,10 @@ struct Typed {
   std::int32_t length() const { return static_cast<std::int32_t>(text.size()); }
 };
 
+std::string message_of(HostMessage number) {
+  return std::string(host_message(number));
+}
+
 std::string sample_line(const SampleDetails& sample) {
   std::string line = "Sample    " + sample.id;
   line += sample.date.empty() ? "  (undated)" : "  taken " + sample.date;
@@ -74,7 +78,7 @@ void Desk::open(const Options& options) {
       const RememberingCheck check;
       const std::uint32_t patient =
           call_lookup(help, [&] { return run_lookup(options, functions_, records_); });
-      std::string message = std::string(host_message(HostMessage::kNothingChosen));
+      std::string message = message_of(HostMessage::kNothingChosen);
       if (patient != 0) {
         message = take_patient(patient);
       } else if (options.kind == LookupKind::kPatientPid) {
@@ -159,7 +163,7 @@ void Desk::look_up(bool list) {
                    : functions_.lookup_patient_name(records_.context(), typed.pointer(),
                                                     typed.length());
       });
-      std::string message = std::string(host_message(HostMessage::kNothingChosen));
+      std::string message = message_of(HostMessage::kNothingChosen);
       if (patient != 0) {
         message = take_patient(patient);
       } else if (field == kPidField) {
@@ -196,7 +200,7 @@ void Desk::patient_samples(std::int32_t mode, std::uint32_t selector) {
   if (sample == LABLOOKUP_NEW_SAMPLE_UNIQUE) {
     screen_.form().set_field_text(kPatientSampleField, "** NEW SAMPLE **");
     screen_.set_line(kSampleLine, "Sample    a new one, for " + patient_->pid);
-    after_lookup(sample, "Sample", check, std::string(host_message(HostMessage::kNewSample)));
+    after_lookup(sample, "Sample", check, message_of(HostMessage::kNewSample));
     return;
   }
   const auto details = sample != 0 ? read_sample(sample) : std::nullopt;
@@ -205,9 +209,9 @@ void Desk::patient_samples(std::int32_t mode, std::uint32_t selector) {
     screen_.set_line(kSampleLine, sample_line(*details));
   }
   const std::string message =
-      sample == 0 ? std::string(host_message(HostMessage::kNothingChosen))
+      sample == 0 ? message_of(HostMessage::kNothingChosen)
       : details   ? sample_chosen_message(details->id, patient_->pid, patient_->name)
-                  : std::string(host_message(HostMessage::kNotFound));
+                  : message_of(HostMessage::kNotFound);
   after_lookup(sample, "Sample", check, message);
 }
 
@@ -228,9 +232,9 @@ void Desk::visits() {
                      "Visit     " + details->id +
                          (details->date.empty() ? "  (undated)" : "  on " + details->date));
   }
-  const std::string message = visit == 0 ? std::string(host_message(HostMessage::kNothingChosen))
+  const std::string message = visit == 0 ? message_of(HostMessage::kNothingChosen)
                               : details  ? visit_chosen_message(details->id, details->date)
-                                         : std::string(host_message(HostMessage::kNotFound));
+                                         : message_of(HostMessage::kNotFound);
   after_lookup(visit, "Visit", check, message);
 }
 
@@ -258,7 +262,7 @@ void Desk::after_lookup(std::uint32_t chosen, const std::string& what,
 
 std::string Desk::take_sample(std::uint32_t sample) {
   const auto details = read_sample(sample);
-  if (!details) return std::string(host_message(HostMessage::kNotFound));
+  if (!details) return message_of(HostMessage::kNotFound);
   take_patient(details->patient);  // an unreadable patient leaves the sample unnamed
   screen_.form().set_field_text(kSampleField, details->id);
   screen_.set_line(kSampleLine, sample_line(*details));
@@ -269,7 +273,7 @@ std::string Desk::take_sample(std::uint32_t sample) {
 std::string Desk::take_patient(std::uint32_t patient) {
   const bool changed = !patient_ || patient_->unique != patient;
   patient_ = read_patient(patient);
-  if (!patient_) return std::string(host_message(HostMessage::kNotFound));
+  if (!patient_) return message_of(HostMessage::kNotFound);
   if (changed) {
     // What belonged to the patient before does not belong to this one.
     for (const DeskField field : {kSampleField, kPatientSampleField, kVisitField}) {
