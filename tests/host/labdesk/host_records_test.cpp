@@ -77,5 +77,23 @@ TEST(HostMessages, TextsFitTheLookupsAndTheBufferTheyAreGiven) {
   host_message_text(0, nullptr, 10);  // no buffer: nothing to do, no crash
 }
 
+TEST(HostMessages, MessagesThatNameRecordsAreEscapedAndFitTheMessageLine) {
+  const std::string long_name = "Castellano-" + std::string(40, 'x') + ", Rosa";
+  const std::string messages[] = {
+      sample_chosen_message("S250000100", "00000006", "Zz\x1b[2J" + long_name),
+      patient_chosen_message("00000006", "Zz\x1b[2J" + long_name, "merged into 00000005"),
+      not_listed_message("00000005\x1b", std::string(20, 'm')),
+  };
+  for (const std::string& message : messages) {
+    EXPECT_LE(message.size(), 80u) << message;
+    EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
+  }
+  EXPECT_EQ(messages[0].substr(0, 55), " Sample S250000100 chosen: patient 00000006 Zz\\x1b[2JCa");
+  EXPECT_EQ(not_listed_message("00000005", ""), " 00000005 is not listed ");
+  EXPECT_EQ(visit_chosen_message("V00000001", ""), " Visit V00000001 chosen: undated ");
+  EXPECT_EQ(sample_chosen_message("S250000100", "", ""), " Sample S250000100 chosen ")
+      << "a patient that cannot be read is left out";
+}
+
 }  // namespace
 }  // namespace labdesk
