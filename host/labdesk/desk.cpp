@@ -1,7 +1,10 @@
 // The desk's keys and lookups.
 #include "host/labdesk/desk.h"
 
+#include <algorithm>
+
 #include "host/labdesk/host_messages.h"
+#include "host/labdesk/nothing_chosen.h"
 #include "host/labdesk/scripted_mode.h"
 #include "host/screen/function_keys.h"
 #include "hostapi/text_screen.h"
@@ -30,6 +33,10 @@ struct Typed {
   std::int32_t length() const { return static_cast<std::int32_t>(text.size()); }
 };
 
+std::string message_of(HostMessage number) {
+  return std::string(host_message(number));
+}
+
 std::string sample_line(const SampleDetails& sample) {
   std::string line = "Sample    " + sample.id;
   line += sample.date.empty() ? "  (undated)" : "  taken " + sample.date;
@@ -40,7 +47,12 @@ std::string sample_line(const SampleDetails& sample) {
 }  // namespace
 
 Desk::Desk(DeskScreen& screen, const LookupFunctions& functions, const HostRecords& records)
-    : screen_(screen), functions_(functions), records_(records) {
+    : screen_(screen),
+      functions_(functions),
+      records_(records),
+      id_formats_(read_desk_id_formats()) {
+  screen_.form().set_field_rule(kSampleField, kSampleIdRule);
+  screen_.form().set_field_rule(kPidField, pid_rule(id_formats_.patient));
   show_marked();
 }
 
@@ -49,27 +61,39 @@ void Desk::run() {
 }
 
 void Desk::open(const Options& options) {
+  const std::string_view help = list_help(options);
   switch (options.kind) {
     case LookupKind::kSample: {
       const RememberingCheck check;
-      const std::uint32_t sample = run_lookup(options, functions_, records_);
-      after_lookup(sample, "Sample", check);
-      if (sample != 0) take_sample(sample);
+      const std::uint32_t sample =
+          call_lookup(help, [&] { return run_lookup(options, functions_, records_); });
+      after_lookup(sample, "Sample", check,
+                   sample != 0 ? take_sample(sample)
+                               : no_sample_chosen_message(options.text, id_formats_.sample,
+                                                          options.include_marked));
       return;
     }
     case LookupKind::kPatientName:
     case LookupKind::kPatientPid: {
       const RememberingCheck check;
-      const std::uint32_t patient = run_lookup(options, functions_, records_);
-      after_lookup(patient, "Patient", check);
-      if (patient != 0) take_patient(patient);
+      const std::uint32_t patient =
+          call_lookup(help, [&] { return run_lookup(options, functions_, records_); });
+      std::string message = message_of(HostMessage::kNothingChosen);
+      if (patient != 0) {
+        message = take_patient(patient);
+      } else if (options.kind == LookupKind::kPatientPid) {
+        message = no_patient_chosen_message(options.text, id_formats_.patient);
+      }
+      after_lookup(patient, "Patient", check, message);
       return;
     }
     case LookupKind::kPatientSample:
     case LookupKind::kVisit:
       // These lists belong to a patient on the form, as on the desk's own keys.
-      take_patient(options.patient);
-      if (!patient_) return;  // take_patient has said so
+      if (const std::string refused = take_patient(options.patient); !patient_) {
+        screen_.set_message(refused);
+        return;
+      }
       if (options.kind == LookupKind::kVisit) {
         visits();
       } else {
@@ -120,22 +144,32 @@ void Desk::look_up(bool list) {
   const RememberingCheck check;
   switch (field) {
     case kSampleField: {
-      const std::uint32_t sample =
-          functions_.lookup_sample(records_.context(), include_marked_ ? 1 : 0, typed.pointer(),
-                                   typed.length(), search_first);
-      after_lookup(sample, "Sample", check);
-      if (sample != 0) take_sample(sample);
+      const std::uint32_t sample = call_lookup(list_help_line(include_marked_), [&] {
+        return functions_.lookup_sample(records_.context(), include_marked_ ? 1 : 0,
+                                        typed.pointer(), typed.length(), search_first);
+      });
+      after_lookup(sample, "Sample", check,
+                   sample != 0
+                       ? take_sample(sample)
+                       : no_sample_chosen_message(typed.text, id_formats_.sample, include_marked_));
       return;
     }
     case kPidField:
     case kNameField: {
-      const std::uint32_t patient =
-          field == kPidField
-              ? functions_.lookup_patient_PID(records_.context(), typed.pointer(), typed.length(),
-                                              search_first)
-              : functions_.lookup_patient_name(records_.context(), typed.pointer(), typed.length());
-      after_lookup(patient, "Patient", check);
-      if (patient != 0) take_patient(patient);
+      const std::uint32_t patient = call_lookup(list_help_line(false), [&] {
+        return field == kPidField
+                   ? functions_.lookup_patient_PID(records_.context(), typed.pointer(),
+                                                   typed.length(), search_first)
+                   : functions_.lookup_patient_name(records_.context(), typed.pointer(),
+                                                    typed.length());
+      });
+      std::string message = message_of(HostMessage::kNothingChosen);
+      if (patient != 0) {
+        message = take_patient(patient);
+      } else if (field == kPidField) {
+        message = no_patient_chosen_message(typed.text, id_formats_.patient);
+      }
+      after_lookup(patient, "Patient", check, message);
       return;
     }
     case kPatientSampleField:
@@ -160,20 +194,25 @@ void Desk::patient_samples(std::int32_t mode, std::uint32_t selector) {
   }
   screen_.set_message("");
   const RememberingCheck check;
-  const std::uint32_t sample =
-      functions_.lookup_patient_sample(records_.context(), patient_->unique, selector, mode);
-  after_lookup(sample, "Sample", check);
+  const std::uint32_t sample = call_lookup(list_help_line(selector != kWithoutMarked), [&] {
+    return functions_.lookup_patient_sample(records_.context(), patient_->unique, selector, mode);
+  });
   if (sample == LABLOOKUP_NEW_SAMPLE_UNIQUE) {
     screen_.form().set_field_text(kPatientSampleField, "** NEW SAMPLE **");
     screen_.set_line(kSampleLine, "Sample    a new one, for " + patient_->pid);
-    screen_.set_message(host_message(HostMessage::kNewSample));
+    after_lookup(sample, "Sample", check, message_of(HostMessage::kNewSample));
     return;
   }
-  if (sample == 0) return;
-  const auto details = read_sample(sample);
-  if (!details) return;
-  screen_.form().set_field_text(kPatientSampleField, details->id);
-  screen_.set_line(kSampleLine, sample_line(*details));
+  const auto details = sample != 0 ? read_sample(sample) : std::nullopt;
+  if (details) {
+    screen_.form().set_field_text(kPatientSampleField, details->id);
+    screen_.set_line(kSampleLine, sample_line(*details));
+  }
+  const std::string message =
+      sample == 0 ? message_of(HostMessage::kNothingChosen)
+      : details   ? sample_chosen_message(details->id, patient_->pid, patient_->name)
+                  : message_of(HostMessage::kNotFound);
+  after_lookup(sample, "Sample", check, message);
 }
 
 void Desk::visits() {
@@ -183,15 +222,20 @@ void Desk::visits() {
   }
   screen_.set_message("");
   const RememberingCheck check;
-  const std::uint32_t visit = functions_.lookup_patient_visit(records_.context(), patient_->unique);
-  after_lookup(visit, "Visit", check);
-  if (visit == 0) return;
-  const auto details = read_visit(patient_->unique, visit);
-  if (!details) return;
-  screen_.form().set_field_text(kVisitField, details->id);
-  screen_.set_line(kVisitLine,
-                   "Visit     " + details->id +
-                       (details->date.empty() ? "  (undated)" : "  on " + details->date));
+  const std::uint32_t visit = call_lookup(list_help_line(false), [&] {
+    return functions_.lookup_patient_visit(records_.context(), patient_->unique);
+  });
+  const auto details = visit != 0 ? read_visit(patient_->unique, visit) : std::nullopt;
+  if (details) {
+    screen_.form().set_field_text(kVisitField, details->id);
+    screen_.set_line(kVisitLine,
+                     "Visit     " + details->id +
+                         (details->date.empty() ? "  (undated)" : "  on " + details->date));
+  }
+  const std::string message = visit == 0 ? message_of(HostMessage::kNothingChosen)
+                              : details  ? visit_chosen_message(details->id, details->date)
+                                         : message_of(HostMessage::kNotFound);
+  after_lookup(visit, "Visit", check, message);
 }
 
 void Desk::toggle_marked() {
@@ -199,39 +243,37 @@ void Desk::toggle_marked() {
   show_marked();
 }
 
+std::uint32_t Desk::call_lookup(std::string_view help,
+                                const std::function<std::uint32_t()>& lookup) {
+  const HelpScope scope(screen_, help);
+  return lookup();
+}
+
 void Desk::after_lookup(std::uint32_t chosen, const std::string& what,
-                        const RememberingCheck& check) {
+                        const RememberingCheck& check, const std::string& message) {
   screen_.draw();
   if (const auto failure = check.failure(); failure && chosen != 0) {
     screen_.set_message(not_remembered_message(what, *failure));
     return;
   }
   if (!screen_.message().empty()) return;  // the lookup's own message stands
-  if (chosen == 0) {
-    screen_.set_message(host_message(HostMessage::kNothingChosen));
-  } else if (chosen != LABLOOKUP_NEW_SAMPLE_UNIQUE) {
-    screen_.set_message(" " + what + " chosen: unique id " + std::to_string(chosen) + " ");
-  }
+  screen_.set_message(message);
 }
 
-void Desk::take_sample(std::uint32_t sample) {
+std::string Desk::take_sample(std::uint32_t sample) {
   const auto details = read_sample(sample);
-  if (!details) {
-    screen_.set_message(host_message(HostMessage::kNotFound));
-    return;
-  }
-  take_patient(details->patient);
+  if (!details) return message_of(HostMessage::kNotFound);
+  take_patient(details->patient);  // an unreadable patient leaves the sample unnamed
   screen_.form().set_field_text(kSampleField, details->id);
   screen_.set_line(kSampleLine, sample_line(*details));
+  return patient_ ? sample_chosen_message(details->id, patient_->pid, patient_->name)
+                  : sample_chosen_message(details->id, "", "");
 }
 
-void Desk::take_patient(std::uint32_t patient) {
+std::string Desk::take_patient(std::uint32_t patient) {
   const bool changed = !patient_ || patient_->unique != patient;
   patient_ = read_patient(patient);
-  if (!patient_) {
-    screen_.set_message(host_message(HostMessage::kNotFound));
-    return;
-  }
+  if (!patient_) return message_of(HostMessage::kNotFound);
   if (changed) {
     // What belonged to the patient before does not belong to this one.
     for (const DeskField field : {kSampleField, kPatientSampleField, kVisitField}) {
@@ -241,15 +283,22 @@ void Desk::take_patient(std::uint32_t patient) {
     screen_.set_line(kVisitLine, "");
   }
   show_patient();
+  return patient_chosen_message(patient_->pid, patient_->name, patient_->list_text);
 }
 
 void Desk::show_patient() {
   TextForm& form = screen_.form();
   form.set_field_text(kPidField, patient_->pid);
   form.set_field_text(kNameField, patient_->name);
-  std::string line = "Patient   " + patient_->pid + "  " + patient_->name;
-  if (!patient_->birth_date.empty()) line += "  born " + patient_->birth_date;
-  screen_.set_line(kPatientLine, line);
+  const std::string head = "Patient   " + patient_->pid + "  ";
+  std::string tail;
+  if (!patient_->birth_date.empty()) tail += "  born " + patient_->birth_date;
+  if (!patient_->list_text.empty()) tail += " (" + patient_->list_text + ")";
+  // A long name gives way: the list text ("merged into ...") always shows.
+  std::string name = patient_->name;
+  name.resize(
+      std::min(name.size(), kDeskLineWidth - std::min(kDeskLineWidth, head.size() + tail.size())));
+  screen_.set_line(kPatientLine, head + name + tail);
 }
 
 void Desk::show_marked() {

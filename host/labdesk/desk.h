@@ -4,9 +4,12 @@
 #define HOST_LABDESK_DESK_H
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "host/labdesk/desk_id_format.h"
 #include "host/labdesk/desk_screen.h"
 #include "host/labdesk/host_records.h"
 #include "host/labdesk/library_loader.h"
@@ -18,7 +21,8 @@ namespace labdesk {
 
 class Desk {
  public:
-  // The screen must be drawn and the records must name its message window.
+  // The screen must be drawn and the records must name its message window;
+  // the store must be configured (the ID fields take what its formats ask).
   Desk(DeskScreen& screen, const LookupFunctions& functions, const HostRecords& records);
 
   // Runs the form until F10, or until the input ends.
@@ -37,18 +41,23 @@ class Desk {
   void visits();
   void toggle_marked();
 
-  // A lookup's window has closed: redraw, and say what came of it unless
-  // the lookup left a message of its own. A choice the store could not
-  // remember (`check`, taken before the lookup) is said so above all.
-  void after_lookup(std::uint32_t chosen, const std::string& what, const RememberingCheck& check);
-  void take_sample(std::uint32_t sample);
-  void take_patient(std::uint32_t patient);
+  // Calls `lookup` with the pick list's keys on the help line.
+  std::uint32_t call_lookup(std::string_view help, const std::function<std::uint32_t()>& lookup);
+  // A lookup's window has closed: redraw, and say `message` unless the
+  // lookup left a message of its own. A choice the store could not remember
+  // (`check`, taken before the lookup) is said so above all; `what` names it.
+  void after_lookup(std::uint32_t chosen, const std::string& what, const RememberingCheck& check,
+                    const std::string& message);
+  // The chosen record into the form; answer the message that names it.
+  std::string take_sample(std::uint32_t sample);
+  std::string take_patient(std::uint32_t patient);
   void show_patient();
   void show_marked();
 
   DeskScreen& screen_;
   const LookupFunctions& functions_;
   const HostRecords& records_;
+  DeskIdFormats id_formats_;
   std::optional<PatientDetails> patient_;
   bool include_marked_ = true;
 };

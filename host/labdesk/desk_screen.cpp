@@ -17,7 +17,7 @@ constexpr int kHelpRow = 24;
 constexpr int kLabelColumn = 2;
 constexpr int kFieldColumn = 19;
 constexpr int kIdWidth = 20;
-constexpr int kDisplayWidth = 74;
+constexpr int kDisplayWidth = static_cast<int>(kDeskLineWidth);
 
 FormLayout header_layout() {
   FormLayout layout;
@@ -84,7 +84,7 @@ DeskScreen::DeskScreen() : header_(header_layout()), form_(form_layout()), help_
   // cursor's row and the message.
   host::screen::pin_rows({kMessageRow, kHelpRow});
   if (ok()) {
-    help_.set_display(0, kHelpLine);
+    set_help(kHelpLine);
     host::screen::keep_on_top(help_.window(), true);
   }
 }
@@ -105,7 +105,17 @@ void DeskScreen::set_message(std::string_view text) {
 }
 
 void DeskScreen::set_line(DeskLine line, std::string_view text) {
-  form_.set_display(line, visible_host_text(text));
+  std::string shown = visible_host_text(text);
+  if (shown.size() > kDeskLineWidth) shown.resize(kDeskLineWidth);
+  form_.set_display(line, shown);
+}
+
+void DeskScreen::set_help(std::string_view text) {
+  help_.set_display(0, text);
+}
+
+std::string DeskScreen::help() const {
+  return help_.display_text(0);
 }
 
 std::string DeskScreen::message() const {
@@ -116,6 +126,10 @@ void DeskScreen::draw() {
   header_.draw();
   form_.draw();
   help_.draw();
+}
+
+std::string_view list_help_line(bool offers_marked) {
+  return offers_marked ? kMarkedListHelpLine : kListHelpLine;
 }
 
 std::string header_text(std::string_view technician, std::uint32_t context) {

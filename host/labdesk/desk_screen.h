@@ -22,6 +22,10 @@ enum DeskField : int {
   kVisitField,
 };
 
+// The columns of each of the form's display lines: the frame's inside less
+// the label column.
+inline constexpr std::size_t kDeskLineWidth = 76;
+
 // The form's display lines.
 enum DeskLine : int {
   kPatientLine,
@@ -31,8 +35,21 @@ enum DeskLine : int {
   kDatabaseLine,
 };
 
+// The help line's texts, one for each moment: the form, a pick list (a
+// sample list that offers marked samples says how they show: their date in
+// brackets), the login window. Escape then a digit is that function key
+// (0 for F10), for terminals that send none.
+inline constexpr std::size_t kHelpWidth = 80;
 inline constexpr std::string_view kHelpLine =
-    "F2 list  Enter find  F3/F4 one/new sample  F7 marked  F9 pick in lists  F10 quit";
+    "F2 list  Enter find  F3/F4 one/new  F7 marked  F10 quit  Esc+digit = F-key";
+inline constexpr std::string_view kListHelpLine =
+    "Up Down PgUp PgDn Home End move  Left Right scroll  Enter/F9 choose  Esc leave";
+inline constexpr std::string_view kMarkedListHelpLine =
+    "Up Down PgUp PgDn Home End Left Right  Enter/F9 choose  Esc leave  (date)=marked";
+inline constexpr std::string_view kLoginHelpLine =
+    "Enter logs in  Up/Down: code or password  F10 or Esc leaves labdesk";
+static_assert(kHelpLine.size() <= kHelpWidth && kListHelpLine.size() <= kHelpWidth &&
+              kMarkedListHelpLine.size() <= kHelpWidth && kLoginHelpLine.size() <= kHelpWidth);
 
 // Laid out for 80x25 on any terminal: the screen shows it centred on a larger
 // one and round the cursor on a smaller one, the message line and (room
@@ -57,6 +74,11 @@ class DeskScreen {
   TextForm& form() { return form_; }
   void set_line(DeskLine line, std::string_view text);
 
+  // The help line (row 24): kHelpLine until another text is set.
+  TsWindow* help_window() const { return help_.window(); }
+  void set_help(std::string_view text);
+  std::string help() const;
+
   // Draws every window again, over whatever a closed window left.
   void draw();
 
@@ -64,6 +86,23 @@ class DeskScreen {
   TextForm header_;
   TextForm form_;
   TextForm help_;
+};
+
+// The help line while a pick list is open: a sample list that offers marked
+// samples shows how they look.
+std::string_view list_help_line(bool offers_marked);
+
+// Another window's help on the help line for the span of the object (a
+// lookup's pick list, the login); the form's comes back however that ends.
+class HelpScope {
+ public:
+  HelpScope(DeskScreen& screen, std::string_view text) : screen_(screen) { screen_.set_help(text); }
+  ~HelpScope() { screen_.set_help(kHelpLine); }
+  HelpScope(const HelpScope&) = delete;
+  HelpScope& operator=(const HelpScope&) = delete;
+
+ private:
+  DeskScreen& screen_;
 };
 
 // " labdesk   BKL2 Benjamin K. Lee: ...   Context 1A2B3C4D", padded to the

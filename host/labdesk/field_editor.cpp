@@ -18,6 +18,21 @@ bool is_typing(TsKey key) {
 
 }  // namespace
 
+std::optional<char> apply_rule(CharacterRule rule, char typed) {
+  // ASCII only: a host byte past it is a letter of the host's set, which
+  // the locale's toupper would not know.
+  switch (rule) {
+    case CharacterRule::kAnyPrintable:
+      return typed;
+    case CharacterRule::kUpperCase:
+      return typed >= 'a' && typed <= 'z' ? static_cast<char>(typed - 'a' + 'A') : typed;
+    case CharacterRule::kDigits:
+      if (typed >= '0' && typed <= '9') return typed;
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 FieldEditor::FieldEditor(int width, bool editable)
     : width_(std::max(width, 1)), editable_(editable) {
   text_.reserve(static_cast<std::size_t>(width_));
@@ -29,6 +44,7 @@ FieldEditor::FieldEditor(FieldEditor&& other) noexcept
     : width_(other.width_),
       editable_(other.editable_),
       overwrite_(other.overwrite_),
+      rule_(other.rule_),
       caret_(other.caret_) {
   text_.reserve(static_cast<std::size_t>(width_));
   text_.assign(other.text_);
@@ -91,7 +107,9 @@ FieldEditor::Outcome FieldEditor::handle(TsKey key) {
   }
   if (!is_typing(key)) return Outcome::kNotEditing;
   if (!editable_) return Outcome::kRefused;
-  const char ch = static_cast<char>(key);
+  const std::optional<char> taken = apply_rule(rule_, static_cast<char>(key));
+  if (!taken) return Outcome::kRefused;
+  const char ch = *taken;
   if (overwrite_ && caret_ < length) {
     text_[static_cast<std::size_t>(caret_)] = ch;
   } else if (length < width_) {

@@ -3,6 +3,7 @@
 #ifndef HOST_LABDESK_FIELD_EDITOR_H
 #define HOST_LABDESK_FIELD_EDITOR_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,12 +11,24 @@
 
 namespace labdesk {
 
+// What a field takes of the characters typed into it.
+enum class CharacterRule {
+  kAnyPrintable,  // every character as typed
+  kUpperCase,     // a to z go in as A to Z, the rest as typed
+  kDigits,        // 0 to 9 only
+};
+
+// The character that goes in when `typed` is typed under `rule`; none when
+// the rule refuses it.
+std::optional<char> apply_rule(CharacterRule rule, char typed);
+
 class FieldEditor {
  public:
   enum class Outcome {
     kNotEditing,  // not an editing key: someone else's
     kEdited,      // the key was taken (the text or the caret may have changed)
-    kRefused,     // an editing key that cannot apply: the field is full or read-only
+    kRefused,     // an editing key that cannot apply: the field is full or read-only,
+                  // or its rule refuses the character
   };
 
   // `width` characters at most (at least 1); a read-only field takes no typing.
@@ -29,6 +42,8 @@ class FieldEditor {
   FieldEditor& operator=(const FieldEditor&) = delete;
 
   Outcome handle(TsKey key);
+  // Applies to what is typed from now on; set_text is not checked.
+  void set_rule(CharacterRule rule) { rule_ = rule; }
 
   // Cut to the width; the caret goes to the end.
   void set_text(std::string_view text);
@@ -48,6 +63,7 @@ class FieldEditor {
   int width_;
   bool editable_;
   bool overwrite_ = false;
+  CharacterRule rule_ = CharacterRule::kAnyPrintable;
   std::string text_;
   int caret_ = 0;
 };

@@ -80,9 +80,12 @@ int run_desk(const Options& options, const LookupFunctions& functions, HostRecor
   screen.set_line(kDatabaseLine,
                   host_text_of_utf8("Database  " + session.database(), host_charset));
   screen.set_message(host_text_of_utf8(notice, host_charset));
-  screen.draw();
-
-  const std::optional<LoggedIn> in = log_in(options, session, lockout);
+  std::optional<LoggedIn> in;
+  {
+    const HelpScope help(screen, kLoginHelpLine);
+    screen.draw();
+    in = log_in(options, session, lockout);
+  }
   if (!in) return 0;
   const std::string& tech = in->technician.code;
   records.set_tech_code(tech);

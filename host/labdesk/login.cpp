@@ -6,6 +6,7 @@
 
 #include "host/labdesk/desk_screen.h"
 #include "host/labdesk/desk_text.h"
+#include "host/labdesk/host_messages.h"
 #include "host/labdesk/login_check.h"
 #include "host/labdesk/text_form.h"
 #include "host/screen/function_keys.h"
@@ -81,6 +82,13 @@ class LoginWindow {
 
   void enter() {
     const std::string code = typed_code(form_);
+    // No code is no attempt: nothing to check, nothing counted.
+    if (code.find_first_not_of(' ') == std::string::npos) {
+      form_.wipe_field(kPasswordField);
+      form_.set_prompt(host_message(HostMessage::kTypeTechnicianCode));
+      form_.focus(kCodeField);
+      return;
+    }
     PasswordNeed need = PasswordNeed::kUnknownCode;
     try {
       need = password_need(code);

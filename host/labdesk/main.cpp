@@ -146,11 +146,14 @@ int main(int argc, char** argv) {
   const labdesk::ParsedOptions parsed = labdesk::parse_options(arguments);
   if (!parsed.error.empty()) {
     say(parsed.error);
-    std::fputs("(labdesk --help shows the usage)\n", stderr);
+    std::fputs(parsed.options.scripted ? "(labdesk lookup --help shows its usage)\n"
+                                       : "(labdesk --help shows the usage)\n",
+               stderr);
     return kUnusable;
   }
   if (parsed.options.help) {
-    std::fputs(labdesk::usage_text(), stdout);
+    std::fputs(parsed.options.scripted ? labdesk::lookup_usage_text() : labdesk::usage_text(),
+               stdout);
     return 0;
   }
   try {

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <set>
+#include <string>
 
 #include "host/labdesk/key_names.h"
 #include "host/store/store_config.h"
@@ -80,6 +81,10 @@ class Parser {
     ParsedOptions parsed;
     if (!arguments_.empty() && arguments_[0] == "lookup") {
       parsed.options.scripted = true;
+      if (arguments_.size() >= 2 && is_help(arguments_[1])) {
+        parsed.options.help = true;
+        return parsed;
+      }
       if (arguments_.size() < 2 || arguments_[1].starts_with("-")) {
         parsed.error = "lookup needs a KIND: " + kind_names();
         return parsed;
@@ -100,6 +105,8 @@ class Parser {
   }
 
  private:
+  static bool is_help(std::string_view option) { return option == "--help" || option == "-h"; }
+
   static std::string kind_names() {
     std::string names;
     for (const KindName& kind : kKinds) {
@@ -142,7 +149,7 @@ class Parser {
     if (!option.starts_with("-")) return "unexpected argument '" + std::string(option) + "'";
     if (!seen_.insert(option).second) return std::string(option) + " is given twice";
 
-    if (option == "--help" || option == "-h") {
+    if (is_help(option)) {
       options.help = true;
       return "";
     }
@@ -233,6 +240,10 @@ class Parser {
       }
       if (auto error = value_of(option, value); !error.empty()) return error;
       const auto number = parse_number<uint32_t>(value);
+      // A patient's unique id is never 0, which names none.
+      if (patient && (!number || *number == 0)) {
+        return "--patient: a patient's unique id, 1 to 4294967295, not " + std::string(value);
+      }
       if (!number) {
         return std::string(option) + ": not a number from 0 to 4294967295: " + std::string(value);
       }
@@ -297,46 +308,77 @@ std::string_view kind_name(LookupKind kind) {
   return "";
 }
 
+namespace {
+
+// After "usage: labdesk " or as many blanks.
+constexpr const char* kLookupSynopsis =
+    "lookup KIND --tech CODE [--password-stdin] [--db PATH]\n"
+    "                           [--context HEX] [--library PATH]\n"
+    "                           [--text TEXT] [--search-first] [--include-marked]\n"
+    "                           [--patient UNIQUE] [--selector N] [--mode N]\n"
+    "                           [--keys \"KEY KEY ...\"] [--screen]\n";
+
+constexpr const char* kLookupHelp =
+    "'labdesk lookup' runs one lookup on a virtual 80x25 screen, pressing the\n"
+    "--keys, and prints 'result N' (the chosen unique id, 0 for none) last.\n"
+    "\n"
+    "KIND and its own options:\n"
+    "  sample          --text --search-first --include-marked\n"
+    "  patient-name    --text\n"
+    "  patient-pid     --text --search-first\n"
+    "  patient-sample  --patient (required) --selector --mode\n"
+    "  visit           --patient (required)\n"
+    "--text: what was typed (without it, nothing was: the list starts at the\n"
+    "     remembered choice). --search-first: the record with that ID at once,\n"
+    "     else the list. --include-marked: marked samples in the list.\n"
+    "--patient: the patient's unique id, 1 to 4294967295.\n"
+    "--selector: 1 leaves marked samples out, 0 offers them all.\n"
+    "--mode: 0 the list of the patient's samples; 1 the same, but a patient with\n"
+    "     exactly one sample gives it at once, without a list; 2 the list with a\n"
+    "     new-sample line first (result 4294967295), also with no samples.\n"
+    "KEY: Up Down PgUp PgDn Home End Left Right Enter Esc Bksp Ins Del Sel2,\n"
+    "     or one printable character. --screen prints the screen as it stood\n"
+    "     when the lookup last waited for a key.\n"
+    "--tech: the technician the lookup runs as, a code of the file; --tech ''\n"
+    "     runs it as no technician. For a technician with a password,\n"
+    "     --password-stdin reads it as one line of standard input, counted\n"
+    "     against the login's lock.\n"
+    "Exit status 0, also when nothing was chosen; 2: unusable arguments,\n"
+    "database or library, an unknown --tech, a login refused.\n";
+
+}  // namespace
+
 const char* usage_text() {
-  return "usage: labdesk [--db PATH] [--tech CODE] [--context HEX] [--library PATH]\n"
-         "               [--no-mouse] [--open KIND [KIND's options] [--exit-after-open]]\n"
-         "       labdesk lookup KIND --tech CODE [--password-stdin] [--db PATH] [--context HEX]\n"
-         "                           [--library PATH]\n"
-         "                           [--text TEXT] [--search-first] [--include-marked]\n"
-         "                           [--patient UNIQUE] [--selector N] [--mode N]\n"
-         "                           [--keys \"KEY KEY ...\"] [--screen]\n"
-         "\n"
-         "Without a command, labdesk is the data-entry desk in this terminal. With\n"
-         "'lookup', it runs one lookup on a virtual 80x25 screen, pressing the --keys,\n"
-         "and prints 'result N' (the chosen unique id, 0 for none) as its last line.\n"
-         "--open KIND opens that lookup on the desk at its start (its options follow\n"
-         "it); the desk goes on once it closes, or ends with --exit-after-open.\n"
-         "The desk takes the mouse where the terminal reports it (the wheel scrolls,\n"
-         "a click moves there, a click on the current line chooses it); --no-mouse\n"
-         "leaves the mouse to the terminal, for its own selection.\n"
-         "\n"
-         "KIND and its own options:\n"
-         "  sample          --text --search-first --include-marked\n"
-         "  patient-name    --text\n"
-         "  patient-pid     --text --search-first\n"
-         "  patient-sample  --patient (required) --selector --mode\n"
-         "  visit           --patient (required)\n"
-         "KEY: Up Down PgUp PgDn Home End Left Right Enter Esc Bksp Ins Del Sel2,\n"
-         "     or one printable character. --screen prints the screen as it stood\n"
-         "     when the lookup last waited for a key.\n"
-         "\n"
-         "--db: the host database (else LABDESK_DB, else the demo database in\n"
-         "$XDG_DATA_HOME/labdesk/demo.db, made on first use). --context: the working\n"
-         "context in hexadecimal (else LABDESK_CONTEXT).\n"
-         "\n"
-         "--tech: the technician, a code of the file. The desk asks for one in its login\n"
-         "window when it is not given, and for the password of one that has a password\n"
-         "(three failures in a row lock this context's login for 30 s, then 60 s, 120 s\n"
-         "... up to 15 min). 'labdesk lookup' needs --tech: --tech '' runs it as no\n"
-         "technician; for a technician with a password, --password-stdin reads the\n"
-         "password as one line of standard input, counted against the same lock.\n"
-         "Exit status 2: unusable arguments, database or library, an unknown --tech, a\n"
-         "login refused.\n";
+  static const std::string text =
+      std::string(
+          "usage: labdesk [--db PATH] [--tech CODE] [--context HEX] [--library PATH]\n"
+          "               [--no-mouse] [--open KIND [KIND's options] [--exit-after-open]]\n"
+          "       labdesk ") +
+      kLookupSynopsis +
+      "\n"
+      "Without a command, labdesk is the data-entry desk in this terminal.\n"
+      "--open KIND opens that lookup on the desk at its start (its options follow\n"
+      "it); the desk goes on once it closes, or ends with --exit-after-open.\n"
+      "The desk takes the mouse where the terminal reports it (the wheel scrolls,\n"
+      "a click moves there, a click on the current line chooses it); --no-mouse\n"
+      "leaves the mouse to the terminal, for its own selection.\n"
+      "\n"
+      "--db: the host database (else LABDESK_DB, else the demo database in\n"
+      "$XDG_DATA_HOME/labdesk/demo.db, made on first use). --context: the working\n"
+      "context in hexadecimal (else LABDESK_CONTEXT).\n"
+      "--tech: the technician, a code of the file. The desk asks for one in its login\n"
+      "window when it is not given, and for the password of one that has a password\n"
+      "(three failures in a row lock this context's login for 30 s, then 60 s, 120 s\n"
+      "... up to 15 min).\n"
+      "\n" +
+      kLookupHelp;
+  return text.c_str();
+}
+
+const char* lookup_usage_text() {
+  static const std::string text =
+      std::string("usage: labdesk ") + kLookupSynopsis + "\n" + kLookupHelp;
+  return text.c_str();
 }
 
 }  // namespace labdesk

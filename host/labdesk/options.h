@@ -54,7 +54,10 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments);
 // The KIND names, as the command line spells them.
 std::string_view kind_name(LookupKind kind);
 
+// `labdesk --help`: the desk and the scripted mode.
 const char* usage_text();
+// `labdesk lookup --help`: the scripted mode alone.
+const char* lookup_usage_text();
 
 }  // namespace labdesk
 

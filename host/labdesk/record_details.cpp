@@ -62,43 +62,82 @@ std::uint32_t read_u32le(const unsigned char* bytes) {
   return value;
 }
 
-}  // namespace
+// A key of the store's width, blank-padded as the lookups pass theirs.
+std::string store_key(std::string_view id, std::size_t width) {
+  std::string key(id.substr(0, width));
+  key.resize(width, ' ');
+  return key;
+}
 
-std::optional<PatientDetails> read_patient(std::uint32_t patient) {
-  const OpenStore store;
-  if (store.get() == nullptr || FindPatientByUnique(store.get(), patient) != 0) return std::nullopt;
+// The store's current patient, or sample.
+PatientDetails current_patient(SampleStore* store) {
   PatientDetails details;
-  details.unique = patient;
-  details.pid = read_text<SAMPLE_STORE_PID_LENGTH>(store.get(), GetPatientPid);
-  details.name = read_text<SAMPLE_STORE_NAME_LENGTH>(store.get(), GetPatientLastName);
-  const std::string first = read_text<SAMPLE_STORE_NAME_LENGTH>(store.get(), GetPatientFirstName);
-  const std::string initial = read_text<1>(store.get(), GetPatientMiddleInitial);
+  GetPatientUnique(store, &details.unique);
+  details.pid = read_text<SAMPLE_STORE_PID_LENGTH>(store, GetPatientPid);
+  details.name = read_text<SAMPLE_STORE_NAME_LENGTH>(store, GetPatientLastName);
+  const std::string first = read_text<SAMPLE_STORE_NAME_LENGTH>(store, GetPatientFirstName);
+  const std::string initial = read_text<1>(store, GetPatientMiddleInitial);
   if (!first.empty()) details.name += ", " + first;
   if (!initial.empty()) details.name += " " + initial + ".";
   std::int32_t kind = 0;
   std::uint32_t date = 0;
-  if (GetPatientBirthDate(store.get(), &kind, &date) == 0 && date != 0) {
+  if (GetPatientBirthDate(store, &kind, &date) == 0 && date != 0) {
     char text[kBirthDateWidth];
     const std::int32_t style =
         kind == kBirthDateExact ? kBirthDateStyleExact : kBirthDateStyleOther;
     FormatDate(date, style, 1, 0, text, kBirthDateWidth);
     details.birth_date = trimmed(text, sizeof text);
   }
+  unsigned char check_area[SAMPLE_STORE_LIST_CHECK_AREA] = {};
+  details.list_code = GetPatientListCode(store, check_area);
+  details.list_text = read_text<SAMPLE_STORE_LIST_TEXT_LENGTH>(store, GetPatientListText);
+  return details;
+}
+
+SampleDetails current_sample(SampleStore* store) {
+  SampleDetails details;
+  GetSampleUnique(store, &details.unique);
+  details.id = read_text<SAMPLE_STORE_SAMPLE_ID_LENGTH>(store, GetSampleId);
+  std::uint32_t date = 0;
+  if (GetSampleDate(store, &date) == 0) details.date = record_date(date);
+  std::uint8_t state = 0;
+  details.marked = GetSampleState(store, &state) == 0 && state == 1;
+  GetSamplePatientUnique(store, &details.patient);
+  return details;
+}
+
+}  // namespace
+
+std::optional<PatientDetails> read_patient(std::uint32_t patient) {
+  const OpenStore store;
+  if (store.get() == nullptr || FindPatientByUnique(store.get(), patient) != 0) return std::nullopt;
+  PatientDetails details = current_patient(store.get());
+  details.unique = patient;
   return details;
 }
 
 std::optional<SampleDetails> read_sample(std::uint32_t sample) {
   const OpenStore store;
   if (store.get() == nullptr || FindSampleByUnique(store.get(), sample) != 0) return std::nullopt;
-  SampleDetails details;
+  SampleDetails details = current_sample(store.get());
   details.unique = sample;
-  details.id = read_text<SAMPLE_STORE_SAMPLE_ID_LENGTH>(store.get(), GetSampleId);
-  std::uint32_t date = 0;
-  if (GetSampleDate(store.get(), &date) == 0) details.date = record_date(date);
-  std::uint8_t state = 0;
-  details.marked = GetSampleState(store.get(), &state) == 0 && state == 1;
-  GetSamplePatientUnique(store.get(), &details.patient);
   return details;
+}
+
+FoundRecord<PatientDetails> find_patient(std::string_view pid) {
+  const OpenStore store;
+  if (store.get() == nullptr) return {};
+  const std::string key = store_key(pid, SAMPLE_STORE_PID_LENGTH);
+  if (FindPatientByPid(store.get(), key.c_str()) != 0) return {true, std::nullopt};
+  return {true, current_patient(store.get())};
+}
+
+FoundRecord<SampleDetails> find_sample(std::string_view sample_id) {
+  const OpenStore store;
+  if (store.get() == nullptr) return {};
+  const std::string key = store_key(sample_id, SAMPLE_STORE_SAMPLE_ID_LENGTH);
+  if (FindSampleById(store.get(), key.c_str()) != 0) return {true, std::nullopt};
+  return {true, current_sample(store.get())};
 }
 
 std::optional<VisitDetails> read_visit(std::uint32_t patient, std::uint32_t visit) {

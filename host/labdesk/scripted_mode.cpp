@@ -35,6 +35,13 @@ std::uint32_t run_lookup(const Options& options, const LookupFunctions& function
   return 0;
 }
 
+std::string_view list_help(const Options& options) {
+  // lookup_patient_sample's selector 1 leaves marked samples out.
+  const bool offers_marked = (options.kind == LookupKind::kSample && options.include_marked) ||
+                             (options.kind == LookupKind::kPatientSample && options.selector != 1);
+  return list_help_line(offers_marked);
+}
+
 int run_scripted(const Options& options, const LookupFunctions& functions, HostRecords& records,
                  const std::string& header, const std::string& host_charset, std::FILE* out) {
   host::screen::HeadlessDriver& driver = host::screen::use_headless();
@@ -50,7 +57,11 @@ int run_scripted(const Options& options, const LookupFunctions& functions, HostR
   for (const TsKey key : options.keys) driver.push_key(key);
 
   const RememberingCheck check;
-  const std::uint32_t result = run_lookup(options, functions, records);
+  std::uint32_t result = 0;
+  {
+    const HelpScope help(screen, list_help(options));
+    result = run_lookup(options, functions, records);
+  }
   if (const auto failure = check.failure(); failure && result != 0) {
     std::fprintf(stderr, "labdesk: %s chosen but not remembered: %s: %s\n",
                  std::string(kind_name(options.kind)).c_str(),

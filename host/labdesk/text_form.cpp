@@ -108,10 +108,22 @@ void TextForm::set_field_text(int field, std::string_view text) {
   if (field == current_field_) place_cursor();
 }
 
+void TextForm::set_field_rule(int field, CharacterRule rule) {
+  if (field < 0 || field >= static_cast<int>(editors_.size())) return;
+  editors_[static_cast<std::size_t>(field)].set_rule(rule);
+}
+
 void TextForm::set_display(int display, std::string_view text) {
   const std::string line(text);
   ts_window_set_line(window_, line.c_str(), first_display_line_ + display);
   ts_window_repaint(window_);
+}
+
+std::string TextForm::display_text(int display) const {
+  const char* line = ts_window_line(window_, first_display_line_ + display);
+  std::string text = line != nullptr ? line : "";
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }
 
 void TextForm::set_prompt(std::string_view text) {

@@ -71,9 +71,13 @@ class TextForm {
   // password, which must not be left in a copy nobody wipes.
   std::string_view typed_text(int field) const;
   void set_field_text(int field, std::string_view text);
+  // What the field takes of typing from now on.
+  void set_field_rule(int field, CharacterRule rule);
   // Wipes the field's text (zeros, then empty).
   void wipe_field(int field);
   void set_display(int display, std::string_view text);
+  // What the display line holds, trailing blanks left off.
+  std::string display_text(int display) const;
   void set_prompt(std::string_view text);
 
   // Draws the window (again), with the cursor on the current field's caret.

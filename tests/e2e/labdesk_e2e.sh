@@ -111,7 +111,7 @@ step "the form comes up"
 start desk --tech AMS1
 expect desk "< Lab desk >" "the form"
 expect desk "AMS1 Anna M. Schulz: sees all procedures" "the technician in the header"
-expect desk "F2 list +Enter find.*F9 pick in lists +F10 quit" "the help line"
+expect desk "F2 list +Enter find.*F10 quit +Esc\+digit = F-key" "the help line"
 poll cursor_on desk 4 || fail desk "the cursor is not on the Sample ID field"
 
 step "sample lookup: open it, PgDn, Down, Enter"
@@ -135,7 +135,7 @@ tmux_ capture-pane -e -p -t desk | sed -n "$((top + 2))p" | grep -qE "$coloured_
 keys desk Enter
 expect_gone desk "< Select Sample >" "the list closes"
 expect desk "Sample ID +\[$current" "the chosen ID in the form"
-expect desk "^ Sample chosen" "the message line"
+expect desk "^ Sample $current chosen: patient [0-9]{8} " "the message line names the sample and its patient"
 expect desk "Sample +$current" "the sample's line"
 
 step "an unknown escape sequence is swallowed whole"
@@ -189,8 +189,9 @@ expect desk "S[0-9]{9}" "one row shows the list's cursor line"
 tmux_ resize-window -t desk -x 80 -y 25
 poll height_is desk 25 || fail desk "the pane did not grow back"
 expect desk "< Select Sample >" "the list is there again"
-# The help line is kept over the list's bottom frame.
-poll row_is desk 24 "^F2 list +Enter find.*F10 quit" || fail desk "the help line is not whole over the list"
+# The help line, kept over the list's bottom frame, names the list's keys.
+poll row_is desk 24 "^Up Down PgUp PgDn Home End.*Esc leave" ||
+  fail desk "the list's keys are not whole on the help line over the list"
 line=$(cursor_row desk)
 keys desk Up
 poll cursor_on desk $((line - 1)) || fail desk "the list no longer answers keys"
@@ -363,6 +364,9 @@ step "login without a password, then patient samples with a restricted technicia
 start restricted
 expect restricted "< Technician login >" "the login"
 expect restricted "BKL2  Benjamin K. Lee" "the technicians of the file"
+poll row_is restricted 24 "^Enter logs in .*F10 or Esc leaves labdesk" || fail restricted "the login's keys on the help line"
+keys restricted Enter
+expect restricted " Type a technician code " "Enter with no code asks for one"
 keys restricted -l "bkl2"
 keys restricted Enter
 expect restricted "BKL2 Benjamin K. Lee: confidential hidden" "the technician in the header"
@@ -502,7 +506,7 @@ else
   keys writelock F2
   expect writelock "< Select Sample >" "the sample list"
   keys writelock Enter
-  poll row_is writelock 1 "^ Sample chosen: unique id" || fail writelock "once the lock is free, a plain choice"
+  poll row_is writelock 1 "^ Sample S[0-9]{9} chosen: patient " || fail writelock "once the lock is free, a plain choice"
   keys writelock F10
   poll ended_with writelock 0 || fail writelock "labdesk did not end with status 0"
   grep -q "cannot write the setting L_samall:1A2B3C4D: database locked" "$work/trace.log" || {
@@ -599,6 +603,56 @@ if command -v sqlite3 >/dev/null 2>&1; then
   keys hostile F10
   poll ended_with hostile 0 || fail hostile "labdesk did not end with status 0"
 fi
+
+# The desk's words after a lookup: the ID fields take IDs as the store keeps
+# them, and a lookup that chose nothing says why. A marked sample of the
+# demo's Lindqvist (00000003), whose every fifth sample is marked, is read
+# off the patient sample list, where its date stands in brackets.
+step "IDs typed as the store keeps them, and why nothing was chosen"
+marked=$("$labdesk" lookup patient-sample --patient 3 --tech '' --db "$work/lab.db" --screen |
+  grep -oE 'S[0-9]{9} +\([0-9.]{8}\)' | head -1 | cut -c1-10)
+[ -n "$marked" ] || fail desk "no marked sample of 00000003 in the patient sample list"
+start messages --tech AMS1
+expect messages "< Lab desk >" "the form"
+keys messages F2
+expect messages "< Select Sample >" "the sample list"
+# Row 24 outside the list's frame (columns 0-12 and 71-79) shows the list's keys.
+poll row_is messages 24 "^Up Down PgUp .*e\)=marked$" ||
+  fail messages "the list's keys and the marked samples' legend on the help line"
+keys messages Escape
+expect_gone messages "< Select Sample >" "Escape leaves the list"
+poll row_is messages 24 "^F2 list  Enter find" || fail messages "the form's help line is back"
+keys messages -l "$(echo "$marked" | tr 'S' 's')"
+expect messages "Sample ID +\[$marked " "lower case typed in the Sample ID field goes in as capitals"
+keys messages F7
+expect messages "Marked samples are left out" "F7 leaves marked samples out"
+keys messages Enter
+poll row_is messages 1 "^ $marked is marked: F7 shows marked samples" ||
+  fail messages "a marked sample typed while they are left out"
+keys messages F7
+expect messages "Marked samples are offered" "F7 offers them again"
+keys messages Enter
+poll row_is messages 1 "^ Sample $marked chosen: patient 00000003 Lindqvist, Ingrid M\.$" ||
+  fail messages "the marked sample found once marked samples are offered"
+keys messages Down
+clear_field messages
+keys messages -l "5x"
+expect messages "PID +\[5 " "the PID field takes digits only"
+keys messages F2
+expect messages "< Select Patient >" "the patient list from 00000005"
+keys messages Escape
+poll row_is messages 1 "^ 00000005 is not listed: merged into 00000006" ||
+  fail messages "a merged PID says what became of it"
+keys messages Enter
+expect messages "Patient   00000005  Castellano, Rosa .*\(merged into 00000006\)" "the merged patient's line"
+clear_field messages
+keys messages -l "99999999"
+keys messages Enter
+expect messages "< Select Patient >" "the patient list from an unknown PID"
+keys messages Escape
+poll row_is messages 1 "^ No patient 99999999" || fail messages "an unknown PID"
+keys messages F10
+poll ended_with messages 0 || fail messages "labdesk did not end with status 0"
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"

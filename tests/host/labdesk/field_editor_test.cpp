@@ -89,5 +89,36 @@ TEST(FieldEditor, SetTextCutsToTheWidthAndOtherKeysAreNotEditing) {
   EXPECT_EQ(FieldEditor(0, true).width(), 1) << "a field has at least one cell";
 }
 
+TEST(FieldEditor, ACharacterRuleDecidesWhatTypingPutsIn) {
+  struct Case {
+    CharacterRule rule;
+    std::string typed;
+    std::string text;  // what the field then holds
+    int refusals;
+  };
+  const Case cases[] = {
+      {CharacterRule::kAnyPrintable, "s26-x 9", "s26-x 9", 0},
+      {CharacterRule::kUpperCase, "s26az", "S26AZ", 0},
+      {CharacterRule::kUpperCase, "S-1 \xFC", "S-1 \xFC", 0},  // past ASCII: a host byte, as typed
+      {CharacterRule::kDigits, "0047a1 1-", "004711", 3},
+  };
+  for (const Case& c : cases) {
+    FieldEditor editor(20, true);
+    editor.set_rule(c.rule);
+    int refusals = 0;
+    for (const unsigned char byte : c.typed) {  // a host byte past ASCII is a key of its own
+      if (editor.handle(byte) == FieldEditor::Outcome::kRefused) ++refusals;
+    }
+    EXPECT_EQ(editor.text(), c.text) << c.typed;
+    EXPECT_EQ(refusals, c.refusals) << c.typed;
+  }
+  // Overwriting goes through the rule too.
+  FieldEditor editor(8, true);
+  editor.set_rule(CharacterRule::kUpperCase);
+  editor.set_text("S26");
+  for (const TsKey key : std::vector<TsKey>{TS_KEY_HOME, TS_KEY_INSERT, 't'}) editor.handle(key);
+  EXPECT_EQ(editor.text(), "T26");
+}
+
 }  // namespace
 }  // namespace labdesk

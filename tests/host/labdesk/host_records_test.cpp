@@ -56,7 +56,7 @@ TEST(HostRecords, TheLibraryFindsEveryFieldAtItsOffset) {
 }
 
 TEST(HostMessages, TextsFitTheLookupsAndTheBufferTheyAreGiven) {
-  for (int number = 1; number <= 8; ++number) {
+  for (int number = 1; number <= 9; ++number) {
     const std::string_view text = host_message(static_cast<HostMessage>(number));
     EXPECT_FALSE(text.empty()) << number;
     EXPECT_LE(text.size(), 40u) << "message " << number << " is cut on the message line";
@@ -67,7 +67,7 @@ TEST(HostMessages, TextsFitTheLookupsAndTheBufferTheyAreGiven) {
   EXPECT_EQ(std::string(text),
             std::string(host_message(HostMessage::kConfidentialRefused).substr(0, 4)));
   EXPECT_EQ(text[5], 'x') << "nothing past the capacity";
-  for (const int32_t unknown : {-1, 8, 1000, INT32_MIN, INT32_MAX}) {
+  for (const int32_t unknown : {-1, 9, 1000, INT32_MIN, INT32_MAX}) {
     host_message_text(unknown, text, sizeof text);
     EXPECT_EQ(std::string(text), "") << unknown;
   }
@@ -75,6 +75,24 @@ TEST(HostMessages, TextsFitTheLookupsAndTheBufferTheyAreGiven) {
   host_message_text(0, text, 0);
   EXPECT_EQ(text[0], 'x') << "no room, nothing written";
   host_message_text(0, nullptr, 10);  // no buffer: nothing to do, no crash
+}
+
+TEST(HostMessages, MessagesThatNameRecordsAreEscapedAndFitTheMessageLine) {
+  const std::string long_name = "Castellano-" + std::string(40, 'x') + ", Rosa";
+  const std::string messages[] = {
+      sample_chosen_message("S250000100", "00000006", "Zz\x1b[2J" + long_name),
+      patient_chosen_message("00000006", "Zz\x1b[2J" + long_name, "merged into 00000005"),
+      not_listed_message("00000005\x1b", std::string(20, 'm')),
+  };
+  for (const std::string& message : messages) {
+    EXPECT_LE(message.size(), 80u) << message;
+    EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
+  }
+  EXPECT_EQ(messages[0].substr(0, 55), " Sample S250000100 chosen: patient 00000006 Zz\\x1b[2JCa");
+  EXPECT_EQ(not_listed_message("00000005", ""), " 00000005 is not listed ");
+  EXPECT_EQ(visit_chosen_message("V00000001", ""), " Visit V00000001 chosen: undated ");
+  EXPECT_EQ(sample_chosen_message("S250000100", "", ""), " Sample S250000100 chosen ")
+      << "a patient that cannot be read is left out";
 }
 
 }  // namespace

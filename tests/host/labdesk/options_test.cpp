@@ -145,9 +145,13 @@ TEST(Options, UnusableArgumentsAreRefusedWithTheirReason) {
       {{"lookup", "visit", "--text", "x", "--patient", "1"}, "does not apply"},
       {{"lookup", "visit"}, "needs --patient"},
       {{"lookup", "patient-sample", "--mode", "2"}, "needs --patient"},
-      {{"lookup", "visit", "--patient", "4294967296"}, "not a number from 0 to 4294967295"},
-      {{"lookup", "visit", "--patient", "-1"}, "not a number"},
-      {{"lookup", "visit", "--patient", "12x"}, "not a number"},
+      {{"lookup", "visit", "--patient", "0"}, "--patient: a patient's unique id, 1 to 4294967295"},
+      {{"lookup", "visit", "--patient", "4294967296"}, "a patient's unique id, 1 to 4294967295"},
+      {{"lookup", "visit", "--patient", "-1"}, "a patient's unique id, 1 to 4294967295"},
+      {{"lookup", "visit", "--patient", "12x"}, "a patient's unique id, 1 to 4294967295"},
+      {{"--open", "visit", "--patient", "0"}, "a patient's unique id, 1 to 4294967295"},
+      {{"lookup", "patient-sample", "--patient", "1", "--selector", "4294967296"},
+       "not a number from 0 to 4294967295"},
       {{"lookup", "patient-sample", "--patient", "1", "--mode", "2147483648"}, "not a 32-bit"},
       {{"lookup", "patient-sample", "--patient", "1", "--selector"}, "needs a value"},
   };
@@ -162,9 +166,31 @@ TEST(Options, UnusableArgumentsAreRefusedWithTheirReason) {
 
 TEST(Options, HelpIsAnswerEvenBesideOtherOptions) {
   EXPECT_TRUE(parse({"--help"}).options.help);
+  EXPECT_FALSE(parse({"--help"}).options.scripted) << "the whole usage";
   const ParsedOptions parsed = parse({"lookup", "visit", "-h"});
   EXPECT_EQ(parsed.error, "") << "help needs no --patient";
   EXPECT_TRUE(parsed.options.help);
+  EXPECT_TRUE(parsed.options.scripted) << "the lookup's usage";
+  for (const std::string_view help : {"--help", "-h"}) {
+    const ParsedOptions without_kind = parse({"lookup", help});
+    EXPECT_EQ(without_kind.error, "") << help << " needs no KIND";
+    EXPECT_TRUE(without_kind.options.help);
+    EXPECT_TRUE(without_kind.options.scripted);
+  }
+}
+
+TEST(Options, TheLookupUsageSaysWhatModeAndSelectorMean) {
+  const std::string usage = lookup_usage_text();
+  for (const char* part :
+       {"usage: labdesk lookup KIND", "--selector: 1 leaves marked samples out, 0 offers them all",
+        "--mode: 0 the list", "1 the same, but a patient with\n     exactly one sample",
+        "2 the list with a\n     new-sample line first",
+        "--patient: the patient's unique id, 1 to 4294967295"}) {
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+  }
+  EXPECT_NE(std::string(usage_text()).find(usage.substr(usage.find("'labdesk lookup'"))),
+            std::string::npos)
+      << "the whole usage holds the lookup's";
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// The login window on the headless screen: Enter with no code typed asks for
+// one and is no attempt, so it never counts towards the terminal's lock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/labdesk/login.h"
+#include "host/labdesk/session.h"
+#include "host/screen/screen_control.h"
+#include "host/store/database.h"
+#include "temp_database.h"
+
+namespace labdesk {
+namespace {
+
+TEST(LoginWindow, EnterWithNoCodeAsksForOneAndCountsNothing) {
+  store_test::TempDatabase database;
+  database.exec(
+      "INSERT INTO passwds (tech_code, name, flags, password_hash) VALUES ('ANNA', 'Anna', 0, "
+      "'$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaA');");
+  std::string error;
+  const auto session = Session::open(database.path(), 0x2F, error);
+  ASSERT_NE(session, nullptr) << error;
+  host::screen::HeadlessDriver& driver = host::screen::use_headless();
+  LoginLockout lockout(host::store::Database::settings(), 0x2F);
+  // More than the three failures that would lock the login, had they been attempts.
+  for (int i = 0; i < 8; ++i) driver.push_key(TS_KEY_ENTER);
+  EXPECT_FALSE(ask_login(*session, lockout, std::nullopt).has_value());
+  EXPECT_NE(driver.last_wait_text().find(" Type a technician code "), std::string::npos)
+      << driver.last_wait_text();
+  EXPECT_EQ(lockout.locked_for(), 0);
+  host::screen::reset();
+}
+
+}  // namespace
+}  // namespace labdesk
