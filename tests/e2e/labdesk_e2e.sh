@@ -210,7 +210,7 @@ expect_gone desk "labdesk" "the header scrolled away"
 poll cursor_line_highlighted desk || fail desk "the highlighted line is not in the pane at 40x10"
 cursor_line_has_id desk || fail desk "no sample ID on the cursor line at 40x10"
 row_is desk 0 "^ *$" || fail desk "the (empty) message line is not at the top"
-row_is desk 9 "^F2 list +Enter find" || fail desk "the help line is not at the bottom"
+row_is desk 9 "^Up Down PgUp" || fail desk "the list's help line is not at the bottom"
 line=$(cursor_row desk)
 id=$(row desk "$line" | grep -oE 'S[0-9]{9}')
 keys desk Up
