@@ -5,7 +5,7 @@
 #                                  either folder is
 #   LABLOOKUP_PREFIX_FROM_PKGCONFIG the prefix seen from <libdir>/pkgconfig
 #                                  (../../..), "" when LIBDIR is absolute
-include_guard(GLOBAL)
+# Sets plain variables, so each directory that needs them includes it.
 include(GNUInstallDirs)
 
 # `path` relative to the prefix, without ./ or a trailing /.
