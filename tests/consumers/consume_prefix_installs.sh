@@ -44,13 +44,14 @@ for name in A B; do
     fail "libdir $lib is not the prefix's $prefix/$libdir"
   out=$work/$name
   mkdir -p "$out"
+  cd "$out"
+  cp "$here/host_program.c" "$here/stub_store.c" "$here/stub_screen.c" "$here/stub_host.h" .
   # shellcheck disable=SC2086
   {
-    "$cc" $flags -c "$here/host_program.c" -I"$here" $cflags -o "$out/host.o"
-    "$cc" $flags -c "$here/stub_store.c" -I"$here" $cflags -o "$out/stub_store.o"
-    "$cc" $flags -c "$here/stub_screen.c" -I"$here" $cflags -o "$out/stub_screen.o"
-    "$cc" $flags -o "$out/host" "$out/host.o" "$out/stub_store.o" "$out/stub_screen.o" \
-      $libs -Wl,-rpath,"$lib"
+    "$cc" $flags -c host_program.c $(pkg-config --cflags lablookup)
+    "$cc" $flags -c stub_store.c stub_screen.c $(pkg-config --cflags lablookup)
+    "$cc" $flags -o host host_program.o stub_store.o stub_screen.o $(pkg-config --libs lablookup) \
+      -Wl,-rpath,$(pkg-config --variable=libdir lablookup)
   }
   [ "$(loaded_library "$out/host")" = "$(realpath "$prefix/$libdir/liblablookup.so.0")" ] ||
     fail "the program loads $(loaded_library "$out/host"), not prefix $name's library"
@@ -61,21 +62,22 @@ done
 out=$work/lines
 mkdir -p "$out"
 cd "$out"
-cp "$work/B/host.o" "$work/B/stub_store.o" "$work/B/stub_screen.o" .
+cp "$work/B"/*.o "$here/stub_host.h" .
 
 echo "== the host's functions in shared libraries, after -llablookup"
 # shellcheck disable=SC2086
 {
-  "$cc" $flags -shared -fPIC -I"$here" $cflags "$here/stub_store.c" -o libstub_store.so
-  "$cc" $flags -shared -fPIC -I"$here" $cflags "$here/stub_screen.c" -o libstub_screen.so
-  "$cc" $flags -o host host.o $libs -L. -lstub_store -lstub_screen -Wl,-rpath,"$lib:$out"
+  "$cc" $flags -shared -fPIC $cflags "$work/B/stub_store.c" -o libstub_store.so
+  "$cc" $flags -shared -fPIC $cflags "$work/B/stub_screen.c" -o libstub_screen.so
+  "$cc" $flags -o host host_program.o $(pkg-config --libs lablookup) -L. -lstub_store -lstub_screen \
+    -Wl,-rpath,"$lib:$out"
 }
 ./host
 
 echo "== the same libraries before -llablookup: --as-needed drops the screen's"
 # shellcheck disable=SC2086
-if "$cc" $flags -o host-wrong-order host.o -L. -lstub_store -lstub_screen $libs \
-  -Wl,-rpath,"$lib:$out" 2> wrong-order.log; then
+if "$cc" $flags -o host-wrong-order host_program.o -L. -lstub_store -lstub_screen \
+  $(pkg-config --libs lablookup) -Wl,-rpath,"$lib:$out" 2> wrong-order.log; then
   fail "the link that --as-needed breaks succeeded"
 fi
 grep -q "undefined reference to .ts_" wrong-order.log ||
@@ -85,12 +87,13 @@ echo "fails as expected: $(grep -m1 "undefined reference" wrong-order.log)"
 echo "== a program that defines the functions and dlopens the library"
 # shellcheck disable=SC2086
 {
-  "$cc" $flags -c "$here/dlopen_host_program.c" -I"$here" $cflags -o dlopen_host.o
-  "$cc" $flags -Wl,--export-dynamic -o dlopen_host dlopen_host.o stub_store.o stub_screen.o -ldl
-  "$cc" $flags -o dlopen_host-unexported dlopen_host.o stub_store.o stub_screen.o -ldl
+  cp "$here/dlopen_host_program.c" .
+  "$cc" $flags -c dlopen_host_program.c $(pkg-config --cflags lablookup)
+  "$cc" $flags -Wl,--export-dynamic -o host dlopen_host_program.o stub_store.o stub_screen.o -ldl
+  "$cc" $flags -o host-unexported dlopen_host_program.o stub_store.o stub_screen.o -ldl
 }
-./dlopen_host "$lib/liblablookup.so.0"
-if ./dlopen_host-unexported "$lib/liblablookup.so.0" 2> unexported.log; then
+./host "$lib/liblablookup.so.0"
+if ./host-unexported "$lib/liblablookup.so.0" 2> unexported.log; then
   fail "the library loaded into a program that exports none of its functions"
 fi
 grep -q "undefined symbol" unexported.log || fail "unexpected: $(cat unexported.log)"
