@@ -46,7 +46,7 @@ for name in A B; do
   mkdir -p "$out"
   cd "$out"
   cp "$here/host_program.c" "$here/stub_store.c" "$here/stub_screen.c" "$here/stub_host.h" .
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2046,SC2086 # split as the docs write it
   {
     "$cc" $flags -c host_program.c $(pkg-config --cflags lablookup)
     "$cc" $flags -c stub_store.c stub_screen.c $(pkg-config --cflags lablookup)
@@ -65,7 +65,7 @@ cd "$out"
 cp "$work/B"/*.o "$here/stub_host.h" .
 
 echo "== the host's functions in shared libraries, after -llablookup"
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086 # split as the docs write it
 {
   "$cc" $flags -shared -fPIC $cflags "$work/B/stub_store.c" -o libstub_store.so
   "$cc" $flags -shared -fPIC $cflags "$work/B/stub_screen.c" -o libstub_screen.so
@@ -75,7 +75,7 @@ echo "== the host's functions in shared libraries, after -llablookup"
 ./host
 
 echo "== the same libraries before -llablookup: --as-needed drops the screen's"
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086 # split as the docs write it
 if "$cc" $flags -o host-wrong-order host_program.o -L. -lstub_store -lstub_screen \
   $(pkg-config --libs lablookup) -Wl,-rpath,"$lib:$out" 2> wrong-order.log; then
   fail "the link that --as-needed breaks succeeded"
@@ -85,7 +85,7 @@ grep -q "undefined reference to .ts_" wrong-order.log ||
 echo "fails as expected: $(grep -m1 "undefined reference" wrong-order.log)"
 
 echo "== a program that defines the functions and dlopens the library"
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086 # split as the docs write it
 {
   cp "$here/dlopen_host_program.c" .
   "$cc" $flags -c dlopen_host_program.c $(pkg-config --cflags lablookup)

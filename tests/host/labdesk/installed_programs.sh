@@ -28,6 +28,15 @@ fail() {
   exit 1
 }
 
+# A scripted lookup's last line must name a chosen record: "result N", N > 0.
+expect_chosen() {
+  case $1 in
+    "result 0" | "result "*[!0-9]* | "result ") fail "$2: the lookup chose nothing: $1" ;;
+    "result "*) echo "$1" ;;
+    *) fail "$2: no result line: $1" ;;
+  esac
+}
+
 # Installs everything, the stand-in host too, under DESTDIR=$1 (may be
 # empty) and prefix $2.
 install_all() {
@@ -54,13 +63,8 @@ check_programs() {
   [ "$(echo "$versions" | sed -n 2p)" = \
     "lookup library: $(realpath "$root/$libdir/$soname")" ] ||
     fail "labdesk would load another library: $versions"
-  result=$("$labdesk" lookup sample --tech AMS1 --db "$work/$name.db" --keys Enter | tail -n 1)
-  echo "$result"
-  case $result in
-    "result 0" | "result "*[!0-9]* | "result ") fail "the lookup chose nothing: $result" ;;
-    "result "*) ;;
-    *) fail "no result line: $result" ;;
-  esac
+  expect_chosen "$("$labdesk" lookup sample --tech AMS1 --db "$work/$name.db" --keys Enter |
+    tail -n 1)" "$name"
 }
 
 prefix=$work/prefix
@@ -102,7 +106,5 @@ echo "$built_versions"
 [ "$(echo "$built_versions" | sed -n 2p)" = \
   "lookup library: $(realpath "$build/$soname")" ] ||
   fail "the built labdesk does not load the build's library"
-result=$("$built_labdesk" lookup sample --tech AMS1 --db "$work/prefix.db" --keys Enter | tail -n 1)
-[ "$result" != "result 0" ] && echo "$result" | grep -q "^result [0-9][0-9]*$" ||
-  fail "the built labdesk: $result"
-echo "$result"
+expect_chosen "$("$built_labdesk" lookup sample --tech AMS1 --db "$work/prefix.db" --keys Enter |
+  tail -n 1)" "the built labdesk"
