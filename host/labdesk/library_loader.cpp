@@ -1,4 +1,4 @@
-// dlopen and dlsym of the lookup library, and where the built one lies.
+// dlopen and dlsym of the lookup library.
 #include "host/labdesk/library_loader.h"
 
 #include <dlfcn.h>
@@ -57,13 +57,17 @@ LookupLibrary::~LookupLibrary() {
   dlclose(handle_);
 }
 
-std::string default_library_path() {
+std::string LookupLibrary::file() const {
+  // The loader's own record of where it found the library: for a SONAME
+  // that its search resolved, the file it chose.
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(functions_.lookup_sample), &info) == 0 ||
+      info.dli_fname == nullptr) {
+    return path_;
+  }
   std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "";
-  // LABDESK_LIBRARY_FROM_PROGRAM: the library's path relative to this
-  // program's folder in the build tree, set by the build.
-  return (program.parent_path() / LABDESK_LIBRARY_FROM_PROGRAM).lexically_normal().string();
+  const std::filesystem::path found = std::filesystem::canonical(info.dli_fname, error);
+  return error ? std::string(info.dli_fname) : found.string();
 }
 
 }  // namespace labdesk

@@ -36,6 +36,8 @@ class LookupLibrary {
 
   const LookupFunctions& functions() const { return functions_; }
   const std::string& path() const { return path_; }
+  // The file loaded, resolved (liblablookup.so.0.2.0 for liblablookup.so.0).
+  std::string file() const;
 
  private:
   LookupLibrary(void* handle, std::string path, const LookupFunctions& functions)
@@ -45,10 +47,6 @@ class LookupLibrary {
   std::string path_;
   LookupFunctions functions_;
 };
-
-// The library built beside this program in the build tree, found from the
-// program's own location; "" when that cannot be read.
-std::string default_library_path();
 
 }  // namespace labdesk
 

@@ -12,7 +12,7 @@
 #include "host/labdesk/desk_screen.h"
 #include "host/labdesk/host_records.h"
 #include "host/labdesk/interactive_mode.h"
-#include "host/labdesk/library_loader.h"
+#include "host/labdesk/library_search.h"
 #include "host/labdesk/login.h"
 #include "host/labdesk/login_lockout.h"
 #include "host/labdesk/options.h"
@@ -22,6 +22,7 @@
 #include "host/labdesk/terminal_locale.h"
 #include "host/store/database.h"
 #include "host/store/host_charset_setting.h"
+#include "host/store/program_version.h"
 #include "host/store/store_config.h"
 #include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
@@ -87,13 +88,21 @@ std::string unknown_technician(const labdesk::Options& options, labdesk::Session
          ": no technician has that code in " + session.database();
 }
 
+// The release, and which lookup library this labdesk would load: what to
+// ask first of an install that does not behave.
+int print_version(const labdesk::Options& options) {
+  std::string error;
+  const auto library = labdesk::find_lookup_library(options.library, error);
+  const std::string loaded = library ? library->file() : "none (" + error + ")";
+  std::printf("%s\n%s\n", host::store::version_line("labdesk").c_str(),
+              host::text::visible_text("lookup library: " + loaded).c_str());
+  return 0;
+}
+
 int run(const labdesk::Options& options) {
-  const std::string library_path =
-      options.library.empty() ? labdesk::default_library_path() : options.library;
-  if (library_path.empty()) return unusable("cannot tell where labdesk lies; give --library PATH");
   std::string error;
   if (!check_context_from_environment(options, error)) return unusable(error);
-  const auto library = labdesk::LookupLibrary::load(library_path, error);
+  const auto library = labdesk::find_lookup_library(options.library, error);
   if (!library) return unusable(error);
 
   std::string database;
@@ -157,6 +166,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (parsed.options.version) return print_version(parsed.options);
     return run(parsed.options);
   } catch (const std::exception& failure) {
     say(failure.what());

@@ -153,6 +153,10 @@ class Parser {
       options.help = true;
       return "";
     }
+    if (option == "--version") {
+      options.version = true;
+      return "";
+    }
     if (option == "--db" || option == "--library") {
       if (auto error = value_of(option, value); !error.empty()) return error;
       if (value.empty()) return std::string(option) + " needs a path";
@@ -262,7 +266,7 @@ class Parser {
   }
 
   static std::string check_complete(const Options& options) {
-    if (options.help) return "";
+    if (options.help || options.version) return "";
     if (options.exit_after_open && !options.open) return "--exit-after-open needs --open KIND";
     if (options.scripted || options.open) {
       const bool needs_patient = (arguments_of(options.kind) & kPatient) != 0;
@@ -355,6 +359,7 @@ const char* usage_text() {
           "               [--no-mouse] [--open KIND [KIND's options] [--exit-after-open]]\n"
           "       labdesk ") +
       kLookupSynopsis +
+      "       labdesk --version | --help\n"
       "\n"
       "Without a command, labdesk is the data-entry desk in this terminal.\n"
       "--open KIND opens that lookup on the desk at its start (its options follow\n"
@@ -366,6 +371,10 @@ const char* usage_text() {
       "--db: the host database (else LABDESK_DB, else the demo database in\n"
       "$XDG_DATA_HOME/labdesk/demo.db, made on first use). --context: the working\n"
       "context in hexadecimal (else LABDESK_CONTEXT).\n"
+      "--library: the lookup library to load. Without it, labdesk loads the build's\n"
+      "library when it runs in its build tree, else the one installed in the library\n"
+      "folder beside its bin/, else liblablookup.so.0 by the dynamic loader's search.\n"
+      "--version: the release and the lookup library labdesk would load.\n"
       "--tech: the technician, a code of the file. The desk asks for one in its login\n"
       "window when it is not given, and for the password of one that has a password\n"
       "(three failures in a row lock this context's login for 30 s, then 60 s, 120 s\n"

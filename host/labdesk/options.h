@@ -18,6 +18,7 @@ enum class LookupKind { kSample, kPatientName, kPatientPid, kPatientSample, kVis
 
 struct Options {
   bool help = false;
+  bool version = false;   // --version: the release, and the lookup library labdesk would load
   bool scripted = false;  // `lookup KIND`
   LookupKind kind = LookupKind::kSample;
   bool open = false;             // --open KIND: the desk opens that lookup at its start
@@ -25,7 +26,7 @@ struct Options {
   bool mouse = true;             // --no-mouse: the terminal keeps the mouse for its selection
 
   std::string database;             // --db; "" = LABDESK_DB, else the demo database
-  std::string library;              // --library; "" = the one built beside labdesk
+  std::string library;              // --library; "" = search (library_search.h)
   std::optional<uint32_t> context;  // --context; none = LABDESK_CONTEXT or the terminal's
   // --tech, blank-padded to 4. The desk: a technician of the file, none = the
   // login window. The scripted mode needs it; 4 blanks there: no technician.

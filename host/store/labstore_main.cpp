@@ -15,6 +15,7 @@
 #include "host/store/database_check.h"
 #include "host/store/demo_generator.h"
 #include "host/store/labstore_passwd.h"
+#include "host/store/program_version.h"
 #include "host/store/schema_upgrade.h"
 #include "host/text/visible_text.h"
 
@@ -35,6 +36,7 @@ constexpr const char* kUsage =
     "       labstore check PATH\n"
     "       labstore passwd PATH CODE\n"
     "       labstore upgrade PATH\n"
+    "       labstore --version | --help\n"
     "create makes an empty host database; demo fills a new one with demo content\n"
     "(default seed 1, %lld samples, from %lld to %lld), its technicians without\n"
     "passwords, or with --passwords each with its code in lower case (ams1). Neither\n"
@@ -47,6 +49,7 @@ constexpr const char* kUsage =
     "upgrade brings a host database of version 1 to this version in one\n"
     "transaction: exit 0 done, 1 failed (the file as it was), 2 not a version-1\n"
     "host database.\n"
+    "--version prints the release and the lookup library's SONAME it belongs with.\n"
     "For tests only: LABSTORE_TEST_ONLY_MINIMUM_COST=1 hashes at the minimum cost.\n";
 
 int usage_error(const std::string& message) {
@@ -196,6 +199,11 @@ int main(int argc, char** argv) {
   if (command == "check") return check_command(rest);
   if (command == "passwd") return passwd_command(rest);
   if (command == "upgrade") return upgrade_command(rest);
+  if (command == "--version") {
+    if (!rest.empty()) return usage_error("--version takes nothing more");
+    std::printf("%s\n", host::store::version_line("labstore").c_str());
+    return 0;
+  }
   if (command == "--help" || command == "-h" || command == "help") {
     std::printf(kUsage, static_cast<long long>(host::store::kDefaultDemoSamples),
                 static_cast<long long>(host::store::kMinimumDemoSamples),

@@ -179,6 +179,18 @@ TEST(Options, HelpIsAnswerEvenBesideOtherOptions) {
   }
 }
 
+TEST(Options, VersionIsAnsweredBesideOtherOptionsAndTheUsageListsIt) {
+  EXPECT_TRUE(parse({"--version"}).options.version);
+  const ParsedOptions parsed = parse({"--version", "--library", "x.so", "--exit-after-open"});
+  EXPECT_EQ(parsed.error, "") << "--version needs no --open";
+  EXPECT_TRUE(parsed.options.version);
+  EXPECT_EQ(parsed.options.library, "x.so") << "the library --version reports on";
+  EXPECT_NE(parse({"--version", "--version"}).error, "");
+  const std::string usage = usage_text();
+  EXPECT_NE(usage.find("labdesk --version"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("\n--version: "), std::string::npos) << usage;
+}
+
 TEST(Options, TheLookupUsageSaysWhatModeAndSelectorMean) {
   const std::string usage = lookup_usage_text();
   for (const char* part :

@@ -410,6 +410,8 @@ TEST_F(DemoFiles, LabstoreCommand) {
       {"demo x.db --colour red", 2},
       {"demo x.db y.db", 2},
       {"create no/such/dir.db", 1},
+      {"--version", 0},
+      {"--version x.db", 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(labstore(dir, c.arguments), c.status) << c.arguments;
