@@ -78,7 +78,7 @@ packages:
 test-packages:
 	scripts/test-packages $(DEB_DIR)
 
-ci: test test-sanitize test-32 test-windows test-valgrind test-fuzz coverage
+ci: test packages test-sanitize test-32 test-windows test-valgrind test-fuzz coverage
 
 # Checks the tools and libraries the build needs; installs what is missing
 # when it may (root, or password-less sudo), else says what to install.
