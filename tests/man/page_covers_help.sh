@@ -30,4 +30,4 @@ if [ -n "$missing" ]; then
   echo "$source does not name what '$*' names:$missing"
   exit 1
 fi
-echo "$source names all of:" $names
+printf '%s names all of: %s\n' "$source" "$(printf '%s\n' "$names" | tr '\n' ' ')"
