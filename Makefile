@@ -5,7 +5,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 CONFIGURE = cmake -S . -G "$(GENERATOR)" -DLABLOOKUP_WERROR=ON
 
-.PHONY: demo test test-sanitize test-32 test-windows test-valgrind test-fuzz coverage ci deps clean
+.PHONY: demo test test-sanitize test-32 test-windows test-valgrind test-fuzz coverage ci deps clean \
+  packages test-packages
 
 # labdesk in this terminal, with what it needs built (it loads the lookup
 # library at run time); on the demo database, which it makes on first run.
@@ -59,7 +60,25 @@ test-fuzz: deps
 coverage: deps
 	scripts/coverage build-coverage
 
-ci: test test-sanitize test-32 test-windows test-valgrind test-fuzz coverage
+# The Debian packages, built the Debian way from a copy of the tree in
+# build-deb/src, so that dpkg-buildpackage's ../*.deb land in build-deb/;
+# then lintian, which fails the target on an error. The tests run in the
+# other targets (nocheck).
+DEB_DIR := build-deb
+packages:
+	@scripts/install-deps $(if $(DEPS_PROFILE),$(DEPS_PROFILE),--packages)
+	rm -rf $(DEB_DIR)
+	mkdir -p $(DEB_DIR)/src
+	tar -cf - --exclude='./build*' --exclude=./.git --exclude=./.cache . | tar -xf - -C $(DEB_DIR)/src
+	cd $(DEB_DIR)/src && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
+	lintian --fail-on error --info $(DEB_DIR)/*.changes
+
+# Installs the packages of `make packages` (as root), runs the programs from
+# /usr/bin, then purges them again and checks they are gone.
+test-packages:
+	scripts/test-packages $(DEB_DIR)
+
+ci: test packages test-sanitize test-32 test-windows test-valgrind test-fuzz coverage
 
 # Checks the tools and libraries the build needs; installs what is missing
 # when it may (root, or password-less sudo), else says what to install.
@@ -68,4 +87,4 @@ deps:
 
 clean:
 	rm -rf build build-sanitize build-32 build-win32 build-win64 build-valgrind build-fuzz \
-	  build-coverage
+	  build-coverage $(DEB_DIR)
