@@ -3,8 +3,9 @@
 #   cmake -S . -B build-win32 -G Ninja --toolchain cmake/mingw-w64-i686.cmake
 # Where the 32-bit wine is installed (Debian's wine32:i386 puts its loader at
 # /usr/lib/wine/wine) the build's programs run under it, in a 32-bit wine
-# prefix of the build's own, so its unit tests run with ctest; elsewhere the
-# build checks its DLL's files only.
+# prefix of the build's own, so its unit tests run with ctest, one wine
+# server serving a test run (scripts/run-under-wine); elsewhere the build
+# checks its DLL's files only.
 set(LABLOOKUP_MINGW_ARCH i686)
 include(${CMAKE_CURRENT_LIST_DIR}/MingwToolchain.cmake)
 
@@ -17,7 +18,8 @@ if(LABLOOKUP_WINE32)
   # without asking to fetch them.
   set(CMAKE_CROSSCOMPILING_EMULATOR
       env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEARCH=win32 WINEDEBUG=-all
-      WINEDLLOVERRIDES=mscoree,mshtml= ${LABLOOKUP_WINE32})
+      WINEDLLOVERRIDES=mscoree,mshtml=
+      ${CMAKE_CURRENT_LIST_DIR}/../scripts/run-under-wine ${LABLOOKUP_WINE32})
 else()
-  set(LABLOOKUP_EMULATOR_MISSING "a 32-bit wine (Debian: wine32:i386)")
+  set(LABLOOKUP_EMULATOR_MISSING "No 32-bit wine at /usr/lib/wine/wine (Debian: wine32:i386)")
 endif()
