@@ -34,15 +34,16 @@ test-32: deps
 	cmake --build build-32 -j $(JOBS)
 	ctest --test-dir build-32 --output-on-failure -j $(JOBS)
 
-# The Windows DLL, cross-built with mingw-w64 (scripts/install-deps --ci):
-# i686, the host's own kind, with its export table checked; x86_64, whose
-# unit tests also run, under wine64 where it is installed. Under load wine now
-# and then fails to start a program at all (no output, 0.01 s): there a test
-# fails only when all three of its tries fail.
+# The Windows DLL, cross-built with mingw-w64 (scripts/install-deps --ci),
+# for i686, the host's own kind, and x86_64: each with its export table
+# checked and its unit tests run, the i686 ones under the 32-bit wine
+# (wine32), the x86_64 ones under wine64, where they are installed. Under
+# load wine now and then fails to start a program at all (no output,
+# 0.01 s): there a test fails only when all three of its tries fail.
 test-windows: deps
 	$(CONFIGURE) -B build-win32 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) --toolchain cmake/mingw-w64-i686.cmake
 	cmake --build build-win32 -j $(JOBS)
-	ctest --test-dir build-win32 --output-on-failure -j $(JOBS)
+	ctest --test-dir build-win32 --output-on-failure -j $(JOBS) --repeat until-pass:3
 	$(CONFIGURE) -B build-win64 -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) --toolchain cmake/mingw-w64-x86_64.cmake
 	cmake --build build-win64 -j $(JOBS)
 	ctest --test-dir build-win64 --output-on-failure -j $(JOBS) --repeat until-pass:3
