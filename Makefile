@@ -49,8 +49,11 @@ test-windows: deps
 	ctest --test-dir build-win64 --output-on-failure -j $(JOBS) --repeat until-pass:3
 
 # Memcheck over every GoogleTest program: 0 errors and 0 leaked bytes.
+# VALGRIND_BUILD=build reuses the build of `make test`, whose configuration
+# is the same, instead of building again (CI does).
+VALGRIND_BUILD ?= build-valgrind
 test-valgrind: deps
-	scripts/test-valgrind build-valgrind
+	scripts/test-valgrind $(VALGRIND_BUILD)
 
 # Every fuzz corpus replayed, then each target fuzzed for FUZZ_SECONDS (clang).
 FUZZ_SECONDS ?= 60

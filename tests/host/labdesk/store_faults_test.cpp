@@ -373,9 +373,15 @@ Row read_only_folder_row() {
             chmod(faults.folder().c_str(), 0555);
             chmod(faults.folder().parent_path().c_str(), 0755);
             // A coverage build's program writes its counts beside the build,
-            // where nobody may not: they go to a folder of their own instead.
-            const std::string as = geteuid() == 0 ? "GCOV_PREFIX=/tmp/labdesk-gcov-nobody setpriv "
-                                                    "--reuid=65534 --regid=65534 --clear-groups"
+            // where nobody may not: they go to a folder of this run's own
+            // instead (a shared one keeps counts of other builds, which the
+            // program then reports on its error output).
+            const std::filesystem::path counts = faults.folder().parent_path() / "counts";
+            std::filesystem::create_directory(counts);
+            chmod(counts.c_str(), 0777);
+            const std::string as = geteuid() == 0 ? "GCOV_PREFIX=" + quoted(counts.string()) +
+                                                        " setpriv --reuid=65534 --regid=65534 "
+                                                        "--clear-groups"
                                                   : "";
             std::string seen = outcome(faults.lookup({"--keys", "Enter"}, as), faults);
             chmod(faults.folder().c_str(), 0755);
