@@ -68,9 +68,7 @@ void Desk::open(const Options& options) {
       const std::uint32_t sample =
           call_lookup(help, [&] { return run_lookup(options, functions_, records_); });
       after_lookup(sample, "Sample", check,
-                   sample != 0 ? take_sample(sample)
-                               : no_sample_chosen_message(options.text, id_formats_.sample,
-                                                          options.include_marked));
+                   sample_outcome(sample, options.text, options.include_marked));
       return;
     }
     case LookupKind::kPatientName:
@@ -78,13 +76,10 @@ void Desk::open(const Options& options) {
       const RememberingCheck check;
       const std::uint32_t patient =
           call_lookup(help, [&] { return run_lookup(options, functions_, records_); });
-      std::string message = message_of(HostMessage::kNothingChosen);
-      if (patient != 0) {
-        message = take_patient(patient);
-      } else if (options.kind == LookupKind::kPatientPid) {
-        message = no_patient_chosen_message(options.text, id_formats_.patient);
-      }
-      after_lookup(patient, "Patient", check, message);
+      after_lookup(patient, "Patient", check,
+                   patient_outcome(patient, options.kind == LookupKind::kPatientPid
+                                                ? std::optional<std::string_view>(options.text)
+                                                : std::nullopt));
       return;
     }
     case LookupKind::kPatientSample:
@@ -148,10 +143,7 @@ void Desk::look_up(bool list) {
         return functions_.lookup_sample(records_.context(), include_marked_ ? 1 : 0,
                                         typed.pointer(), typed.length(), search_first);
       });
-      after_lookup(sample, "Sample", check,
-                   sample != 0
-                       ? take_sample(sample)
-                       : no_sample_chosen_message(typed.text, id_formats_.sample, include_marked_));
+      after_lookup(sample, "Sample", check, sample_outcome(sample, typed.text, include_marked_));
       return;
     }
     case kPidField:
@@ -163,13 +155,10 @@ void Desk::look_up(bool list) {
                    : functions_.lookup_patient_name(records_.context(), typed.pointer(),
                                                     typed.length());
       });
-      std::string message = message_of(HostMessage::kNothingChosen);
-      if (patient != 0) {
-        message = take_patient(patient);
-      } else if (field == kPidField) {
-        message = no_patient_chosen_message(typed.text, id_formats_.patient);
-      }
-      after_lookup(patient, "Patient", check, message);
+      after_lookup(
+          patient, "Patient", check,
+          patient_outcome(patient, field == kPidField ? std::optional<std::string_view>(typed.text)
+                                                      : std::nullopt));
       return;
     }
     case kPatientSampleField:
@@ -258,6 +247,19 @@ void Desk::after_lookup(std::uint32_t chosen, const std::string& what,
   }
   if (!screen_.message().empty()) return;  // the lookup's own message stands
   screen_.set_message(message);
+}
+
+std::string Desk::sample_outcome(std::uint32_t sample, std::string_view typed,
+                                 bool marked_offered) {
+  if (sample != 0) return take_sample(sample);
+  return no_sample_chosen_message(typed, id_formats_.sample, marked_offered);
+}
+
+std::string Desk::patient_outcome(std::uint32_t patient,
+                                  std::optional<std::string_view> typed_pid) {
+  if (patient != 0) return take_patient(patient);
+  if (typed_pid) return no_patient_chosen_message(*typed_pid, id_formats_.patient);
+  return message_of(HostMessage::kNothingChosen);
 }
 
 std::string Desk::take_sample(std::uint32_t sample) {

@@ -48,6 +48,11 @@ class Desk {
   // (`check`, taken before the lookup) is said so above all; `what` names it.
   void after_lookup(std::uint32_t chosen, const std::string& what, const RememberingCheck& check,
                     const std::string& message);
+  // A sample or patient lookup's answer: the chosen record taken (as
+  // below), or why nothing was chosen, from what was typed (a PID's only: a
+  // typed name tells the store nothing).
+  std::string sample_outcome(std::uint32_t sample, std::string_view typed, bool marked_offered);
+  std::string patient_outcome(std::uint32_t patient, std::optional<std::string_view> typed_pid);
   // The chosen record into the form; answer the message that names it.
   std::string take_sample(std::uint32_t sample);
   std::string take_patient(std::uint32_t patient);
