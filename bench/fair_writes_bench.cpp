@@ -12,6 +12,7 @@
 
 #include "desk_load.h"
 #include "labdesk_runs.h"
+#include "sqlite_side.h"
 
 namespace {
 
@@ -53,13 +54,6 @@ bool parse(int argc, char** argv, Arguments& arguments) {
          arguments.samples >= 500;
 }
 
-// The nearest-rank percentile of `values`, sorted.
-double percentile(const std::vector<double>& sorted, double fraction) {
-  if (sorted.empty()) return 0;
-  const auto rank = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size()) + 0.5);
-  return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,17 +75,18 @@ int main(int argc, char** argv) {
   fs::create_directories(directory, error);
   desk_load::LoadPlan plan;
   plan.labdesk = arguments.labdesk;
-  plan.database = directory / "lab.db";
+  const fs::path database = directory / "lab.db";
+  plan.store = database.string();
+  plan.side = desk_load::sqlite_side(database);
   plan.scratch = directory;
   plan.environment = desk_runs::child_environment(directory / "data");
   plan.terminals = arguments.terminals;
   plan.writer_rate = arguments.rate;
   plan.writer_commits = arguments.rate * arguments.seconds;
-  plan.writer_seconds = arguments.seconds;
-  fs::remove(plan.database, error);
+  plan.seconds = arguments.seconds;
+  fs::remove(database, error);
   const desk_runs::Outcome made = desk_runs::run_program(
-      {arguments.labstore, "demo", plan.database.string(), "--samples",
-       std::to_string(arguments.samples)},
+      {arguments.labstore, "demo", plan.store, "--samples", std::to_string(arguments.samples)},
       plan.environment, directory / "labstore.out", directory / "labstore.err");
   if (made.status != 0) {
     std::fprintf(stderr, "fair_writes_bench: cannot make the database: %s", made.err.c_str());
@@ -106,11 +101,11 @@ int main(int argc, char** argv) {
       "p99 %.2f ms  max %.2f ms  wal peak %.1f MiB  writer %.1f s  terminal runs %d (failed %d, "
       "stderr %d, locked %d, not remembered %d)\n",
       plan.terminals, plan.writer_rate, plan.writer_commits, figures.writer.commits,
-      figures.writer.failures, figures.writer.locked, percentile(sorted, 0.50),
-      percentile(sorted, 0.99), sorted.empty() ? 0.0 : sorted.back(),
-      static_cast<double>(figures.wal_peak_bytes) / (1024.0 * 1024.0), figures.seconds,
-      figures.terminals.runs, figures.terminals.failed, figures.terminals.said_anything,
-      figures.terminals.locked, figures.terminals.not_remembered);
+      figures.writer.failures, figures.writer.locked, desk_load::percentile(sorted, 0.50),
+      desk_load::percentile(sorted, 0.99), sorted.empty() ? 0.0 : sorted.back(),
+      static_cast<double>(figures.journal_peak_bytes.value_or(0)) / (1024.0 * 1024.0),
+      figures.writer_seconds, figures.terminals.runs, figures.terminals.failed,
+      figures.terminals.said_anything, figures.terminals.locked, figures.terminals.not_remembered);
   if (!figures.writer.first_error.empty()) {
     std::printf("  writer's first failure: %s\n", figures.writer.first_error.c_str());
   }

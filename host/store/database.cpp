@@ -3,8 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "host/store/schema.h"
@@ -113,7 +117,7 @@ Database::Database(const std::string& path, ConnectionUse use)
       refresh_name_order(db_, *collation_);
     } catch (const StoreError&) {
     }
-    sqlite3_busy_timeout(db_, busy_timeout_milliseconds_);
+    wait_for_writes(use);
     if (use == ConnectionUse::kBuilding) {
       // No syncs: the builder syncs the finished file once, and an
       // unfinished one is thrown away.
@@ -182,6 +186,34 @@ void Database::check_schema() {
     throw StoreError("not a host database of version " + std::to_string(kSchemaVersion) + ": " +
                      mismatch);
   }
+}
+
+void Database::wait_for_writes(ConnectionUse use) {
+  // SQLite's own waiting backs off to tries 25 to 100 ms apart: a settings
+  // write, short and asked for by every terminal, would sleep far longer
+  // than the writes ahead of it hold the lock, and fail its short bound while
+  // the lock is mostly free. It starts as SQLite does (1, 2, 5 ms) but goes
+  // on at 5 ms, a few times longer than an ordinary commit holds the lock,
+  // so that the terminals together do not take it from ordinary writers by
+  // asking more often.
+  if (use == ConnectionUse::kSettings) {
+    sqlite3_busy_handler(db_, &Database::retry_in_short_steps, this);
+  } else {
+    sqlite3_busy_timeout(db_, busy_timeout_milliseconds_);
+  }
+}
+
+int Database::retry_in_short_steps(void* database, int tries) {
+  auto* self = static_cast<Database*>(database);
+  const auto now = std::chrono::steady_clock::now();
+  if (tries == 0) self->busy_since_ = now;
+  if (now - self->busy_since_ >= std::chrono::milliseconds(self->busy_timeout_milliseconds_)) {
+    return 0;
+  }
+  constexpr std::array<std::chrono::milliseconds, 3> kFirstSteps{
+      std::chrono::milliseconds(1), std::chrono::milliseconds(2), kSettingsRetryStep};
+  std::this_thread::sleep_for(kFirstSteps[std::min<std::size_t>(tries, kFirstSteps.size() - 1)]);
+  return 1;
 }
 
 int Database::checkpoint_past_bound(void* database, sqlite3* db, const char* name, int frames) {

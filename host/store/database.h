@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -102,7 +103,13 @@ class LABHOST_STORE_API Database {
   std::shared_ptr<const HostText> host_text_;
   std::shared_ptr<const NameCollation> collation_;
 
+  std::chrono::steady_clock::time_point busy_since_;  // of the wait under way
+
   void check_schema();
+  // Sets how this connection waits for another process's write (a settings
+  // connection: retry_in_short_steps, up to its bound).
+  void wait_for_writes(ConnectionUse use);
+  static int retry_in_short_steps(void* database, int tries);
   void run_pragmas(const char* sql);  // throws StoreError
   Statement& cached(const char* sql);
   // The WAL hook: a passive checkpoint once the WAL passes its bound.
@@ -121,6 +128,8 @@ inline std::string sqlite_file_name(const std::string& path) {
 // A settings write waits at most this long: the desk freezes no longer while
 // another process writes, and says the choice was not remembered.
 inline constexpr int kSettingsBusyTimeoutMilliseconds = 250;
+// ... trying again this often (after a first 1 and 2 ms) while the lock is taken.
+inline constexpr std::chrono::milliseconds kSettingsRetryStep{5};
 // The WAL: a commit that leaves it past kWalCheckpointBytes runs a passive
 // checkpoint (it never waits, and never holds up a writer), and a WAL that
 // has started again from its beginning is cut back to kWalSizeLimitBytes.

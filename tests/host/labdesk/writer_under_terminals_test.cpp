@@ -12,6 +12,7 @@
 #include "host/store/database.h"
 #include "labdesk_connection.h"
 #include "labdesk_runs.h"
+#include "sqlite_side.h"
 
 namespace {
 
@@ -31,14 +32,16 @@ TEST(WriterUnderTerminals, EveryCommitIsTakenAndTheWalStaysBounded) {
   ASSERT_FALSE(directory.empty());
   desk_load::LoadPlan plan;
   plan.labdesk = LABDESK_PROGRAM;
-  plan.database = directory / "lab.db";
+  const fs::path database = directory / "lab.db";
+  plan.store = database.string();
+  plan.side = desk_load::sqlite_side(database);
   plan.scratch = directory;
   plan.environment = desk_runs::child_environment(directory / "data");
   plan.terminals = kTerminals;
   plan.writer_rate = kWriterRate;
   plan.writer_commits = kWriterCommits;
   const desk_runs::Outcome made = desk_runs::run_program(
-      {LABSTORE_COMMAND, "demo", plan.database.string(), "--samples", "2000"}, plan.environment,
+      {LABSTORE_COMMAND, "demo", plan.store, "--samples", "2000"}, plan.environment,
       directory / "labstore.out", directory / "labstore.err");
   ASSERT_EQ(made.status, 0) << made.err;
 
@@ -53,9 +56,9 @@ TEST(WriterUnderTerminals, EveryCommitIsTakenAndTheWalStaysBounded) {
   EXPECT_EQ(figures.terminals.said_anything, figures.terminals.not_remembered)
       << figures.terminals.first_failure;
   EXPECT_GT(figures.terminals.runs, kTerminals);
-  EXPECT_LT(figures.wal_peak_bytes, kWalBound);
+  EXPECT_LT(figures.journal_peak_bytes.value_or(kWalBound), kWalBound) << "the WAL was watched";
 
-  desk_test::Connection db(plan.database);
+  desk_test::Connection db(database);
   const auto written = db.rows("SELECT count(*) FROM sample WHERE sample_id LIKE 'W%'");
   ASSERT_EQ(written.size(), 1u);
   EXPECT_EQ(written[0][0], std::to_string(figures.writer.commits)) << "every commit is there";

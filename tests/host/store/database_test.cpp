@@ -101,11 +101,12 @@ int64_t pragma(Database& database, const std::string& name) {
 }
 
 // How each connection waits for another process's write lock, as SQLite
-// itself reports it: its own busy timeout (a busy handler of ours would
-// report 0), long for ordinary writers, short for the settings writes, whose
-// commits do not wait for the disk inside that bound (synchronous 1, NORMAL);
-// and the size a restarted WAL is cut back to.
-TEST(Database, EachConnectionWaitsForTheLockBySqlitesOwnTimeout) {
+// itself reports it: ordinary writers by its own long busy timeout; the
+// settings writes by a handler of ours (SQLite reports 0), which tries again
+// at short steps within their short bound, and whose commits do not wait
+// for the disk inside that bound (synchronous 1, NORMAL); and the size a
+// restarted WAL is cut back to.
+TEST(Database, EachConnectionWaitsForTheLockAsItsUseAsks) {
   store_test::TempDatabase temp;
   struct Case {
     const char* connection;
@@ -115,8 +116,7 @@ TEST(Database, EachConnectionWaitsForTheLockBySqlitesOwnTimeout) {
   };
   const Case cases[] = {
       {"shared", Database::shared(), "busy_timeout", host::store::kBusyTimeoutMilliseconds},
-      {"settings", Database::settings(), "busy_timeout",
-       host::store::kSettingsBusyTimeoutMilliseconds},
+      {"settings", Database::settings(), "busy_timeout", 0},
       {"shared", Database::shared(), "synchronous", 2},
       {"settings", Database::settings(), "synchronous", 1},
       {"shared", Database::shared(), "journal_size_limit", host::store::kWalSizeLimitBytes},
