@@ -16,30 +16,51 @@
 namespace host::store {
 namespace {
 
-struct SharedConnections {
+struct SharedConnection {
   std::unique_ptr<Database> database;
-  std::unique_ptr<Database> settings;
 };
-SharedConnections shared_connection;
+SharedConnection shared_connection;
 uint64_t last_serial = 0;
 
-// The connection in `slot` to the configured database, opened anew when the
+void share(std::unique_ptr<Database> opened) {
+  shared_connection.database = std::move(opened);
+  remember_shared_host_text(shared_connection.database->host_text_pointer());
+}
+
+// The shared connection to the configured database, opened anew when the
 // configuration names another file.
-Database& connection(std::unique_ptr<Database>& slot, ConnectionUse use) {
+Database& connection() {
   const std::string path = effective_database();
   if (is_damaged(path)) throw damaged_error(path);
+  std::unique_ptr<Database>& slot = shared_connection.database;
   if (!slot || slot->path() != path) {
     slot.reset();
-    slot = std::make_unique<Database>(path, use);
-    if (use == ConnectionUse::kOrdinary) remember_shared_host_text(slot->host_text_pointer());
+    share(std::make_unique<Database>(path));
   }
   return *slot;
 }
 
-int busy_timeout_of(ConnectionUse use) {
-  return use == ConnectionUse::kSettings ? kSettingsBusyTimeoutMilliseconds
-                                         : kBusyTimeoutMilliseconds;
-}
+// A settings write waits briefly for the lock and does not wait for the
+// disk, for the span of the write only; the connection's other writes keep
+// the long wait and the full sync.
+class SettingsWriteBounds {
+ public:
+  SettingsWriteBounds(sqlite3* db, int busy_timeout_milliseconds)
+      : db_(db), busy_timeout_milliseconds_(busy_timeout_milliseconds) {
+    sqlite3_busy_timeout(db_, kSettingsBusyTimeoutMilliseconds);
+    sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  }
+  ~SettingsWriteBounds() {
+    sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, busy_timeout_milliseconds_);
+  }
+  SettingsWriteBounds(const SettingsWriteBounds&) = delete;
+  SettingsWriteBounds& operator=(const SettingsWriteBounds&) = delete;
+
+ private:
+  sqlite3* db_;
+  int busy_timeout_milliseconds_;
+};
 
 // The journal and WAL files are made beside the database, so its folder
 // must be writable even to read it in WAL mode.
@@ -77,7 +98,7 @@ class SideFiles {
 }  // namespace
 
 Database::Database(const std::string& path, ConnectionUse use)
-    : path_(path), busy_timeout_milliseconds_(busy_timeout_of(use)), serial_(++last_serial) {
+    : path_(path), busy_timeout_milliseconds_(kBusyTimeoutMilliseconds), serial_(++last_serial) {
   if (path.empty()) {
     throw StoreError("no database configured (set LABDESK_DB or configure the host)");
   }
@@ -125,11 +146,6 @@ Database::Database(const std::string& path, ConnectionUse use)
     // A page cache of 16 MiB keeps the pages a list has read for the life of
     // the connection, so scrolling back and forth costs no read call.
     run_pragmas("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -16384;");
-    // A settings write holds the lock for its own work only, never for a
-    // flush of the disk, so that the short bound measures other processes'
-    // writes. The WAL stays consistent; a crash of the machine (not of the
-    // process) may lose the last remembered choices.
-    if (use == ConnectionUse::kSettings) run_pragmas("PRAGMA synchronous = NORMAL;");
     // Readers that never stop keep a WAL from starting again: it is then
     // checkpointed as far as they allow, and cut back once it has restarted.
     run_pragmas(("PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimitBytes)).c_str());
@@ -198,14 +214,21 @@ int Database::checkpoint_past_bound(void* database, sqlite3* db, const char* nam
 
 void Database::write_at_once(const std::function<void()>& write) {
   pause_read();
-  if (Database* reading = shared_if_open(); reading != nullptr) reading->pause_read();
+  if (Database* reading = shared_if_open(); reading != nullptr && reading != this) {
+    reading->pause_read();
+  }
+  // A settings write holds the lock for its own work only, never for a
+  // flush of the disk, so that the short bound measures other processes'
+  // writes. The WAL stays consistent; a crash of the machine (not of the
+  // process) may lose the last remembered choices.
+  const SettingsWriteBounds bounds(db_, busy_timeout_milliseconds_);
   sqlite3_stmt* begin = cached("BEGIN IMMEDIATE").get();
   const int status = sqlite3_step(begin);
   const std::string reason = status == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
   sqlite3_reset(begin);
   if ((status & 0xFF) == SQLITE_BUSY) {
     throw StoreError("database locked by another process for " +
-                     std::to_string(busy_timeout_milliseconds_) + " ms");
+                     std::to_string(kSettingsBusyTimeoutMilliseconds) + " ms");
   }
   if (status != SQLITE_DONE) throw sqlite_failure(db_, "cannot begin a settings write");
   try {
@@ -233,7 +256,15 @@ Statement& Database::cached(const char* sql) {
 }
 
 Database& Database::shared() {
-  return connection(shared_connection.database, ConnectionUse::kOrdinary);
+  return connection();
+}
+
+void Database::adopt_shared(std::unique_ptr<Database> opened) {
+  const Database* open = shared_if_open();
+  if (opened->path() == effective_database() &&
+      (open == nullptr || open->path() != opened->path())) {
+    share(std::move(opened));
+  }
 }
 
 Database* Database::shared_if_open() {
@@ -241,12 +272,11 @@ Database* Database::shared_if_open() {
 }
 
 Database& Database::settings() {
-  return connection(shared_connection.settings, ConnectionUse::kSettings);
+  return connection();
 }
 
 void Database::close_shared() {
   shared_connection.database.reset();
-  shared_connection.settings.reset();
 }
 
 void Database::hold_read() {
