@@ -19,6 +19,11 @@ function(lablookup_defaults target)
     VISIBILITY_INLINES_HIDDEN ON
     POSITION_INDEPENDENT_CODE ON)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # A program or library names only the shared libraries it calls: each
+  # further one is searched for, mapped and relocated at every start.
+  if(NOT WIN32 AND NOT APPLE)
+    target_link_options(${target} PRIVATE LINKER:--as-needed)
+  endif()
   if(LABLOOKUP_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # labdesk's sample list beside dialog, whiptail and fzf on the same N records
-# in a real 80x25 tmux pane: start to painted list, one PgDn, peak RSS.
+# in a real 80x25 tmux pane: start to painted list, one PgDn, peak RSS; and
+# printf of one line, measured the same way, as the floor of the pane itself.
 # Writes results.csv and results.png beside this script. See README.md.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=${BUILD:-/work/build-compare}
+tree=$(cd "$here/../.." && pwd)
+build=${BUILD:-$tree/build-compare}
 sizes="1000 10000 100000 1000000"
-tools="labdesk dialog whiptail fzf"
+tools="labdesk printf dialog whiptail fzf"
 whiptail_max=100000
 runs=3
 timeout=60
@@ -49,14 +51,19 @@ done
 labdesk=$build/host/labdesk/labdesk
 labstore=$build/host/store/labstore
 for program in "$labdesk" "$labstore"; do
-  [ -x "$program" ] || { echo "compare.sh: $program is not built (cmake --build $build --target labdesk labstore lablookup)" >&2; exit 2; }
+  if [ ! -x "$program" ]; then
+    echo "compare.sh: $program is not built; build it with:" >&2
+    echo "  cmake -S $tree -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release" >&2
+    echo "  cmake --build $build -j 4 --target labdesk labstore lablookup" >&2
+    exit 2
+  fi
 done
 
 # The peers, and gnuplot for the plot: installed when we may, else named.
 declare -A package=([tmux]=tmux [dialog]=dialog [whiptail]=whiptail [fzf]=fzf [gnuplot]=gnuplot-nox)
 missing=()
 for command in tmux $tools gnuplot; do
-  [ "$command" = labdesk ] && continue
+  case $command in labdesk | printf) continue ;; esac
   command -v "$command" >/dev/null 2>&1 || missing+=("${package[$command]}")
 done
 if ((${#missing[@]})); then
@@ -100,7 +107,7 @@ for n in $sizes; do
     mv "$db.part" "$db"
   fi
   for tool in $tools; do
-    if [ "$tool" != labdesk ]; then
+    if [ "$tool" != labdesk ] && [ "$tool" != printf ]; then
       ((n > 1000000)) && continue
       [ "$tool" = whiptail ] && ((n > whiptail_max)) && continue
       [ -f "$folder/items.txt" ] || python3 "$here/measure.py" items "$db" "$folder"

@@ -132,8 +132,9 @@ def ids_on(screen):
     return set(SAMPLE_ID.findall(screen))
 
 
-def one_run(pane, name, command, middle, timeout):
-    """(status, start_ms, pgdn_ms, peak_rss_kb) of one run."""
+def one_run(pane, name, command, middle, timeout, pages=True):
+    """(status, start_ms, pgdn_ms, peak_rss_kb) of one run; pgdn_ms is None
+    for a tool that does not page."""
     started = time.monotonic()
     out = pane.tmux(
         "new-session", "-d", "-s", name, "-x", "80", "-y", "25", "-P", "-F", "#{pane_pid}", command
@@ -163,6 +164,8 @@ def one_run(pane, name, command, middle, timeout):
         if painted is None:
             return ("timeout" if time.monotonic() >= deadline else "exited", None, None, peak)
         start_ms = (painted - started) * 1000
+        if not pages:
+            return ("ok", start_ms, None, vm_hwm(pid) or peak)
         # The next page shows an ID beyond every one on this page.
         last = max(ids_on(pane.capture(name)))
         pressed = time.monotonic()
@@ -183,6 +186,10 @@ def command_of(tool, folder, middle, labdesk, db):
             f"exec '{labdesk}' --db '{db}' --open sample --text '{middle}' --tech AMS1"
             " --include-marked --exit-after-open"
         )
+    if tool == "printf":
+        # The floor: the shell tmux starts for every tool's command prints
+        # the marker the poller waits for, one line, and then waits.
+        return f"printf '%s\\n' '{middle}'; exec sleep 100000"
     if tool == "dialog":
         return f"exec dialog --default-item '{middle}' --file '{items}.dialog'"
     if tool == "whiptail":
@@ -222,7 +229,14 @@ def run(args):
 def runs_of(pane, args, command, middle):
     results = []
     for attempt in range(args.runs):
-        result = one_run(pane, f"{args.tool}-{args.n}-{attempt}", command, middle, args.timeout)
+        result = one_run(
+            pane,
+            f"{args.tool}-{args.n}-{attempt}",
+            command,
+            middle,
+            args.timeout,
+            pages=args.tool != "printf",
+        )
         print(f"  {args.tool} n={args.n} run {attempt + 1}: {result}", file=sys.stderr)
         results.append(result)
         if result[0] != "ok":
@@ -236,7 +250,11 @@ def record(args, results):
     if len(good) == len(results):
         row.update(
             start_ms=round(statistics.median(r[1] for r in good), 1),
-            pgdn_ms=round(statistics.median(r[2] for r in good), 1),
+            pgdn_ms=(
+                round(statistics.median(r[2] for r in good), 1)
+                if all(r[2] is not None for r in good)
+                else ""
+            ),
             peak_rss_kb=int(statistics.median(r[3] for r in good)),
             status="ok",
         )

@@ -9,14 +9,16 @@ set key top left
 set grid
 set xlabel "records (N)"
 set multiplot layout 1,3
-tools = "labdesk dialog whiptail fzf"
+tools = "labdesk printf dialog whiptail fzf"
+# printf does not page: it has no PgDn line.
+paging = "labdesk dialog whiptail fzf"
 # One tool's finished runs, so each line joins its own points.
 rows(t) = sprintf("< awk -F, '$1 == \"%s\" && $6 == \"ok\"' '%s'", t, csv)
 set title "start to painted list"
 set ylabel "ms"
 plot for [t in tools] rows(t) using 2:3 with linespoints title t
 set title "one PgDn"
-plot for [t in tools] rows(t) using 2:4 with linespoints title t
+plot for [t in paging] rows(t) using 2:4 with linespoints title t
 set title "peak RSS (VmHWM)"
 set ylabel "KiB"
 plot for [t in tools] rows(t) using 2:5 with linespoints title t

@@ -35,7 +35,7 @@ LockoutRecord parse_lockout(std::string_view text);
 
 class LoginLockout {
  public:
-  // Over the settings connection of the host database.
+  // Over the host database's settings (Database::settings()).
   LoginLockout(host::store::Database& settings, std::uint32_t context,
                Clock clock = system_seconds);
 

@@ -35,10 +35,11 @@ std::uint32_t read_u32le(const unsigned char* bytes) {
 
 std::unique_ptr<Session> Session::open(const std::string& database,
                                        std::optional<std::uint32_t> context, std::string& error) {
+  std::unique_ptr<host::store::Database> checked;
   try {
     // The same checks the store makes on first use, made up front so a bad
     // file is reported once and clearly, before any screen appears.
-    host::store::Database check(database);
+    checked = std::make_unique<host::store::Database>(database);
   } catch (const std::exception& failure) {
     error = failure.what();
     return nullptr;
@@ -47,6 +48,8 @@ std::unique_ptr<Session> Session::open(const std::string& database,
   config.database = database;
   config.context = context;
   host::store::configure(config);
+  // The checked connection serves the whole process.
+  host::store::Database::adopt_shared(std::move(checked));
 
   const std::int32_t status = RecordCall(RECORD_OPEN, GetFilePath(), 0);
   if (status != 0) {

@@ -20,30 +20,73 @@
 namespace host::store {
 namespace {
 
-struct SharedConnections {
+struct SharedConnection {
   std::unique_ptr<Database> database;
-  std::unique_ptr<Database> settings;
 };
-SharedConnections shared_connection;
+SharedConnection shared_connection;
 uint64_t last_serial = 0;
 
-// The connection in `slot` to the configured database, opened anew when the
+void share(std::unique_ptr<Database> opened) {
+  shared_connection.database = std::move(opened);
+  remember_shared_host_text(shared_connection.database->host_text_pointer());
+}
+
+// The shared connection to the configured database, opened anew when the
 // configuration names another file.
-Database& connection(std::unique_ptr<Database>& slot, ConnectionUse use) {
+Database& connection() {
   const std::string path = effective_database();
   if (is_damaged(path)) throw damaged_error(path);
+  std::unique_ptr<Database>& slot = shared_connection.database;
   if (!slot || slot->path() != path) {
     slot.reset();
-    slot = std::make_unique<Database>(path, use);
-    if (use == ConnectionUse::kOrdinary) remember_shared_host_text(slot->host_text_pointer());
+    share(std::make_unique<Database>(path));
   }
   return *slot;
 }
 
-int busy_timeout_of(ConnectionUse use) {
-  return use == ConnectionUse::kSettings ? kSettingsBusyTimeoutMilliseconds
-                                         : kBusyTimeoutMilliseconds;
-}
+// A settings write waits briefly for the lock and does not wait for the
+// disk, for the span of the write only; the connection's other writes keep
+// the long wait and the full sync.
+//
+// SQLite's own waiting backs off to tries 25 to 100 ms apart: a settings
+// write, short and asked for by every terminal, would sleep far longer than
+// the writes ahead of it hold the lock, and fail its short bound while the
+// lock is mostly free. It starts as SQLite does (1, 2, 5 ms) but goes on at
+// kSettingsRetryStep, a few times longer than an ordinary commit holds the
+// lock, so that the terminals together do not take it from ordinary writers
+// by asking more often.
+class SettingsWriteBounds {
+ public:
+  SettingsWriteBounds(sqlite3* db, int busy_timeout_milliseconds)
+      : db_(db), busy_timeout_milliseconds_(busy_timeout_milliseconds) {
+    sqlite3_busy_handler(db_, &SettingsWriteBounds::retry_in_short_steps, this);
+    sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  }
+  ~SettingsWriteBounds() {
+    sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, busy_timeout_milliseconds_);
+  }
+  SettingsWriteBounds(const SettingsWriteBounds&) = delete;
+  SettingsWriteBounds& operator=(const SettingsWriteBounds&) = delete;
+
+ private:
+  sqlite3* db_;
+  int busy_timeout_milliseconds_;                     // the connection's own, put back after
+  std::chrono::steady_clock::time_point busy_since_;  // of the wait under way
+
+  static int retry_in_short_steps(void* bounds, int tries) {
+    auto* self = static_cast<SettingsWriteBounds*>(bounds);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0) self->busy_since_ = now;
+    if (now - self->busy_since_ >= std::chrono::milliseconds(kSettingsBusyTimeoutMilliseconds)) {
+      return 0;
+    }
+    constexpr std::array<std::chrono::milliseconds, 3> kFirstSteps{
+        std::chrono::milliseconds(1), std::chrono::milliseconds(2), kSettingsRetryStep};
+    std::this_thread::sleep_for(kFirstSteps[std::min<std::size_t>(tries, kFirstSteps.size() - 1)]);
+    return 1;
+  }
+};
 
 // The journal and WAL files are made beside the database, so its folder
 // must be writable even to read it in WAL mode.
@@ -81,7 +124,7 @@ class SideFiles {
 }  // namespace
 
 Database::Database(const std::string& path, ConnectionUse use)
-    : path_(path), busy_timeout_milliseconds_(busy_timeout_of(use)), serial_(++last_serial) {
+    : path_(path), busy_timeout_milliseconds_(kBusyTimeoutMilliseconds), serial_(++last_serial) {
   if (path.empty()) {
     throw StoreError("no database configured (set LABDESK_DB or configure the host)");
   }
@@ -117,7 +160,7 @@ Database::Database(const std::string& path, ConnectionUse use)
       refresh_name_order(db_, *collation_);
     } catch (const StoreError&) {
     }
-    wait_for_writes(use);
+    sqlite3_busy_timeout(db_, busy_timeout_milliseconds_);
     if (use == ConnectionUse::kBuilding) {
       // No syncs: the builder syncs the finished file once, and an
       // unfinished one is thrown away.
@@ -129,11 +172,6 @@ Database::Database(const std::string& path, ConnectionUse use)
     // A page cache of 16 MiB keeps the pages a list has read for the life of
     // the connection, so scrolling back and forth costs no read call.
     run_pragmas("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -16384;");
-    // A settings write holds the lock for its own work only, never for a
-    // flush of the disk, so that the short bound measures other processes'
-    // writes. The WAL stays consistent; a crash of the machine (not of the
-    // process) may lose the last remembered choices.
-    if (use == ConnectionUse::kSettings) run_pragmas("PRAGMA synchronous = NORMAL;");
     // Readers that never stop keep a WAL from starting again: it is then
     // checkpointed as far as they allow, and cut back once it has restarted.
     run_pragmas(("PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimitBytes)).c_str());
@@ -188,34 +226,6 @@ void Database::check_schema() {
   }
 }
 
-void Database::wait_for_writes(ConnectionUse use) {
-  // SQLite's own waiting backs off to tries 25 to 100 ms apart: a settings
-  // write, short and asked for by every terminal, would sleep far longer
-  // than the writes ahead of it hold the lock, and fail its short bound while
-  // the lock is mostly free. It starts as SQLite does (1, 2, 5 ms) but goes
-  // on at 5 ms, a few times longer than an ordinary commit holds the lock,
-  // so that the terminals together do not take it from ordinary writers by
-  // asking more often.
-  if (use == ConnectionUse::kSettings) {
-    sqlite3_busy_handler(db_, &Database::retry_in_short_steps, this);
-  } else {
-    sqlite3_busy_timeout(db_, busy_timeout_milliseconds_);
-  }
-}
-
-int Database::retry_in_short_steps(void* database, int tries) {
-  auto* self = static_cast<Database*>(database);
-  const auto now = std::chrono::steady_clock::now();
-  if (tries == 0) self->busy_since_ = now;
-  if (now - self->busy_since_ >= std::chrono::milliseconds(self->busy_timeout_milliseconds_)) {
-    return 0;
-  }
-  constexpr std::array<std::chrono::milliseconds, 3> kFirstSteps{
-      std::chrono::milliseconds(1), std::chrono::milliseconds(2), kSettingsRetryStep};
-  std::this_thread::sleep_for(kFirstSteps[std::min<std::size_t>(tries, kFirstSteps.size() - 1)]);
-  return 1;
-}
-
 int Database::checkpoint_past_bound(void* database, sqlite3* db, const char* name, int frames) {
   // A WAL file is a 32-byte header, then frames of a 24-byte header and a page.
   const std::int64_t page_size = static_cast<Database*>(database)->page_size_;
@@ -230,14 +240,21 @@ int Database::checkpoint_past_bound(void* database, sqlite3* db, const char* nam
 
 void Database::write_at_once(const std::function<void()>& write) {
   pause_read();
-  if (Database* reading = shared_if_open(); reading != nullptr) reading->pause_read();
+  if (Database* reading = shared_if_open(); reading != nullptr && reading != this) {
+    reading->pause_read();
+  }
+  // A settings write holds the lock for its own work only, never for a
+  // flush of the disk, so that the short bound measures other processes'
+  // writes. The WAL stays consistent; a crash of the machine (not of the
+  // process) may lose the last remembered choices.
+  const SettingsWriteBounds bounds(db_, busy_timeout_milliseconds_);
   sqlite3_stmt* begin = cached("BEGIN IMMEDIATE").get();
   const int status = sqlite3_step(begin);
   const std::string reason = status == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
   sqlite3_reset(begin);
   if ((status & 0xFF) == SQLITE_BUSY) {
     throw StoreError("database locked by another process for " +
-                     std::to_string(busy_timeout_milliseconds_) + " ms");
+                     std::to_string(kSettingsBusyTimeoutMilliseconds) + " ms");
   }
   if (status != SQLITE_DONE) throw sqlite_failure(db_, "cannot begin a settings write");
   try {
@@ -265,7 +282,15 @@ Statement& Database::cached(const char* sql) {
 }
 
 Database& Database::shared() {
-  return connection(shared_connection.database, ConnectionUse::kOrdinary);
+  return connection();
+}
+
+void Database::adopt_shared(std::unique_ptr<Database> opened) {
+  const Database* open = shared_if_open();
+  if (opened->path() == effective_database() &&
+      (open == nullptr || open->path() != opened->path())) {
+    share(std::move(opened));
+  }
 }
 
 Database* Database::shared_if_open() {
@@ -273,12 +298,11 @@ Database* Database::shared_if_open() {
 }
 
 Database& Database::settings() {
-  return connection(shared_connection.settings, ConnectionUse::kSettings);
+  return connection();
 }
 
 void Database::close_shared() {
   shared_connection.database.reset();
-  shared_connection.settings.reset();
 }
 
 void Database::hold_read() {

@@ -1,6 +1,8 @@
 // The process's connection to the host database: opened on first use from
 // the configuration, refused unless it is a writable database of our schema,
-// and kept with its prepared statements for the life of the process.
+// and kept with its prepared statements for the life of the process. One
+// connection serves every host library of the process: each further one
+// would read and parse the schema again at start.
 #ifndef HOST_STORE_DATABASE_H
 #define HOST_STORE_DATABASE_H
 
@@ -24,7 +26,6 @@ namespace host::store {
 // another process's write.
 enum class ConnectionUse {
   kOrdinary,  // WAL, foreign keys checked; waits kBusyTimeoutMilliseconds
-  kSettings,  // the same, waiting kSettingsBusyTimeoutMilliseconds
   // A new file that no other process sees yet, being filled: locked for
   // this connection alone, its journal in memory and no syncs, so that a
   // stopped build leaves no side file. The builder syncs the finished file
@@ -48,10 +49,15 @@ class LABHOST_STORE_API Database {
   // The connection to the configured database, opened (or reopened, when the
   // configuration names another file) as needed. Throws as the constructor.
   static Database& shared();
-  // The connection the settings are read and written on: a second one to the
-  // same file, in autocommit between writes, so that a write is never held
-  // back by (or lost to) the read snapshot that open sample stores hold on
-  // shared(). It waits for the lock only kSettingsBusyTimeoutMilliseconds.
+  // Makes `opened` the shared connection when it is to the configured file
+  // and none is open to that file yet (else `opened` is closed): a host that
+  // checked the file by opening it keeps that connection instead of opening
+  // a second one.
+  static void adopt_shared(std::unique_ptr<Database> opened);
+  // The connection the settings are read and written on: the shared one.
+  // A settings write (write_at_once) first ends the read snapshot that open
+  // sample stores hold, so that it is never held back by it nor lost to it,
+  // and waits for the lock only kSettingsBusyTimeoutMilliseconds.
   static Database& settings();
   // Closes the shared connections, if open; the next use opens anew.
   static void close_shared();
@@ -69,11 +75,12 @@ class LABHOST_STORE_API Database {
   // grow with every write for as long as the wait lasted.
   void pause_read();
 
-  // Runs `write` in one short BEGIN IMMEDIATE ... COMMIT: the write lock is
-  // taken at once or within the busy timeout, and the write is stored whole
-  // or not at all. The process's held reads are paused first (pause_read).
-  // Throws StoreError; a lock that stayed held says so, with how long it was
-  // waited for.
+  // Runs `write`, a settings write, in one short BEGIN IMMEDIATE ... COMMIT:
+  // the write lock is taken at once or within
+  // kSettingsBusyTimeoutMilliseconds, the commit does not wait for the disk
+  // (synchronous NORMAL), and the write is stored whole or not at all. The
+  // process's held reads are paused first (pause_read). Throws StoreError; a
+  // lock that stayed held says so, with how long it was waited for.
   void write_at_once(const std::function<void()>& write);
 
   // The statement for `sql`, prepared on its first use and kept; a paused
@@ -103,13 +110,7 @@ class LABHOST_STORE_API Database {
   std::shared_ptr<const HostText> host_text_;
   std::shared_ptr<const NameCollation> collation_;
 
-  std::chrono::steady_clock::time_point busy_since_;  // of the wait under way
-
   void check_schema();
-  // Sets how this connection waits for another process's write (a settings
-  // connection: retry_in_short_steps, up to its bound).
-  void wait_for_writes(ConnectionUse use);
-  static int retry_in_short_steps(void* database, int tries);
   void run_pragmas(const char* sql);  // throws StoreError
   Statement& cached(const char* sql);
   // The WAL hook: a passive checkpoint once the WAL passes its bound.

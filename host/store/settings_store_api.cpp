@@ -1,5 +1,6 @@
 // The host's settings store (GetIdFormats, ReadSetting, WriteSetting) over
-// the settings connection; WAL and the busy timeout let processes share it.
+// the process's connection (Database::settings()); WAL and the busy timeout
+// let processes share it.
 #include "hostapi/settings_store.h"
 
 #include <algorithm>

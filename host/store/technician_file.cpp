@@ -5,6 +5,7 @@
 #include "host/store/fixed_text.h"
 #include "host/store/host_text.h"
 #include "host/store/statement.h"
+#include "host/store/store_config.h"
 
 namespace host::store {
 namespace {
@@ -19,12 +20,24 @@ constexpr std::size_t kFlagsOffset = 42;
 
 }  // namespace
 
+TechnicianFile::TechnicianFile(const std::string& path) : path_(path) {
+  database();  // refuses an unusable file now
+}
+
+Database& TechnicianFile::database() {
+  if (own_) return *own_;
+  if (path_ == effective_database()) return Database::shared();
+  own_ = std::make_unique<Database>(path_);
+  return *own_;
+}
+
 std::optional<TechnicianRecord> TechnicianFile::find(std::string_view tech_code) {
-  Query query(database_.statement(kFindTechnician));
-  const std::string code = key_to_utf8(database_, tech_code);
+  Database& database = this->database();
+  Query query(database.statement(kFindTechnician));
+  const std::string code = key_to_utf8(database, tech_code);
   query.bind(1, code);
   if (!query.step()) return std::nullopt;
-  const HostText& text = database_.host_text();
+  const HostText& text = database.host_text();
   return encode_technician(tech_code, text.to_host.convert(query.text(0)),
                            static_cast<uint32_t>(query.integer(1)));
 }

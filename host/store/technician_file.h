@@ -1,10 +1,12 @@
-// The technician file as the record manager reads it: its own connection to
-// a host database, and the 48-byte record layout the host expects.
+// The technician file as the record manager reads it: a host database (the
+// shared connection when it is the configured one, else a connection of its
+// own), and the 48-byte record layout the host expects.
 #ifndef HOST_STORE_TECHNICIAN_FILE_H
 #define HOST_STORE_TECHNICIAN_FILE_H
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,14 +21,17 @@ using TechnicianRecord = std::array<unsigned char, kTechnicianRecordSize>;
 class TechnicianFile {
  public:
   // Throws StoreError as Database does when `path` is not a usable database.
-  explicit TechnicianFile(const std::string& path) : database_(path) {}
+  explicit TechnicianFile(const std::string& path);
 
   // The record of the technician with that code, or nothing. Throws
   // StoreError on a database failure.
   std::optional<TechnicianRecord> find(std::string_view tech_code);
 
  private:
-  Database database_;
+  std::string path_;
+  std::unique_ptr<Database> own_;  // when `path_` is not the configured database
+
+  Database& database();
 };
 
 // Bytes 0-3 the code, 4-33 the name blank-padded, 42-45 the flag word

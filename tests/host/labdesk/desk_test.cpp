@@ -14,6 +14,7 @@
 #include "host/labdesk/session.h"
 #include "host/screen/function_keys.h"
 #include "host/screen/screen_control.h"
+#include "host/store/database.h"
 #include "temp_database.h"
 
 namespace labdesk {
@@ -111,6 +112,18 @@ class DeskTest : public ::testing::Test {
   HostRecords records_;
   std::unique_ptr<DeskScreen> screen_;
 };
+
+// Each further connection would read and parse the schema again at start:
+// the session's checked one serves the technician file, the lookups and the
+// settings alike, and no other is opened after it.
+TEST_F(DeskTest, TheSessionsConnectionServesTheWholeProcess) {
+  const std::uint64_t session_connection = host::store::Database::shared().serial();
+  session_->find_technician("ANNA");
+  run_desk({"s260000001", TS_KEY_ENTER});
+  EXPECT_EQ(&host::store::Database::settings(), &host::store::Database::shared());
+  const host::store::Database next(database_.path());
+  EXPECT_EQ(next.serial(), session_connection + 1) << "connections were opened after the session's";
+}
 
 TEST_F(DeskTest, TheMessageLineNamesTheChoiceOrSaysWhyThereWasNone) {
   struct Case {

@@ -100,30 +100,43 @@ int64_t pragma(Database& database, const std::string& name) {
   return value;
 }
 
-// How each connection waits for another process's write lock, as SQLite
-// itself reports it: ordinary writers by its own long busy timeout; the
-// settings writes by a handler of ours (SQLite reports 0), which tries again
-// at short steps within their short bound, and whose commits do not wait
-// for the disk inside that bound (synchronous 1, NORMAL); and the size a
-// restarted WAL is cut back to.
-TEST(Database, EachConnectionWaitsForTheLockAsItsUseAsks) {
+// The integer a PRAGMA answers on the shared connection, outside any write
+// or inside a settings write.
+int64_t pragma_during(Database& database, const std::string& name, bool settings_write) {
+  if (!settings_write) return pragma(database, name);
+  int64_t value = -1;
+  database.write_at_once([&] { value = pragma(database, name); });
+  return value;
+}
+
+// How the process's one connection waits for another process's write lock,
+// as SQLite itself reports it: ordinary writes by its own long busy timeout;
+// a settings write by a handler of ours (SQLite reports 0), which tries again
+// at short steps within its short bound, and whose commit does not wait for
+// the disk (synchronous 1, NORMAL); both back as they were once the settings
+// write is done; and the size a restarted WAL is cut back to.
+TEST(Database, TheConnectionWaitsForTheLockAsEachWriteAsks) {
   store_test::TempDatabase temp;
+  EXPECT_EQ(&Database::settings(), &Database::shared()) << "one connection per process";
   struct Case {
-    const char* connection;
-    Database& database;
+    const char* when;
+    bool settings_write;
     const char* pragma;
     int64_t expected;
   };
   const Case cases[] = {
-      {"shared", Database::shared(), "busy_timeout", host::store::kBusyTimeoutMilliseconds},
-      {"settings", Database::settings(), "busy_timeout", 0},
-      {"shared", Database::shared(), "synchronous", 2},
-      {"settings", Database::settings(), "synchronous", 1},
-      {"shared", Database::shared(), "journal_size_limit", host::store::kWalSizeLimitBytes},
-      {"settings", Database::settings(), "journal_size_limit", host::store::kWalSizeLimitBytes},
+      {"ordinary", false, "busy_timeout", host::store::kBusyTimeoutMilliseconds},
+      {"settings write", true, "busy_timeout", 0},
+      {"ordinary", false, "synchronous", 2},
+      {"settings write", true, "synchronous", 1},
+      {"after a settings write", false, "busy_timeout", host::store::kBusyTimeoutMilliseconds},
+      {"after a settings write", false, "synchronous", 2},
+      {"ordinary", false, "journal_size_limit", host::store::kWalSizeLimitBytes},
+      {"settings write", true, "journal_size_limit", host::store::kWalSizeLimitBytes},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(pragma(c.database, c.pragma), c.expected) << c.connection << ": " << c.pragma;
+    EXPECT_EQ(pragma_during(Database::shared(), c.pragma, c.settings_write), c.expected)
+        << c.when << ": " << c.pragma;
   }
 }
 
