@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -26,6 +27,12 @@ uint64_t last_serial = 0;
 // The connection in `slot` to the configured database, opened anew when the
 // configuration names another file.
 Database& connection(std::unique_ptr<Database>& slot, ConnectionUse use) {
+  // Every store call asks for its connection: the one open is answered
+  // without copying the configured name.
+  if (slot && is_effective_database(slot->path())) {
+    if (is_damaged(slot->path())) throw damaged_error(slot->path());
+    return *slot;
+  }
   const std::string path = effective_database();
   if (is_damaged(path)) throw damaged_error(path);
   if (!slot || slot->path() != path) {
@@ -160,6 +167,7 @@ void Database::run_pragmas(const char* sql) {
 }
 
 Database::~Database() {
+  by_address_.clear();
   statements_.clear();  // finalized before the connection closes; an open read ends with it
   forget_connection(db_);
   sqlite3_close(db_);
@@ -224,12 +232,18 @@ Statement& Database::statement(const char* sql) {
 }
 
 Statement& Database::cached(const char* sql) {
-  const auto found = statements_.find(std::string_view(sql));
-  if (found != statements_.end()) return *found->second;
-  auto prepared = std::make_unique<Statement>(db_, sql);
-  Statement& kept = *prepared;
-  statements_.emplace(sql, std::move(prepared));
-  return kept;
+  // The statements' texts are mostly constants: their address finds them
+  // at once, confirmed by the text, since a passed buffer may be reused.
+  const auto known = by_address_.find(sql);
+  if (known != by_address_.end() && std::strcmp(known->second->first.c_str(), sql) == 0) {
+    return *known->second->second;
+  }
+  auto found = statements_.find(std::string_view(sql));
+  if (found == statements_.end()) {
+    found = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
+  }
+  by_address_[sql] = found;
+  return *found->second;
 }
 
 Database& Database::shared() {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "host/store/export.h"
 #include "host/store/host_text.h"
@@ -98,7 +99,9 @@ class LABHOST_STORE_API Database {
   std::int64_t page_size_ = 0;
   int readers_ = 0;
   uint64_t serial_ = 0;
-  std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
+  using Statements = std::map<std::string, std::unique_ptr<Statement>, std::less<>>;
+  Statements statements_;
+  std::unordered_map<const char*, Statements::iterator> by_address_;
   std::shared_ptr<const HostText> host_text_;
   std::shared_ptr<const NameCollation> collation_;
 

@@ -49,10 +49,11 @@ SampleRecord read_sample(const Query& row) {
 }
 
 // Runs the statement with the sample ID, if it takes one: its first row.
+// The ID outlives the query, so it is bound without a copy.
 std::optional<SampleRecord> fetch(Database& db, const char* sql,
                                   std::optional<std::string_view> sample_id = std::nullopt) {
   Query query(db.statement(sql));
-  if (sample_id) query.bind(1, *sample_id);
+  if (sample_id) query.bind_kept(1, *sample_id);
   if (!query.step()) return std::nullopt;
   return read_sample(query);
 }

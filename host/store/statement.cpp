@@ -44,6 +44,12 @@ Query& Query::bind(int index, std::string_view text) {
   return *this;
 }
 
+Query& Query::bind_kept(int index, std::string_view text) {
+  sqlite3_bind_text(statement_, index, text.data() != nullptr ? text.data() : "",
+                    static_cast<int>(text.size()), SQLITE_STATIC);
+  return *this;
+}
+
 Query& Query::bind_blob(int index, const void* data, int size) {
   sqlite3_bind_blob(statement_, index, data, size, SQLITE_TRANSIENT);
   return *this;

@@ -37,6 +37,8 @@ class LABHOST_STORE_API Query {
 
   Query& bind(int index, int64_t value);
   Query& bind(int index, std::string_view text);
+  // Bound without a copy: `text` must stay as it is until this query ends.
+  Query& bind_kept(int index, std::string_view text);
   Query& bind_blob(int index, const void* data, int size);
 
   // true: a row is there to read; false: done. Throws StoreError on failure.

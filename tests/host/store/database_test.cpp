@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "host/store/database.h"
@@ -35,6 +36,24 @@ TEST(Database, OpensADatabaseOfItsSchema) {
   ASSERT_EQ(sqlite3_step(journal), SQLITE_ROW);
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(journal, 0)), "wal");
   sqlite3_finalize(journal);
+}
+
+// Statements are found again by the address of their text: a buffer that
+// held one statement's text and now holds another's gets the other.
+TEST(Database, StatementOfAReusedTextBufferIsTheNewText) {
+  store_test::TempDatabase temp;
+  Database database(temp.path());
+  const auto answer = [&](const char* sql) {
+    host::store::Query query(database.statement(sql));
+    return query.step() ? query.integer(0) : -1;
+  };
+  char buffer[32];
+  const int64_t expected[] = {11, 22, 11};
+  for (const int64_t value : expected) {
+    std::snprintf(buffer, sizeof buffer, "SELECT %lld", static_cast<long long>(value));
+    EXPECT_EQ(answer(buffer), value) << buffer;
+  }
+  EXPECT_EQ(answer("SELECT 22"), 22);  // the same text at another address
 }
 
 TEST(Database, RefusesBadFilesNamingFileAndReason) {
