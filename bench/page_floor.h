@@ -1,7 +1,7 @@
 // The least SQLite does for one page of the sample list: on a connection of
 // its own that holds one read transaction for its whole life (as the store
-// holds one for a lookup), prepared statements step to each next unmarked
-// sample by its ID and read the line's patient, twenty lines a page.
+// holds one for a lookup), one prepared statement steps to each next
+// unmarked sample by its ID, the line's patient joined, twenty lines a page.
 #ifndef BENCH_PAGE_FLOOR_H
 #define BENCH_PAGE_FLOOR_H
 
@@ -32,7 +32,6 @@ class PageFloor {
  private:
   sqlite3* db_ = nullptr;
   sqlite3_stmt* next_ = nullptr;
-  sqlite3_stmt* patient_ = nullptr;
   std::string error_;
   char key_[64] = {};  // the last sample ID read, bound without a copy
   int key_length_ = 0;

@@ -227,7 +227,7 @@ void Database::write_at_once(const std::function<void()>& write) {
 }
 
 Statement& Database::statement(const char* sql) {
-  if (readers_ > 0 && sqlite3_get_autocommit(db_) != 0) Query(cached("BEGIN")).run();
+  if (readers_ > 0 && sqlite3_get_autocommit(db_) != 0) begin_read();
   return cached(sql);
 }
 
@@ -264,10 +264,18 @@ void Database::close_shared() {
 }
 
 void Database::hold_read() {
-  if (readers_ == 0 && sqlite3_get_autocommit(db_) != 0) {
-    Query(cached("BEGIN")).run();
-  }
+  if (readers_ == 0 && sqlite3_get_autocommit(db_) != 0) begin_read();
   ++readers_;
+}
+
+void Database::begin_read() {
+  Query(cached("BEGIN")).run();
+  ++read_transactions_;
+}
+
+Database::Snapshot Database::snapshot() const {
+  if (readers_ == 0 || sqlite3_get_autocommit(db_) != 0) return {};
+  return {serial_, read_transactions_, sqlite3_total_changes64(db_)};
 }
 
 void Database::pause_read() {

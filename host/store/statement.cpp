@@ -88,6 +88,26 @@ std::string Query::blob(int column) const {
                      static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
+void Query::text_into(int column, std::string& into) const {
+  const auto* bytes = sqlite3_column_text(statement_, column);
+  if (bytes == nullptr) {
+    into.clear();
+    return;
+  }
+  into.assign(reinterpret_cast<const char*>(bytes),
+              static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+void Query::blob_into(int column, std::string& into) const {
+  const void* bytes = sqlite3_column_blob(statement_, column);
+  if (bytes == nullptr) {
+    into.clear();
+    return;
+  }
+  into.assign(static_cast<const char*>(bytes),
+              static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
 bool Query::is_null(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }

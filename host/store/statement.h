@@ -50,6 +50,10 @@ class LABHOST_STORE_API Query {
   std::string text(int column) const;
   std::string blob(int column) const;  // its bytes, NUL bytes too
   bool is_null(int column) const;
+  // As text() and blob(), into `into`, reusing its room: a record read
+  // again and again allocates nothing once its strings are long enough.
+  void text_into(int column, std::string& into) const;
+  void blob_into(int column, std::string& into) const;
 
  private:
   sqlite3_stmt* statement_;

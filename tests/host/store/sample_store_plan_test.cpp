@@ -130,8 +130,13 @@ TEST_F(SampleStoreTest, MovesAndListsRunOneIndexedStatementAndGettersNone) {
       {"LastSample", [&] { return LastSample(store); }, 1},
       {"PrevSample", [&] { return PrevSample(store); }, 1},
       {"SeekSample", [&] { return SeekSample(store, s2.c_str()); }, 1},
+      // S2's patient came with it in the move's one statement.
+      {"FindPatientByUnique of the sample's patient", [&] { return FindPatientByUnique(store, 1); },
+       0},
       {"FindSampleById", [&] { return FindSampleById(store, s2.c_str()); }, 1},
       {"FindSampleByUnique", [&] { return FindSampleByUnique(store, 1); }, 1},
+      {"FindPatientByUnique after a find of the sample",
+       [&] { return FindPatientByUnique(store, 1); }, 1},
       {"GetSampleUnique", [&] { return GetSampleUnique(store, &number); }, 0},
       {"GetSamplePatientUnique", [&] { return GetSamplePatientUnique(store, &number); }, 0},
       {"GetSampleDate", [&] { return GetSampleDate(store, &number); }, 0},
