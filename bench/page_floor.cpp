@@ -1,5 +1,7 @@
 // The page floor's statement: the shape of the store's own next-sample move,
-// reading only the columns a line shows.
+// reading only the columns a line shows, texts as their stored bytes (a
+// demo store is UTF-8), which SQLite hands over without copying them to end
+// them with a NUL.
 #include "page_floor.h"
 
 #include <cstring>
@@ -41,14 +43,14 @@ bool PageFloor::next_sample(uint64_t& sum) {
   if (found) {
     const int length = sqlite3_column_bytes(next_, 1);
     key_length_ = length < static_cast<int>(sizeof key_) ? length : 0;
-    std::memcpy(key_, sqlite3_column_text(next_, 1), static_cast<std::size_t>(key_length_));
+    std::memcpy(key_, sqlite3_column_blob(next_, 1), static_cast<std::size_t>(key_length_));
     const int64_t date = sqlite3_column_int64(next_, 3);
     marked = sqlite3_column_int64(next_, 4) == kMarked;
     sum += static_cast<uint64_t>(sqlite3_column_int64(next_, 0) + date);
     sum += static_cast<uint64_t>(sqlite3_column_int64(next_, 2));
     for (int column = kFirstNameColumn; !marked && column < kFirstNameColumn + 3; ++column) {
       sum += static_cast<uint64_t>(sqlite3_column_bytes(next_, column));
-      const unsigned char* text = sqlite3_column_text(next_, column);
+      const auto* text = static_cast<const unsigned char*>(sqlite3_column_blob(next_, column));
       if (text != nullptr) sum += *text;
     }
   }

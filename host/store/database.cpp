@@ -109,6 +109,7 @@ Database::Database(const std::string& path, ConnectionUse use)
     // Nothing is written, not even the journal mode, before the schema
     // passed: a foreign file is left exactly as it was.
     check_schema();
+    texts_in_utf8_ = stores_texts_in_utf8(db_);
     host_text_ = open_host_text(db_);
     collation_ = open_name_collation(db_);
     // Rows the sqlite3 shell added have no key yet; a changed collation
@@ -240,7 +241,7 @@ Statement& Database::cached(const char* sql) {
   }
   auto found = statements_.find(std::string_view(sql));
   if (found == statements_.end()) {
-    found = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
+    found = statements_.emplace(sql, std::make_unique<Statement>(db_, sql, texts_in_utf8_)).first;
   }
   by_address_[sql] = found;
   return *found->second;

@@ -115,6 +115,7 @@ class LABHOST_STORE_API Database {
   std::int64_t page_size_ = 0;
   int readers_ = 0;
   uint64_t read_transactions_ = 0;  // held read transactions begun
+  bool texts_in_utf8_ = false;      // for its statements' text reads
   uint64_t serial_ = 0;
   using Statements = std::map<std::string, std::unique_ptr<Statement>, std::less<>>;
   Statements statements_;

@@ -59,12 +59,9 @@ int32_t land(std::optional<Record>& current, std::optional<Record> found) {
 template <typename Move>
 int32_t land_sample(SampleStore& live, Move move) {
   Database& database = Database::shared();
-  if (!move(database, live.spare_sample)) return kFailed;
-  if (live.sample) {
-    std::swap(*live.sample, live.spare_sample);
-  } else {
-    live.sample = std::move(live.spare_sample);
-  }
+  if (!move(database, *live.spare_sample)) return kFailed;
+  if (!live.sample) live.sample = std::make_unique<SampleRecord>();
+  live.sample.swap(live.spare_sample);
   live.sample_read_in = database.snapshot();
   return 0;
 }

@@ -16,7 +16,19 @@ std::string quoted_start(std::string_view sql) {
 
 }  // namespace
 
-Statement::Statement(sqlite3* db, std::string_view sql) {
+bool stores_texts_in_utf8(sqlite3* db) {
+  sqlite3_stmt* encoding = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &encoding, nullptr) != SQLITE_OK) return false;
+  const unsigned char* name =
+      sqlite3_step(encoding) == SQLITE_ROW ? sqlite3_column_text(encoding, 0) : nullptr;
+  const bool utf8 =
+      name != nullptr && std::string_view(reinterpret_cast<const char*>(name)) == "UTF-8";
+  sqlite3_finalize(encoding);
+  return utf8;
+}
+
+Statement::Statement(sqlite3* db, std::string_view sql, bool texts_in_utf8)
+    : texts_in_utf8_(texts_in_utf8) {
   const int status = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
                                         SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
   if (status != SQLITE_OK) throw sqlite_failure(db, "cannot prepare " + quoted_start(sql));
@@ -74,11 +86,18 @@ int64_t Query::integer(int column) const {
   return sqlite3_column_int64(statement_, column);
 }
 
-std::string Query::text(int column) const {
-  const auto* bytes = sqlite3_column_text(statement_, column);
+std::string_view Query::text_view(int column) const {
+  // A text read as a blob is its stored bytes, with no copy made to end
+  // them with a NUL; any other encoding is converted as text.
+  const void* bytes = texts_in_utf8_ ? sqlite3_column_blob(statement_, column)
+                                     : sqlite3_column_text(statement_, column);
   if (bytes == nullptr) return {};
-  return std::string(reinterpret_cast<const char*>(bytes),
-                     static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+  return {static_cast<const char*>(bytes),
+          static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
+}
+
+std::string Query::text(int column) const {
+  return std::string(text_view(column));
 }
 
 std::string Query::blob(int column) const {
@@ -89,13 +108,7 @@ std::string Query::blob(int column) const {
 }
 
 void Query::text_into(int column, std::string& into) const {
-  const auto* bytes = sqlite3_column_text(statement_, column);
-  if (bytes == nullptr) {
-    into.clear();
-    return;
-  }
-  into.assign(reinterpret_cast<const char*>(bytes),
-              static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+  into.assign(text_view(column));
 }
 
 void Query::blob_into(int column, std::string& into) const {

@@ -15,22 +15,32 @@ namespace host::store {
 
 class LABHOST_STORE_API Statement {
  public:
-  Statement(sqlite3* db, std::string_view sql);  // throws StoreError when it cannot be prepared
+  // Throws StoreError when it cannot be prepared. `texts_in_utf8`: what
+  // stores_texts_in_utf8 answered for `db` (false is always safe).
+  Statement(sqlite3* db, std::string_view sql, bool texts_in_utf8 = false);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
   sqlite3_stmt* get() const { return statement_; }
+  // The database keeps its texts in UTF-8, so a text column's stored bytes
+  // are the text as read.
+  bool texts_in_utf8() const { return texts_in_utf8_; }
 
  private:
   sqlite3_stmt* statement_ = nullptr;
+  bool texts_in_utf8_ = false;
 };
+
+// Whether the database keeps its texts in UTF-8: asked once per connection.
+LABHOST_STORE_API bool stores_texts_in_utf8(sqlite3* db);
 
 // Binds parameters from 1 on, steps, reads columns from 0 on; resets the
 // statement and clears its bindings when it goes out of scope.
 class LABHOST_STORE_API Query {
  public:
-  explicit Query(Statement& statement) : statement_(statement.get()) {}
+  explicit Query(Statement& statement)
+      : statement_(statement.get()), texts_in_utf8_(statement.texts_in_utf8()) {}
   ~Query();
   Query(const Query&) = delete;
   Query& operator=(const Query&) = delete;
@@ -57,6 +67,9 @@ class LABHOST_STORE_API Query {
 
  private:
   sqlite3_stmt* statement_;
+  bool texts_in_utf8_;
+  // A text column's bytes and their length.
+  std::string_view text_view(int column) const;
 };
 
 }  // namespace host::store
