@@ -16,7 +16,7 @@ namespace bench {
 namespace {
 
 // Bumped when the generator's content changes, so old cached stores are not used.
-constexpr const char* kCacheVersion = "v2";  // the schema version of the stores
+constexpr const char* kCacheVersion = "v3";  // the schema version of the stores
 constexpr uint64_t kSeed = 1;
 
 // Runs `sql` on the file; false when any of it fails.
@@ -76,7 +76,7 @@ std::string cached_store(int64_t samples, std::string& error) {
 }
 
 std::string patient_sample_store() {
-  const std::filesystem::path path = cache_directory() / "patient400-v2.db";
+  const std::filesystem::path path = cache_directory() / "patient400-v3.db";
   if (std::filesystem::exists(path)) return path.string();
   std::filesystem::create_directories(cache_directory());
   if (!host::store::create_database_file(path.string()).empty()) return "";
