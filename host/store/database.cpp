@@ -184,17 +184,14 @@ void Database::check_schema() {
         std::string("not a readable database: ") + error.what() +
         (damaged ? " (the database is damaged; check it with: labstore check " + path_ + ")" : ""));
   }
-  if (!mismatch.empty()) {
-    const int version = schema_version(db_);
-    if (version >= kOldestUpgradableVersion && version < kSchemaVersion) {
-      throw StoreError("a host database of version " + std::to_string(version) +
-                       "; upgrade it with: labstore upgrade " + path_);
-    }
+  if (mismatch.empty()) return;
+  const int version = schema_version(db_);
+  if (version >= kOldestUpgradableVersion && version < kSchemaVersion) {
+    throw StoreError("a host database of version " + std::to_string(version) +
+                     "; upgrade it with: labstore upgrade " + path_);
   }
-  if (!mismatch.empty()) {
-    throw StoreError("not a host database of version " + std::to_string(kSchemaVersion) + ": " +
-                     mismatch);
-  }
+  throw StoreError("not a host database of version " + std::to_string(kSchemaVersion) + ": " +
+                   mismatch);
 }
 
 int Database::checkpoint_past_bound(void* database, sqlite3* db, const char* name, int frames) {
