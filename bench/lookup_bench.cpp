@@ -4,7 +4,6 @@
 // sample lookup for a technician who sees all and a restricted one; result
 // record filtering; and the floor a PgDn is measured against.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <map>
@@ -12,69 +11,39 @@
 #include <vector>
 
 #include "bench_host.h"
+#include "bench_probes.h"
 #include "bench_stores.h"
 #include "common/host_record.h"
-#include "host/store/database.h"
-#include "host/store/database_builder.h"
 #include "hostapi/common_services.h"
 #include "hostapi/proc_catalog.h"
 #include "hostapi/record_manager.h"
 #include "hostapi/settings_store.h"
 #include "lablookup.h"
+#include "page_floor.h"
 
 namespace {
 
 constexpr TsKey kPgDn = TS_KEY_PGDN;
 
-// One read of the store outside the stand-in: the sample ID and patient in the
-// middle of the sample-ID order.
-struct Middle {
-  std::string sample_id;
-  std::string pid;
-  uint32_t sample = 0;
-};
-
-Middle read_middle(const std::string& path) {
-  Middle middle;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db,
-                     // The demo numbers its samples in ID order: the middle unique
-                     // is the middle ID, found by the index, not by a scan.
-                     "SELECT s.sample_id, p.pid, s.unique_id FROM sample s JOIN patient p"
-                     " ON p.unique_id = s.patient_unique WHERE s.unique_id >="
-                     " (SELECT (min(unique_id) + max(unique_id)) / 2 FROM sample)"
-                     " ORDER BY s.unique_id LIMIT 1",
-                     -1, &statement, nullptr);
-  if (sqlite3_step(statement) == SQLITE_ROW) {
-    middle.sample_id = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    middle.pid = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-    middle.sample = static_cast<uint32_t>(sqlite3_column_int64(statement, 2));
-  }
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return middle;
-}
-
 // Google Benchmark calls a case several times while it settles its
 // iteration count; the middle of a store is read once.
-Middle middle_of(const std::string& path) {
-  static std::map<std::string, Middle> known;
+bench::Middle middle_of(const std::string& path) {
+  static std::map<std::string, bench::Middle> known;
   const auto found = known.find(path);
   if (found != known.end()) return found->second;
-  return known[path] = read_middle(path);
+  return known[path] = bench::read_middle(path);
 }
 
 // The benchmark's host on the cached store of state.range(0) samples.
 struct StoreRun {
   bench::BenchHost host;
-  Middle middle;
+  std::string path;
+  bench::Middle middle;
   bool ready = false;
 
   explicit StoreRun(benchmark::State& state) {
     std::string error;
-    const std::string path = bench::cached_store(state.range(0), error);
+    path = bench::cached_store(state.range(0), error);
     if (path.empty()) {
       state.SkipWithError(error.c_str());
       return;
@@ -211,16 +180,26 @@ void BM_PatientByPid_OpenAtFirst(benchmark::State& state) {
   patient_lookup_untyped(state, false);
 }
 
-// The demo's patient 00000005 has 20 and more visits.
+// A patient with 20 and more visits, found by a query: the lookup builds and
+// shows the visit list, not the message for a patient without one.
 void BM_VisitLookup_Open(benchmark::State& state) {
   StoreRun run(state);
   if (!run.ready) return;
-  for (auto _ : state) benchmark::DoNotOptimize(lookup_patient_visit(run.host.context(), 5));
+  static std::map<std::string, uint32_t> known;
+  const auto found = known.find(run.path);
+  const uint32_t patient = found != known.end()
+                               ? found->second
+                               : (known[run.path] = bench::patient_with_visits(run.path, 20));
+  if (patient == 0) {
+    state.SkipWithError("no patient with 20 visits");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(lookup_patient_visit(run.host.context(), patient));
   report(state);
 }
 
-// The floor of a PgDn: twenty indexed next-row steps with the patient's name
-// joined, in one read transaction, on the same file.
+// The floor of a PgDn: twenty lines of the least the store's reads can be,
+// from the middle sample on, in the floor's held read transaction.
 void BM_Floor_TwentyNextRowsInOneReadTransaction(benchmark::State& state) {
   std::string error;
   const std::string path = bench::cached_store(state.range(0), error);
@@ -228,80 +207,19 @@ void BM_Floor_TwentyNextRowsInOneReadTransaction(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const Middle middle = middle_of(path);
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* next = nullptr;
-  sqlite3_prepare_v2(db,
-                     "SELECT s.unique_id, s.sample_id, s.sample_date, s.state, p.last_name,"
-                     " p.first_name, p.middle_initial FROM sample s JOIN patient p"
-                     " ON p.unique_id = s.patient_unique WHERE s.sample_id > ?1"
-                     " ORDER BY s.sample_id LIMIT 1",
-                     -1, &next, nullptr);
-  for (auto _ : state) {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    std::string key = middle.sample_id;
-    for (int row = 0; row < 20; ++row) {
-      sqlite3_bind_text(next, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      if (sqlite3_step(next) == SQLITE_ROW) {
-        key = reinterpret_cast<const char*>(sqlite3_column_text(next, 1));
-        benchmark::DoNotOptimize(sqlite3_column_text(next, 4));
-      }
-      sqlite3_reset(next);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  const bench::Middle middle = middle_of(path);
+  bench::PageFloor floor(path);
+  if (!floor.error().empty()) {
+    state.SkipWithError(floor.error().c_str());
+    return;
   }
-  sqlite3_finalize(next);
-  sqlite3_close(db);
+  for (auto _ : state) benchmark::DoNotOptimize(floor.run(middle.sample_id, 1));
   report(state);
 }
 
-// A store of one patient with 400 samples of 20 procedures each, a catalogue
-// with confidential procedures and panels, and two technicians.
-std::string patient_sample_store() {
-  const std::string path = (bench::cache_directory() / "patient400-v2.db").string();
-  if (std::filesystem::exists(path)) return path;
-  std::filesystem::create_directories(bench::cache_directory());
-  if (!host::store::create_database_file(path).empty()) return "";
-  std::string sql =
-      "BEGIN; INSERT INTO id_format VALUES ('sample', 10, 3);"
-      "INSERT INTO patient (unique_id, pid, last_name) VALUES (1, '00000001', 'Bench');"
-      "INSERT INTO passwds (tech_code, name, flags) VALUES ('LAB1', 'Restricted', 0),"
-      " ('ADMN', 'Allowed', 536870912);";
-  char row[200];
-  for (int p = 1; p <= 40; ++p) {
-    std::snprintf(row, sizeof row, "INSERT INTO proc VALUES (%d, 'P%02d', '', %d, %d);", p, p,
-                  p % 10 == 0 ? 6 : 1, p % 7 == 0 ? 4 : 0);
-    sql += row;
-    if (p % 10 == 0) {
-      for (int m = 1; m <= 4; ++m) {
-        std::snprintf(row, sizeof row, "INSERT INTO panel_member VALUES (%d, %d, %d);", p, m,
-                      p - m * 2);
-        sql += row;
-      }
-    }
-  }
-  for (int s = 1; s <= 400; ++s) {
-    std::snprintf(row, sizeof row, "INSERT INTO sample VALUES (%d, 'S%09d', 1, %d, 0);", s, s,
-                  s % 9 == 0 ? 0 : 20200000 + s);
-    sql += row;
-    for (int k = 1; k <= 20; ++k) {
-      std::snprintf(row, sizeof row, "INSERT INTO sample_proc VALUES (%d, %d, %d, 0);", s, k,
-                    1 + (s + k) % 40);
-      sql += row;
-    }
-  }
-  sql += "COMMIT;";
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  const bool filled = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  if (!filled) std::filesystem::remove(path);
-  return filled ? path : "";
-}
-
-void patient_sample_lookup(benchmark::State& state, const char (&tech)[5]) {
-  const std::string path = patient_sample_store();
+// The patient sample lookup of `patient` on `path`, pressing `keys` each time.
+void patient_sample_lookup(benchmark::State& state, const std::string& path, uint32_t patient,
+                           const char (&tech)[5], std::initializer_list<TsKey> keys) {
   if (path.empty()) {
     state.SkipWithError("cannot make the patient sample store");
     return;
@@ -311,26 +229,57 @@ void patient_sample_lookup(benchmark::State& state, const char (&tech)[5]) {
   host.set_tech_code(tech);
   RecordCall(RECORD_OPEN, GetFilePath(), 0);  // the host keeps the technician file open
   for (auto _ : state) {
-    host.press({kPgDn, kPgDn, TS_KEY_ENTER});
-    benchmark::DoNotOptimize(lookup_patient_sample(host.context(), 1, 0, 0));
+    host.press(keys);
+    benchmark::DoNotOptimize(lookup_patient_sample(host.context(), patient, 0, 0));
   }
   char scratch[TECHNICIAN_RECORD_SIZE] = {};
   RecordCall(RECORD_CLOSE, scratch, 0);
   report(state);
 }
 
-// Open, two PgDn and a choice: 60 lines built, each with a fresh context.
+// Open, two PgDn and a choice over the 400 samples stored one after
+// another: 60 lines built, each with a fresh context.
 void BM_PatientSample_SeesAll_OpenPgDnTwiceChoose(benchmark::State& state) {
-  patient_sample_lookup(state, "ADMN");
+  patient_sample_lookup(state, bench::patient_sample_store(), 1, "ADMN",
+                        {kPgDn, kPgDn, TS_KEY_ENTER});
 }
 void BM_PatientSample_Restricted_OpenPgDnTwiceChoose(benchmark::State& state) {
-  patient_sample_lookup(state, "LAB1");
+  patient_sample_lookup(state, bench::patient_sample_store(), 1, "LAB1",
+                        {kPgDn, kPgDn, TS_KEY_ENTER});
+}
+
+// The patient of state.range(0) samples: the 400 stored one after another,
+// or one whose samples are spread over a big store.
+void spread_sample_lookup(benchmark::State& state, std::initializer_list<TsKey> keys) {
+  if (state.range(0) == 400) {
+    patient_sample_lookup(state, bench::patient_sample_store(), 1, "ADMN", keys);
+    return;
+  }
+  std::string error;
+  const bench::SpreadPatients spread = bench::spread_patient_store(error);
+  if (spread.path.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const uint32_t patient = state.range(0) == bench::kFewSpreadSamples ? spread.few : spread.many;
+  patient_sample_lookup(state, spread.path, patient, "ADMN", keys);
+}
+void BM_PatientSample_Open(benchmark::State& state) {
+  spread_sample_lookup(state, {});
+}
+void BM_PatientSample_OpenThenPgDnTen(benchmark::State& state) {
+  spread_sample_lookup(state,
+                       {kPgDn, kPgDn, kPgDn, kPgDn, kPgDn, kPgDn, kPgDn, kPgDn, kPgDn, kPgDn});
+}
+void patient_sizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(400)->Arg(bench::kFewSpreadSamples)->Arg(bench::kManySpreadSamples);
+  benchmark->Unit(benchmark::kMicrosecond);
 }
 
 // ModifyResultRecord over a record of state.range(0) entries, a fifth of
 // them panels, for a restricted technician.
 void BM_ModifyResultRecord(benchmark::State& state) {
-  const std::string path = patient_sample_store();
+  const std::string path = bench::patient_sample_store();
   if (path.empty()) {
     state.SkipWithError("cannot make the patient sample store");
     return;
@@ -384,6 +333,8 @@ BENCHMARK(BM_PatientByName_OpenThenPgDnTen)->Apply(sizes);
 BENCHMARK(BM_VisitLookup_Open)->Apply(sizes);
 BENCHMARK(BM_PatientSample_SeesAll_OpenPgDnTwiceChoose)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PatientSample_Restricted_OpenPgDnTwiceChoose)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PatientSample_Open)->Apply(patient_sizes);
+BENCHMARK(BM_PatientSample_OpenThenPgDnTen)->Apply(patient_sizes);
 BENCHMARK(BM_ModifyResultRecord)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

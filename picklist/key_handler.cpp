@@ -44,16 +44,27 @@ int32_t step_down(TsWindow* window, int32_t current) {
   return kConsumed;
 }
 
+// A page's records go straight to the lines they take once a whole page has
+// come, each written once; a page cut short by the list's end is put in
+// order with one rotation: the lines that stay, then those that came.
 void page_up(TsWindow* window) {
   const int32_t n = run_state().loaded;
-  for (int32_t i = 0; i < n && ask_from_line(0, NAV_PREV); ++i) scroll_down_by_one(window);
+  int32_t arrived = 0;
+  for (; arrived < n && ask_from_line(arrived == 0 ? 0 : n - arrived, NAV_PREV); ++arrived) {
+    take_delivered(window, n - 1 - arrived);
+  }
+  if (arrived < n) rotate_lines(window, n - arrived);
   ts_window_set_current(window, 0);
   show(window);
 }
 
 void page_down(TsWindow* window) {
   const int32_t n = run_state().loaded;
-  for (int32_t i = 0; i < n && ask_from_line(n - 1, NAV_NEXT); ++i) scroll_up_by_one(window);
+  int32_t arrived = 0;
+  for (; arrived < n && ask_from_line(arrived == 0 ? n - 1 : arrived - 1, NAV_NEXT); ++arrived) {
+    take_delivered(window, arrived);
+  }
+  if (arrived < n) rotate_lines(window, arrived);
   ts_window_set_current(window, 0);
   show(window);
 }

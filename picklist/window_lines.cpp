@@ -1,6 +1,9 @@
 // Moves of the window's lines together with the row-id array.
 #include "picklist/window_lines.h"
 
+#include <cstring>
+#include <numeric>
+
 #include "picklist/run_state.h"
 
 namespace picklist {
@@ -37,6 +40,29 @@ void scroll_up_by_one(TsWindow* window) {
   const int32_t loaded = run_state().loaded;
   for (int32_t line = 1; line < loaded; ++line) copy_line(window, line, line - 1);
   take_delivered(window, loaded - 1);
+}
+
+void rotate_lines(TsWindow* window, int32_t middle) {
+  PickListRun& run = run_state();
+  const int32_t n = run.loaded;
+  if (middle <= 0 || middle >= n) return;
+  const auto width = static_cast<std::size_t>(run.data_width);
+  // One cycle per common divisor: each line is written once, the cycle's
+  // first held in the line buffer until its place is free.
+  for (int32_t start = 0; start < std::gcd(n, middle); ++start) {
+    const char* text = ts_window_line(window, start);
+    const std::size_t length = strnlen(text, width);
+    std::memcpy(run.line_buffer, text, length);
+    std::memset(run.line_buffer + length, ' ', width - length);
+    const uint32_t held_id = run.row_ids[start];
+    int32_t to = start;
+    for (int32_t from = (start + middle) % n; from != start; from = (from + middle) % n) {
+      copy_line(window, from, to);
+      to = from;
+    }
+    ts_window_set_line(window, run.line_buffer, to);
+    run.row_ids[to] = held_id;
+  }
 }
 
 void shrink_loaded(TsWindow* window, int32_t count) {

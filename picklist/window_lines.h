@@ -28,6 +28,11 @@ void scroll_down_by_one(TsWindow* window);
 // drops out, the last loaded line takes the delivered record.
 void scroll_up_by_one(TsWindow* window);
 
+// Lines 0 .. loaded-1 in a new order: line `middle` first, the lines before
+// it after the last, as std::rotate orders them; ids travel with the text.
+// The line buffer holds a line meanwhile: between requests it is free.
+void rotate_lines(TsWindow* window, int32_t middle);
+
 // Fewer records than loaded lines are left: the window shows only `count`.
 void shrink_loaded(TsWindow* window, int32_t count);
 

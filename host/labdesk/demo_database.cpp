@@ -85,8 +85,8 @@ DemoDatabase ensure_demo_database() {
     // What a run killed while another made the file may have left.
     host::store::remove_abandoned_temporaries(demo.path);
     // labdesk made this file itself, so it brings it up to date; any other
-    // version-1 file waits for labstore upgrade.
-    const host::store::UpgradeOutcome upgrade = host::store::upgrade_from_version_1(demo.path);
+    // file of an earlier version waits for labstore upgrade.
+    const host::store::UpgradeOutcome upgrade = host::store::upgrade_schema(demo.path);
     if (upgrade.result == host::store::UpgradeResult::kDone) demo.upgraded = true;
     if (upgrade.result == host::store::UpgradeResult::kFailed) demo.error = upgrade.message;
     return demo;

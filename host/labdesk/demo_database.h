@@ -14,13 +14,13 @@ std::string demo_database_path();
 struct DemoDatabase {
   std::string path;
   bool created = false;   // made just now
-  bool upgraded = false;  // a version-1 file brought to this version just now
+  bool upgraded = false;  // a file of an earlier version brought to this one just now
   std::string error;      // "" when `path` is there to use
 };
 
 // The demo database, made (with its folders, 0700) when it is not there
 // yet; the file is 0600. Never touches a file or folder that exists, but for
-// upgrading a demo database of version 1 (labstore upgrade).
+// upgrading a demo database of an earlier version (labstore upgrade).
 DemoDatabase ensure_demo_database();
 
 }  // namespace labdesk

@@ -23,6 +23,7 @@
 #include "host/store/database.h"
 #include "host/store/host_charset_setting.h"
 #include "host/store/program_version.h"
+#include "host/store/schema.h"
 #include "host/store/store_config.h"
 #include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
@@ -63,7 +64,10 @@ bool choose_database(const labdesk::Options& options, std::string& path, std::st
   }
   path = demo.path;
   if (demo.created) notice = " Demo database made: " + demo.path + " ";
-  if (demo.upgraded) notice = " Demo database upgraded to version 2: " + demo.path + " ";
+  if (demo.upgraded) {
+    notice = " Demo database upgraded to version " + std::to_string(host::store::kSchemaVersion) +
+             ": " + demo.path + " ";
+  }
   return true;
 }
 

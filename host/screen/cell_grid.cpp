@@ -23,10 +23,13 @@ void CellGrid::blit(const CellGrid& source, long long top, long long left) {
   const long long last_row = std::min<long long>(rows_, top + source.rows());
   const long long first_col = std::max(0LL, left);
   const long long last_col = std::min<long long>(cols_, left + source.cols());
+  if (first_col >= last_col) return;
+  // Row by row: the overlap of a row is one run of cells in both grids.
   for (long long row = first_row; row < last_row; ++row) {
-    for (long long col = first_col; col < last_col; ++col) {
-      set(row, col, source.cell(row - top, col - left));
-    }
+    const auto from = source.cells_.begin() +
+                      static_cast<std::ptrdiff_t>(source.index(row - top, first_col - left));
+    std::copy(from, from + (last_col - first_col),
+              cells_.begin() + static_cast<std::ptrdiff_t>(index(row, first_col)));
   }
 }
 

@@ -7,6 +7,16 @@
 namespace host::screen {
 namespace {
 
+std::vector<std::string> trimmed_lines(const CellGrid& grid) {
+  std::vector<std::string> lines;
+  for (int r = 0; r < grid.rows(); ++r) {
+    std::string line = grid.row_text(r);
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t r = 0; r < lines.size(); ++r) {
@@ -27,9 +37,13 @@ ScreenSize HeadlessDriver::size() const {
 
 void HeadlessDriver::flush(const CellGrid& grid, CursorPosition cursor) {
   // Keep our own size: a grid of another size is shown clipped or padded,
-  // as a terminal would.
-  shown_ = CellGrid(size_.rows, size_.cols);
-  shown_.blit(grid, 0, 0);
+  // as a terminal would. One of our size is copied into the cells we have.
+  if (grid.rows() == size_.rows && grid.cols() == size_.cols) {
+    shown_ = grid;
+  } else {
+    shown_ = CellGrid(size_.rows, size_.cols);
+    shown_.blit(grid, 0, 0);
+  }
   cursor_ = cursor;
   ++flush_count_;
 }
@@ -41,8 +55,12 @@ void HeadlessDriver::beep(std::int32_t tone, std::int32_t duration) {
 
 InputEvent HeadlessDriver::next_event() {
   // Only a running window asks for input, right after flushing its screen.
-  last_wait_lines_ = lines();
-  last_wait_text_ = joined(last_wait_lines_);
+  if (waited_) {
+    *waited_ = shown_;
+  } else {
+    waited_ = shown_;
+  }
+  waited_texts_made_ = false;
   if (queue_.empty()) return {InputEvent::Kind::kNoMoreInput, 0, {}};
   const QueuedInput input = queue_.front();
   queue_.pop_front();
@@ -80,13 +98,24 @@ std::string HeadlessDriver::text() const {
 }
 
 std::vector<std::string> HeadlessDriver::lines() const {
-  std::vector<std::string> lines;
-  for (int r = 0; r < shown_.rows(); ++r) {
-    std::string line = shown_.row_text(r);
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(std::move(line));
-  }
-  return lines;
+  return trimmed_lines(shown_);
+}
+
+void HeadlessDriver::make_waited_texts() const {
+  if (waited_texts_made_ || !waited_) return;
+  last_wait_lines_ = trimmed_lines(*waited_);
+  last_wait_text_ = joined(last_wait_lines_);
+  waited_texts_made_ = true;
+}
+
+const std::string& HeadlessDriver::last_wait_text() const {
+  make_waited_texts();
+  return last_wait_text_;
+}
+
+const std::vector<std::string>& HeadlessDriver::last_wait_lines() const {
+  make_waited_texts();
+  return last_wait_lines_;
 }
 
 std::string HeadlessDriver::row(int row) const {

@@ -65,9 +65,9 @@ class LABHOST_SCREEN_API HeadlessDriver final : public Driver {
   int flush_count() const { return flush_count_; }
   // text() as it stood when a running window last waited for a key; "" if
   // no window has waited yet.
-  const std::string& last_wait_text() const { return last_wait_text_; }
+  const std::string& last_wait_text() const;
   // lines() as they stood then; empty if no window has waited yet.
-  const std::vector<std::string>& last_wait_lines() const { return last_wait_lines_; }
+  const std::vector<std::string>& last_wait_lines() const;
 
   // --- Tones.
   int tone_count() const { return tone_count_; }
@@ -83,8 +83,13 @@ class LABHOST_SCREEN_API HeadlessDriver final : public Driver {
   CellGrid shown_;
   CursorPosition cursor_;
   int flush_count_ = 0;
-  std::string last_wait_text_;
-  std::vector<std::string> last_wait_lines_;
+  // The screen as a window last waited, kept as cells: its texts are made
+  // only when asked for, not at every key.
+  std::optional<CellGrid> waited_;
+  mutable bool waited_texts_made_ = false;
+  mutable std::string last_wait_text_;
+  mutable std::vector<std::string> last_wait_lines_;
+  void make_waited_texts() const;
   std::deque<QueuedInput> queue_;
   int tone_count_ = 0;
   std::optional<Tone> last_tone_;

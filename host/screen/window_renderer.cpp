@@ -38,9 +38,11 @@ void draw_title(ClippedCanvas& canvas, const WindowLayout& layout, const std::st
   canvas.text(*layout.title_row, start, title, colour, lines.left, lines.right());
 }
 
-// The picture with the line's data in its '#' positions.
-std::string field_face(const FieldDefinition& field, const std::string& data) {
-  std::string face = field.picture;
+// The picture with the line's data in its '#' positions, into `face`, whose
+// room serves every line of a render.
+const std::string& field_face(const FieldDefinition& field, const std::string& data,
+                              std::string& face) {
+  face.assign(field.picture);
   std::size_t next = 0;
   for (char& ch : face) {
     if (ch == '#') ch = next < data.size() ? data[next++] : ' ';
@@ -51,6 +53,7 @@ std::string field_face(const FieldDefinition& field, const std::string& data) {
 void draw_items(ClippedCanvas& canvas, const Window& window, const WindowLayout& layout) {
   const Rect& lines = layout.lines;
   const bool bar = window.has_cursor_bar();
+  std::string face;
   for_each_drawn_item(window, layout, [&](const MenuItem& item, const ItemPlacement& placement) {
     if (const auto* text = std::get_if<StaticText>(&item)) {
       canvas.text(placement.row, placement.column, text->text, window.colours.lines, lines.left,
@@ -60,7 +63,7 @@ void draw_items(ClippedCanvas& canvas, const Window& window, const WindowLayout&
     const int line = *placement.line;
     const bool highlighted = bar && line == window.current();
     canvas.text(placement.row, placement.column,
-                field_face(std::get<FieldDefinition>(item), window.shown_text(line)),
+                field_face(std::get<FieldDefinition>(item), window.shown_text(line), face),
                 highlighted ? window.colours.current : window.colours.lines, lines.left,
                 lines.right());
   });

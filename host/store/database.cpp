@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -34,9 +35,15 @@ void share(std::unique_ptr<Database> opened) {
 // The shared connection to the configured database, opened anew when the
 // configuration names another file.
 Database& connection() {
+  std::unique_ptr<Database>& slot = shared_connection.database;
+  // Every store call asks for its connection: the one open is answered
+  // without copying the configured name.
+  if (slot && is_effective_database(slot->path())) {
+    if (is_damaged(slot->path())) throw damaged_error(slot->path());
+    return *slot;
+  }
   const std::string path = effective_database();
   if (is_damaged(path)) throw damaged_error(path);
-  std::unique_ptr<Database>& slot = shared_connection.database;
   if (!slot || slot->path() != path) {
     slot.reset();
     share(std::make_unique<Database>(path));
@@ -149,6 +156,7 @@ Database::Database(const std::string& path, ConnectionUse use)
     // Nothing is written, not even the journal mode, before the schema
     // passed: a foreign file is left exactly as it was.
     check_schema();
+    texts_in_utf8_ = stores_texts_in_utf8(db_);
     host_text_ = open_host_text(db_);
     collation_ = open_name_collation(db_);
     // Rows the sqlite3 shell added have no key yet; a changed collation
@@ -202,6 +210,7 @@ void Database::run_pragmas(const char* sql) {
 }
 
 Database::~Database() {
+  by_address_.clear();
   statements_.clear();  // finalized before the connection closes; an open read ends with it
   forget_connection(db_);
   sqlite3_close(db_);
@@ -217,13 +226,14 @@ void Database::check_schema() {
         std::string("not a readable database: ") + error.what() +
         (damaged ? " (the database is damaged; check it with: labstore check " + path_ + ")" : ""));
   }
-  if (!mismatch.empty() && schema_version(db_) == 1) {
-    throw StoreError("a host database of version 1; upgrade it with: labstore upgrade " + path_);
+  if (mismatch.empty()) return;
+  const int version = schema_version(db_);
+  if (version >= kOldestUpgradableVersion && version < kSchemaVersion) {
+    throw StoreError("a host database of version " + std::to_string(version) +
+                     "; upgrade it with: labstore upgrade " + path_);
   }
-  if (!mismatch.empty()) {
-    throw StoreError("not a host database of version " + std::to_string(kSchemaVersion) + ": " +
-                     mismatch);
-  }
+  throw StoreError("not a host database of version " + std::to_string(kSchemaVersion) + ": " +
+                   mismatch);
 }
 
 int Database::checkpoint_past_bound(void* database, sqlite3* db, const char* name, int frames) {
@@ -268,17 +278,23 @@ void Database::write_at_once(const std::function<void()>& write) {
 }
 
 Statement& Database::statement(const char* sql) {
-  if (readers_ > 0 && sqlite3_get_autocommit(db_) != 0) Query(cached("BEGIN")).run();
+  if (readers_ > 0 && sqlite3_get_autocommit(db_) != 0) begin_read();
   return cached(sql);
 }
 
 Statement& Database::cached(const char* sql) {
-  const auto found = statements_.find(std::string_view(sql));
-  if (found != statements_.end()) return *found->second;
-  auto prepared = std::make_unique<Statement>(db_, sql);
-  Statement& kept = *prepared;
-  statements_.emplace(sql, std::move(prepared));
-  return kept;
+  // The statements' texts are mostly constants: their address finds them
+  // at once, confirmed by the text, since a passed buffer may be reused.
+  const auto known = by_address_.find(sql);
+  if (known != by_address_.end() && std::strcmp(known->second->first.c_str(), sql) == 0) {
+    return *known->second->second;
+  }
+  auto found = statements_.find(std::string_view(sql));
+  if (found == statements_.end()) {
+    found = statements_.emplace(sql, std::make_unique<Statement>(db_, sql, texts_in_utf8_)).first;
+  }
+  by_address_[sql] = found;
+  return *found->second;
 }
 
 Database& Database::shared() {
@@ -306,10 +322,18 @@ void Database::close_shared() {
 }
 
 void Database::hold_read() {
-  if (readers_ == 0 && sqlite3_get_autocommit(db_) != 0) {
-    Query(cached("BEGIN")).run();
-  }
+  if (readers_ == 0 && sqlite3_get_autocommit(db_) != 0) begin_read();
   ++readers_;
+}
+
+void Database::begin_read() {
+  Query(cached("BEGIN")).run();
+  ++read_transactions_;
+}
+
+Database::Snapshot Database::snapshot() const {
+  if (readers_ == 0 || sqlite3_get_autocommit(db_) != 0) return {};
+  return {serial_, read_transactions_, sqlite3_total_changes64(db_)};
 }
 
 void Database::pause_read() {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "host/store/export.h"
 #include "host/store/host_text.h"
@@ -75,6 +76,22 @@ class LABHOST_STORE_API Database {
   // grow with every write for as long as the wait lasted.
   void pause_read();
 
+  // Names the snapshot this connection's reads see: two equal ones, the
+  // same snapshot with nothing written on this connection between them, so
+  // a row read at the first is still what a read at the second would find.
+  // Only a held read has one; outside it each statement reads its own, and
+  // an empty one equals nothing.
+  struct Snapshot {
+    uint64_t connection = 0;   // its serial
+    uint64_t transaction = 0;  // which held read transaction, from 1; 0 none
+    int64_t changes = 0;       // rows this connection had written
+    bool same_as(const Snapshot& other) const {
+      return transaction != 0 && connection == other.connection &&
+             transaction == other.transaction && changes == other.changes;
+    }
+  };
+  Snapshot snapshot() const;
+
   // Runs `write`, a settings write, in one short BEGIN IMMEDIATE ... COMMIT:
   // the write lock is taken at once or within
   // kSettingsBusyTimeoutMilliseconds, the commit does not wait for the disk
@@ -105,14 +122,19 @@ class LABHOST_STORE_API Database {
   int busy_timeout_milliseconds_ = 0;
   std::int64_t page_size_ = 0;
   int readers_ = 0;
+  uint64_t read_transactions_ = 0;  // held read transactions begun
+  bool texts_in_utf8_ = false;      // for its statements' text reads
   uint64_t serial_ = 0;
-  std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
+  using Statements = std::map<std::string, std::unique_ptr<Statement>, std::less<>>;
+  Statements statements_;
+  std::unordered_map<const char*, Statements::iterator> by_address_;
   std::shared_ptr<const HostText> host_text_;
   std::shared_ptr<const NameCollation> collation_;
 
   void check_schema();
   void run_pragmas(const char* sql);  // throws StoreError
   Statement& cached(const char* sql);
+  void begin_read();
   // The WAL hook: a passive checkpoint once the WAL passes its bound.
   static int checkpoint_past_bound(void* database, sqlite3* db, const char* name, int frames);
 };

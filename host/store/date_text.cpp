@@ -1,8 +1,6 @@
 // Rendering stored dates: the calendar check and the two shapes.
 #include "host/store/date_text.h"
 
-#include <cstdio>
-
 namespace host::store {
 namespace {
 
@@ -29,11 +27,22 @@ std::string date_text(uint32_t date, int32_t style) {
   const uint32_t month = date / 100 % 100;
   const uint32_t day = date % 100;
   if (!is_calendar_date(year, month, day)) return full_year ? "??.??.????" : "??.??.??";
-  char text[32];
+  // Digit by digit: every list line shows a date, and a format string is
+  // read afresh each time.
+  std::string text = "dd.mm.";
+  const auto two_digits = [](char* at, uint32_t value) {
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
+  };
+  two_digits(text.data(), day);
+  two_digits(text.data() + 3, month);
   if (full_year) {
-    std::snprintf(text, sizeof text, "%02u.%02u.%04u", day, month, year);
+    text.append(4, '0');
+    two_digits(text.data() + 6, year / 100);
+    two_digits(text.data() + 8, year % 100);
   } else {
-    std::snprintf(text, sizeof text, "%02u.%02u.%02u", day, month, year % 100);
+    text.append(2, '0');
+    two_digits(text.data() + 6, year % 100);
   }
   return text;
 }

@@ -55,7 +55,11 @@ const HostText& shared_host_text() {
 
 void write_host_padded(const HostText& text, char* destination, std::size_t width,
                        std::string_view utf8) {
-  write_padded(destination, width, text.to_host.convert(utf8));
+  if (text.to_host.keeps(utf8)) {
+    write_padded(destination, width, utf8);  // most texts: no copy, no conversion
+  } else {
+    write_padded(destination, width, text.to_host.convert(utf8));
+  }
 }
 
 std::string key_to_utf8(const Database& database, std::string_view host_bytes) {

@@ -46,9 +46,9 @@ constexpr const char* kUsage =
     "terminal, else one line of standard input; an empty one clears it. Only an\n"
     "Argon2id hash (libsodium, interactive cost) is stored. Exit 2: refused\n"
     "(unusable file, unknown CODE, the two differ), 1: not written.\n"
-    "upgrade brings a host database of version 1 to this version in one\n"
-    "transaction: exit 0 done, 1 failed (the file as it was), 2 not a version-1\n"
-    "host database.\n"
+    "upgrade brings a host database of an earlier version (1 or 2) to this version\n"
+    "in one transaction: exit 0 done, 1 failed (the file as it was), 2 not a host\n"
+    "database of an earlier version.\n"
     "--version prints the release and the lookup library's SONAME it belongs with.\n"
     "For tests only: LABSTORE_TEST_ONLY_MINIMUM_COST=1 hashes at the minimum cost.\n";
 
@@ -172,7 +172,7 @@ int check_command(const std::vector<std::string_view>& arguments) {
 int upgrade_command(const std::vector<std::string_view>& arguments) {
   if (arguments.size() != 1) return usage_error("upgrade takes exactly one PATH");
   const host::store::UpgradeOutcome outcome =
-      host::store::upgrade_from_version_1(std::string(arguments[0]));
+      host::store::upgrade_schema(std::string(arguments[0]));
   switch (outcome.result) {
     case host::store::UpgradeResult::kDone:
       say(stdout, outcome.message);
@@ -180,7 +180,7 @@ int upgrade_command(const std::vector<std::string_view>& arguments) {
     case host::store::UpgradeResult::kFailed:
       say(stderr, "labstore: " + outcome.message);
       return kFailed;
-    case host::store::UpgradeResult::kNotVersion1:
+    case host::store::UpgradeResult::kNotAnEarlierVersion:
       break;
   }
   say(stderr, "labstore: " + outcome.message);

@@ -82,28 +82,15 @@ constexpr const char* kSeekByName =
     " ORDER BY name_order DESC, pid DESC LIMIT 1)"
     " LIMIT 1";
 
-PatientRecord read_patient(const Query& row) {
-  PatientRecord record;
-  record.unique = static_cast<uint32_t>(row.integer(kUnique));
-  record.pid = row.text(kPid);
-  record.last_name = row.text(kLastName);
-  record.first_name = row.text(kFirstName);
-  record.middle_initial = row.text(kMiddleInitial);
-  if (!row.is_null(kBirthDate)) record.birth_date = static_cast<uint32_t>(row.integer(kBirthDate));
-  record.birth_date_kind = static_cast<int32_t>(row.integer(kBirthDateKind));
-  record.list_code = static_cast<int32_t>(row.integer(kListCode));
-  record.list_text = row.text(kListText);
-  record.name_order = row.blob(kNameOrder);
-  return record;
-}
-
 // Runs the statement with the parameters `bind` gives it: its first row.
 template <typename Bind>
 std::optional<PatientRecord> fetch(Database& db, const char* sql, Bind bind) {
   Query query(db.statement(sql));
   bind(query);
   if (!query.step()) return std::nullopt;
-  return read_patient(query);
+  PatientRecord record;
+  read_patient(query, 0, record);
+  return record;
 }
 
 std::optional<PatientRecord> fetch(Database& db, const char* sql) {
@@ -123,6 +110,22 @@ auto pid_position(std::string_view pid) {
 }
 
 }  // namespace
+
+void read_patient(const Query& row, int first, PatientRecord& into) {
+  into.unique = static_cast<uint32_t>(row.integer(first + kUnique));
+  row.text_into(first + kPid, into.pid);
+  row.text_into(first + kLastName, into.last_name);
+  row.text_into(first + kFirstName, into.first_name);
+  row.text_into(first + kMiddleInitial, into.middle_initial);
+  into.birth_date.reset();
+  if (!row.is_null(first + kBirthDate)) {
+    into.birth_date = static_cast<uint32_t>(row.integer(first + kBirthDate));
+  }
+  into.birth_date_kind = static_cast<int32_t>(row.integer(first + kBirthDateKind));
+  into.list_code = static_cast<int32_t>(row.integer(first + kListCode));
+  row.text_into(first + kListText, into.list_text);
+  row.blob_into(first + kNameOrder, into.name_order);
+}
 
 std::optional<PatientOrder> patient_order(int32_t order) {
   if (order == PATIENT_ORDER_PID) return PatientOrder::kPid;

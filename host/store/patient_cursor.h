@@ -10,6 +10,7 @@
 #include "host/store/database.h"
 #include "host/store/name_key.h"
 #include "host/store/sample_records.h"
+#include "host/store/statement.h"
 
 namespace host::store {
 
@@ -17,6 +18,12 @@ enum class PatientOrder { kPid, kName };
 
 // The order the host's number names; none for a number that names none.
 std::optional<PatientOrder> patient_order(int32_t order);
+
+// The patient columns of `row` from `first` on, in the order every patient
+// statement reads them (unique_id, pid, last_name, first_name,
+// middle_initial, birth_date, birth_date_kind, list_code, list_text,
+// name_order), into `into`, whose strings keep their room.
+void read_patient(const Query& row, int first, PatientRecord& into);
 
 std::optional<PatientRecord> find_patient_by_unique(Database& db, uint32_t unique);
 std::optional<PatientRecord> find_patient_by_pid(Database& db, std::string_view pid);

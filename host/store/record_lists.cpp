@@ -14,8 +14,9 @@ namespace host::store {
 namespace {
 
 // Newest first, undated (0) ahead of the dated as the lookup sorts them, so
-// that the caller's slots keep the most recent. No index holds this order:
-// sample_of_patient finds the patient's rows and only those are sorted.
+// that the caller's slots keep the most recent. The index
+// sample_of_patient_newest holds this order with each sample's state: the
+// read walks the patient's entries and stops at the caller's slots.
 constexpr const char* kPatientSamples =
     "SELECT unique_id FROM sample WHERE patient_unique = ?1 AND (?2 = 0 OR state <> 1)"
     " ORDER BY sample_date <> 0, sample_date DESC, sample_id DESC LIMIT ?3";

@@ -1,14 +1,20 @@
 // The sample moves' statements, over the primary key and the unique index of
-// sample_id.
+// sample_id. The moves through the list join the patient by its primary key,
+// so a list line costs one statement, not a second one for its patient.
 #include "host/store/sample_cursor.h"
 
+#include <optional>
+#include <string>
+
+#include "host/store/patient_cursor.h"
 #include "host/store/statement.h"
 
 namespace host::store {
 namespace {
 
-// Every statement reads these columns, in this order.
-enum SampleColumn { kUnique, kSampleId, kPatientUnique, kSampleDate, kState };
+// Every statement reads these columns, in this order; the joined ones the
+// patient's after them.
+enum SampleColumn { kUnique, kSampleId, kPatientUnique, kSampleDate, kState, kPatientColumns };
 
 constexpr const char* kByUnique =
     "SELECT unique_id, sample_id, patient_unique, sample_date, state FROM sample"
@@ -16,78 +22,89 @@ constexpr const char* kByUnique =
 constexpr const char* kById =
     "SELECT unique_id, sample_id, patient_unique, sample_date, state FROM sample"
     " WHERE sample_id = ?1";
-constexpr const char* kFirst =
-    "SELECT unique_id, sample_id, patient_unique, sample_date, state FROM sample"
-    " ORDER BY sample_id LIMIT 1";
-constexpr const char* kLast =
-    "SELECT unique_id, sample_id, patient_unique, sample_date, state FROM sample"
-    " ORDER BY sample_id DESC LIMIT 1";
-constexpr const char* kNext =
-    "SELECT unique_id, sample_id, patient_unique, sample_date, state FROM sample"
-    " WHERE sample_id > ?1 ORDER BY sample_id LIMIT 1";
-constexpr const char* kPrev =
-    "SELECT unique_id, sample_id, patient_unique, sample_date, state FROM sample"
-    " WHERE sample_id < ?1 ORDER BY sample_id DESC LIMIT 1";
-// The compound's left part is produced first, so the outer LIMIT keeps the
-// last sample only when nothing is at or after the key.
-constexpr const char* kSeek =
-    "SELECT * FROM (SELECT unique_id, sample_id, patient_unique, sample_date, state FROM sample"
-    " WHERE sample_id >= ?1 ORDER BY sample_id LIMIT 1)"
-    " UNION ALL"
-    " SELECT * FROM (SELECT unique_id, sample_id, patient_unique, sample_date, state FROM sample"
-    " ORDER BY sample_id DESC LIMIT 1)"
-    " LIMIT 1";
 
-SampleRecord read_sample(const Query& row) {
-  SampleRecord record;
-  record.unique = static_cast<uint32_t>(row.integer(kUnique));
-  record.sample_id = row.text(kSampleId);
-  record.patient_unique = static_cast<uint32_t>(row.integer(kPatientUnique));
-  record.sample_date = static_cast<uint32_t>(row.integer(kSampleDate));
-  record.state = static_cast<uint8_t>(row.integer(kState));
-  return record;
+// A left join: a sample whose patient row is missing is still listed.
+constexpr std::string_view kWithPatient =
+    "SELECT s.unique_id, s.sample_id, s.patient_unique, s.sample_date, s.state,"
+    " p.unique_id, p.pid, p.last_name, p.first_name, p.middle_initial, p.birth_date,"
+    " p.birth_date_kind, p.list_code, p.list_text, p.name_order"
+    " FROM sample AS s LEFT JOIN patient AS p ON p.unique_id = s.patient_unique";
+
+// The joined statements' texts, made once; their addresses find their
+// prepared statements.
+struct JoinedStatements {
+  std::string first = std::string(kWithPatient) + " ORDER BY s.sample_id LIMIT 1";
+  std::string last = std::string(kWithPatient) + " ORDER BY s.sample_id DESC LIMIT 1";
+  std::string next =
+      std::string(kWithPatient) + " WHERE s.sample_id > ?1 ORDER BY s.sample_id LIMIT 1";
+  std::string prev =
+      std::string(kWithPatient) + " WHERE s.sample_id < ?1 ORDER BY s.sample_id DESC LIMIT 1";
+  // The compound's left part is produced first, so the outer LIMIT keeps
+  // the last sample only when nothing is at or after the key.
+  std::string seek = "SELECT * FROM (" + std::string(kWithPatient) +
+                     " WHERE s.sample_id >= ?1 ORDER BY s.sample_id LIMIT 1) UNION ALL"
+                     " SELECT * FROM (" +
+                     std::string(kWithPatient) + " ORDER BY s.sample_id DESC LIMIT 1) LIMIT 1";
+};
+
+const JoinedStatements& joined() {
+  static const JoinedStatements statements;
+  return statements;
+}
+
+void read_sample(const Query& row, bool with_patient, SampleRecord& into) {
+  into.unique = static_cast<uint32_t>(row.integer(kUnique));
+  row.text_into(kSampleId, into.sample_id);
+  into.patient_unique = static_cast<uint32_t>(row.integer(kPatientUnique));
+  into.sample_date = static_cast<uint32_t>(row.integer(kSampleDate));
+  into.state = static_cast<uint8_t>(row.integer(kState));
+  into.has_patient = with_patient && !row.is_null(kPatientColumns);
+  if (into.has_patient) read_patient(row, kPatientColumns, into.patient);
 }
 
 // Runs the statement with the sample ID, if it takes one: its first row.
-std::optional<SampleRecord> fetch(Database& db, const char* sql,
-                                  std::optional<std::string_view> sample_id = std::nullopt) {
+// The ID outlives the query, so it is bound without a copy.
+bool fetch(Database& db, const char* sql, bool with_patient, SampleRecord& into,
+           std::optional<std::string_view> sample_id = std::nullopt) {
   Query query(db.statement(sql));
-  if (sample_id) query.bind(1, *sample_id);
-  if (!query.step()) return std::nullopt;
-  return read_sample(query);
+  if (sample_id) query.bind_kept(1, *sample_id);
+  if (!query.step()) return false;
+  read_sample(query, with_patient, into);
+  return true;
 }
 
 }  // namespace
 
-std::optional<SampleRecord> find_sample_by_unique(Database& db, uint32_t unique) {
+bool find_sample_by_unique(Database& db, uint32_t unique, SampleRecord& into) {
   Query query(db.statement(kByUnique));
   query.bind(1, int64_t{unique});
-  if (!query.step()) return std::nullopt;
-  return read_sample(query);
+  if (!query.step()) return false;
+  read_sample(query, false, into);
+  return true;
 }
 
-std::optional<SampleRecord> find_sample_by_id(Database& db, std::string_view sample_id) {
-  return fetch(db, kById, sample_id);
+bool find_sample_by_id(Database& db, std::string_view sample_id, SampleRecord& into) {
+  return fetch(db, kById, false, into, sample_id);
 }
 
-std::optional<SampleRecord> first_sample(Database& db) {
-  return fetch(db, kFirst);
+bool first_sample(Database& db, SampleRecord& into) {
+  return fetch(db, joined().first.c_str(), true, into);
 }
 
-std::optional<SampleRecord> last_sample(Database& db) {
-  return fetch(db, kLast);
+bool last_sample(Database& db, SampleRecord& into) {
+  return fetch(db, joined().last.c_str(), true, into);
 }
 
-std::optional<SampleRecord> next_sample(Database& db, const SampleRecord& from) {
-  return fetch(db, kNext, from.sample_id);
+bool next_sample(Database& db, const SampleRecord& from, SampleRecord& into) {
+  return fetch(db, joined().next.c_str(), true, into, from.sample_id);
 }
 
-std::optional<SampleRecord> prev_sample(Database& db, const SampleRecord& from) {
-  return fetch(db, kPrev, from.sample_id);
+bool prev_sample(Database& db, const SampleRecord& from, SampleRecord& into) {
+  return fetch(db, joined().prev.c_str(), true, into, from.sample_id);
 }
 
-std::optional<SampleRecord> seek_sample(Database& db, std::string_view sample_id) {
-  return fetch(db, kSeek, sample_id);
+bool seek_sample(Database& db, std::string_view sample_id, SampleRecord& into) {
+  return fetch(db, joined().seek.c_str(), true, into, sample_id);
 }
 
 }  // namespace host::store

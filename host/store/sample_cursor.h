@@ -1,10 +1,12 @@
 // Moves through the samples in sample-ID order. Each is one indexed statement
-// that reads the whole record it lands on; none: nothing found.
+// that reads the whole record it lands on into `into` (its strings keep their
+// room from one record to the next); false: nothing found, `into` is then
+// left in no particular state. The moves through the list read the sample's
+// patient in the same statement; the finds by unique or ID do not.
 #ifndef HOST_STORE_SAMPLE_CURSOR_H
 #define HOST_STORE_SAMPLE_CURSOR_H
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "host/store/database.h"
@@ -12,18 +14,19 @@
 
 namespace host::store {
 
-std::optional<SampleRecord> find_sample_by_unique(Database& db, uint32_t unique);
-std::optional<SampleRecord> find_sample_by_id(Database& db, std::string_view sample_id);
+bool find_sample_by_unique(Database& db, uint32_t unique, SampleRecord& into);
+bool find_sample_by_id(Database& db, std::string_view sample_id, SampleRecord& into);
 
-std::optional<SampleRecord> first_sample(Database& db);
-std::optional<SampleRecord> last_sample(Database& db);
-// The neighbours of `from` by its sample ID: `from` need not still be stored.
-std::optional<SampleRecord> next_sample(Database& db, const SampleRecord& from);
-std::optional<SampleRecord> prev_sample(Database& db, const SampleRecord& from);
+bool first_sample(Database& db, SampleRecord& into);
+bool last_sample(Database& db, SampleRecord& into);
+// The neighbours of `from` by its sample ID: `from` need not still be stored
+// (and must not be `into`).
+bool next_sample(Database& db, const SampleRecord& from, SampleRecord& into);
+bool prev_sample(Database& db, const SampleRecord& from, SampleRecord& into);
 
-// The first sample at or after the ID, else the last one: none only when
+// The first sample at or after the ID, else the last one: false only when
 // there are no samples.
-std::optional<SampleRecord> seek_sample(Database& db, std::string_view sample_id);
+bool seek_sample(Database& db, std::string_view sample_id, SampleRecord& into);
 
 }  // namespace host::store
 

@@ -28,6 +28,10 @@ struct SampleRecord {
   uint32_t patient_unique = 0;
   uint32_t sample_date = 0;
   uint8_t state = 0;
+  // Its patient's row, when the move that read the sample joined it (and a
+  // patient row was there).
+  bool has_patient = false;
+  PatientRecord patient;
 };
 
 }  // namespace host::store

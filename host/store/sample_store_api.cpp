@@ -54,6 +54,25 @@ int32_t land(std::optional<Record>& current, std::optional<Record> found) {
   return 0;
 }
 
+// A sample move `move(database, into)` that found a record makes it current,
+// read into the spare record; nothing found leaves the current one.
+template <typename Move>
+int32_t land_sample(SampleStore& live, Move move) {
+  Database& database = Database::shared();
+  if (!move(database, *live.spare_sample)) return kFailed;
+  if (!live.sample) live.sample = std::make_unique<SampleRecord>();
+  live.sample.swap(live.spare_sample);
+  live.sample_read_in = database.snapshot();
+  return 0;
+}
+
+// The current sample's patient read with it answers a find of that patient
+// while the snapshot it was read in holds: the store has not changed since.
+bool read_with_sample(const SampleStore& live, const Database& database, uint32_t patient) {
+  return live.sample && live.sample->has_patient && live.sample->patient.unique == patient &&
+         live.sample_read_in.same_as(database.snapshot());
+}
+
 // A patient move in the order the host names: `move(order, live)` gives what
 // it found.
 template <typename Move>
@@ -128,7 +147,12 @@ LABHOST_STORE_API int32_t CloseSampleStore(SampleStore* store) {
 
 LABHOST_STORE_API int32_t FindPatientByUnique(SampleStore* store, uint32_t patient) {
   return with_store(store, [&](SampleStore& live) {
-    return land(live.patient, host::store::find_patient_by_unique(Database::shared(), patient));
+    Database& database = Database::shared();
+    if (read_with_sample(live, database, patient)) {
+      live.patient = live.sample->patient;  // into the current patient's strings
+      return 0;
+    }
+    return land(live.patient, host::store::find_patient_by_unique(database, patient));
   });
 }
 
@@ -268,7 +292,9 @@ LABHOST_STORE_API int32_t GetPatientVisits(SampleStore* store, void* visits, int
 
 LABHOST_STORE_API int32_t FindSampleByUnique(SampleStore* store, uint32_t sample) {
   return with_store(store, [&](SampleStore& live) {
-    return land(live.sample, host::store::find_sample_by_unique(Database::shared(), sample));
+    return land_sample(live, [sample](Database& database, SampleRecord& into) {
+      return host::store::find_sample_by_unique(database, sample, into);
+    });
   });
 }
 
@@ -278,7 +304,9 @@ LABHOST_STORE_API int32_t FindSampleById(SampleStore* store, const char* id_key)
     Database& database = Database::shared();
     const std::string id = host::store::key_to_utf8(
         database, host::store::key_text(id_key, SAMPLE_STORE_SAMPLE_ID_LENGTH));
-    return land(live.sample, host::store::find_sample_by_id(database, id));
+    return land_sample(live, [&id](Database& found_in, SampleRecord& into) {
+      return host::store::find_sample_by_id(found_in, id, into);
+    });
   });
 }
 
@@ -288,34 +316,38 @@ LABHOST_STORE_API int32_t SeekSample(SampleStore* store, const char* id_key) {
     Database& database = Database::shared();
     const std::string id = host::store::key_to_utf8(
         database, host::store::key_text(id_key, SAMPLE_STORE_SAMPLE_ID_LENGTH));
-    return land(live.sample, host::store::seek_sample(database, id));
+    return land_sample(live, [&id](Database& found_in, SampleRecord& into) {
+      return host::store::seek_sample(found_in, id, into);
+    });
   });
 }
 
 LABHOST_STORE_API int32_t FirstSample(SampleStore* store) {
-  return with_store(store, [](SampleStore& live) {
-    return land(live.sample, host::store::first_sample(Database::shared()));
-  });
+  return with_store(store,
+                    [](SampleStore& live) { return land_sample(live, host::store::first_sample); });
 }
 
 LABHOST_STORE_API int32_t NextSample(SampleStore* store) {
   return with_store(store, [](SampleStore& live) {
     if (!live.sample) return kFailed;
-    return land(live.sample, host::store::next_sample(Database::shared(), *live.sample));
+    return land_sample(live, [&live](Database& database, SampleRecord& into) {
+      return host::store::next_sample(database, *live.sample, into);
+    });
   });
 }
 
 LABHOST_STORE_API int32_t PrevSample(SampleStore* store) {
   return with_store(store, [](SampleStore& live) {
     if (!live.sample) return kFailed;
-    return land(live.sample, host::store::prev_sample(Database::shared(), *live.sample));
+    return land_sample(live, [&live](Database& database, SampleRecord& into) {
+      return host::store::prev_sample(database, *live.sample, into);
+    });
   });
 }
 
 LABHOST_STORE_API int32_t LastSample(SampleStore* store) {
-  return with_store(store, [](SampleStore& live) {
-    return land(live.sample, host::store::last_sample(Database::shared()));
-  });
+  return with_store(store,
+                    [](SampleStore& live) { return land_sample(live, host::store::last_sample); });
 }
 
 LABHOST_STORE_API int32_t GetSampleUnique(SampleStore* store, uint32_t* sample) {

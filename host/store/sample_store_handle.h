@@ -4,14 +4,23 @@
 #define HOST_STORE_SAMPLE_STORE_HANDLE_H
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "host/store/database.h"
 #include "host/store/sample_records.h"
 #include "hostapi/sample_store.h"
 
 struct SampleStore {
   std::optional<host::store::PatientRecord> patient;
-  std::optional<host::store::SampleRecord> sample;
+  // Held apart from the handle: a move reads into the spare, which then
+  // changes places with the current one by a swap of pointers, so neither
+  // record's strings are made anew line by line.
+  std::unique_ptr<host::store::SampleRecord> sample;  // null: none yet
+  std::unique_ptr<host::store::SampleRecord> spare_sample =
+      std::make_unique<host::store::SampleRecord>();
+  // The snapshot the current sample (and the patient read with it) came from.
+  host::store::Database::Snapshot sample_read_in;
   uint64_t reading_on = 0;  // the serial of the connection whose read it holds
 };
 

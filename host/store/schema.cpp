@@ -30,6 +30,8 @@ CREATE TABLE sample (
   state          INTEGER NOT NULL DEFAULT 0 CHECK (state BETWEEN 0 AND 255)
 );
 CREATE INDEX sample_of_patient ON sample (patient_unique, sample_id);
+CREATE INDEX sample_of_patient_newest
+  ON sample (patient_unique, sample_date <> 0, sample_date DESC, sample_id DESC, state);
 
 CREATE TABLE sample_proc (
   sample_unique  INTEGER NOT NULL REFERENCES sample (unique_id),

@@ -11,7 +11,10 @@
 namespace host::store {
 
 // PRAGMA user_version of a database with this schema; any other is refused.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
+// Files of this version up to the one before are refused at open until
+// labstore upgrade (schema_upgrade.h) brings them to kSchemaVersion.
+inline constexpr int kOldestUpgradableVersion = 1;
 
 // The schema's SQL, as docs/host-database.md shows it.
 LABHOST_STORE_API const char* schema_sql();

@@ -1,6 +1,8 @@
 // Version 1 ordered names by NOCASE text columns; version 2 by stored ICU
-// keys. The upgrade adds the key column, replaces the index and fills the
-// keys, and stands only if the result passes the schema check.
+// keys; version 3 adds an index that holds each patient's samples in the
+// order the patient sample list reads them, so that list reads only what it
+// keeps. The upgrade makes each step a version needs, and stands only if the
+// result passes the schema check.
 #include "host/store/schema_upgrade.h"
 
 #include <sqlite3.h>
@@ -16,10 +18,15 @@
 namespace host::store {
 namespace {
 
-constexpr const char* kUpgrade =
+constexpr const char* kNameOrderStep =
     "DROP INDEX patient_name_order;"
     "ALTER TABLE patient ADD COLUMN name_order BLOB;"
     "CREATE INDEX patient_name_order ON patient (name_order, pid);";
+// Word for word as the schema has it, so the upgraded file passes the
+// schema check's quick way.
+constexpr const char* kNewestSamplesStep =
+    "CREATE INDEX sample_of_patient_newest\n"
+    "  ON sample (patient_unique, sample_date <> 0, sample_date DESC, sample_id DESC, state);";
 
 void run(sqlite3* db, const std::string& sql) {
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -38,59 +45,81 @@ bool has_name_order_column(sqlite3* db) {
   return found;
 }
 
+std::string earlier_versions() {
+  std::string versions;
+  for (int version = kOldestUpgradableVersion; version < kSchemaVersion; ++version) {
+    if (!versions.empty()) versions += version + 1 == kSchemaVersion ? " or " : ", ";
+    versions += std::to_string(version);
+  }
+  return "not a host database of version " + versions;
+}
+
+// What the upgrade did, for its message.
+std::string done_steps(int from, const NameCollation* collation) {
+  std::string steps = "an index of each patient's samples, newest first";
+  if (collation != nullptr) {
+    steps = "names in the order of collation \"" + collation->stamp() + "\"; " + steps;
+  }
+  return "upgraded from version " + std::to_string(from) + " to version " +
+         std::to_string(kSchemaVersion) + " (" + steps + ")";
+}
+
 }  // namespace
 
-UpgradeOutcome upgrade_from_version_1(const std::string& path) {
+UpgradeOutcome upgrade_schema(const std::string& path) {
   sqlite3* raw = nullptr;
   // No CREATE: a missing file stays missing.
   const int status =
       sqlite3_open_v2(sqlite_file_name(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
   if (status != SQLITE_OK) {
-    return {UpgradeResult::kNotVersion1,
+    return {UpgradeResult::kNotAnEarlierVersion,
             path + ": cannot open the database: " + (raw ? sqlite3_errmsg(raw) : "")};
   }
   sqlite3_busy_timeout(raw, 1000);
+  int version = 0;
   try {
-    const int version = schema_version(raw);
-    if (version != 1) {
-      return {
-          UpgradeResult::kNotVersion1,
-          path + ": not a host database of version 1: schema version " + std::to_string(version)};
-    }
+    version = schema_version(raw);
   } catch (const StoreError& error) {
-    return {UpgradeResult::kNotVersion1, path + ": not a readable database: " + error.what()};
+    return {UpgradeResult::kNotAnEarlierVersion,
+            path + ": not a readable database: " + error.what()};
+  }
+  if (version < kOldestUpgradableVersion || version >= kSchemaVersion) {
+    return {UpgradeResult::kNotAnEarlierVersion,
+            path + ": " + earlier_versions() + ": schema version " + std::to_string(version)};
   }
   try {
     run(raw, "BEGIN IMMEDIATE");
   } catch (const StoreError& error) {
     return {UpgradeResult::kFailed, path + ": cannot upgrade: " + error.what()};
   }
-  UpgradeOutcome outcome{UpgradeResult::kDone, ""};
   try {
-    if (has_name_order_column(raw)) throw StoreError("patient has a name_order column already");
-    run(raw, kUpgrade);
+    if (version == 1) {
+      if (has_name_order_column(raw)) throw StoreError("patient has a name_order column already");
+      run(raw, kNameOrderStep);
+    }
+    run(raw, kNewestSamplesStep);
     run(raw, "PRAGMA user_version = " + std::to_string(kSchemaVersion));
     const std::string mismatch = schema_mismatch(raw);
     if (!mismatch.empty()) throw StoreError(mismatch);
   } catch (const StoreError& error) {
     sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-    return {UpgradeResult::kNotVersion1,
-            path + ": not a host database of version 1: " + error.what()};
+    return {UpgradeResult::kNotAnEarlierVersion, path + ": not a host database of version " +
+                                                     std::to_string(version) + ": " + error.what()};
   }
   try {
-    const auto collation = open_name_collation(raw);
-    rebuild_name_order(raw, *collation);
+    std::shared_ptr<const NameCollation> collation;
+    if (version == 1) {
+      collation = open_name_collation(raw);
+      rebuild_name_order(raw, *collation);
+    }
     run(raw, "COMMIT");
-    outcome.message = path + ": upgraded from version 1 to version " +
-                      std::to_string(kSchemaVersion) + " (names in the order of collation \"" +
-                      collation->stamp() + "\")";
+    return {UpgradeResult::kDone, path + ": " + done_steps(version, collation.get())};
   } catch (const StoreError& error) {
     if (sqlite3_get_autocommit(raw) == 0) sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
     return {UpgradeResult::kFailed,
             path + ": cannot upgrade: " + error.what() + "; the file is as it was"};
   }
-  return outcome;
 }
 
 }  // namespace host::store

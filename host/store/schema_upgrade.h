@@ -1,5 +1,6 @@
-// Bringing a host database of version 1 to this schema: the name order keys
-// and their index, in one transaction.
+// Bringing a host database of an earlier version to this schema, in one
+// transaction: version 1 gains the name order keys and their index, and
+// versions 1 and 2 the index of each patient's samples newest first.
 #ifndef HOST_STORE_SCHEMA_UPGRADE_H
 #define HOST_STORE_SCHEMA_UPGRADE_H
 
@@ -9,15 +10,16 @@
 
 namespace host::store {
 
-enum class UpgradeResult { kDone, kFailed, kNotVersion1 };
+enum class UpgradeResult { kDone, kFailed, kNotAnEarlierVersion };
 
 struct UpgradeOutcome {
   UpgradeResult result;
   std::string message;  // what was done, or why not
 };
 
-// Upgrades the version-1 file at `path`; on failure the file is as it was.
-LABHOST_STORE_API UpgradeOutcome upgrade_from_version_1(const std::string& path);
+// Upgrades the file at `path`, of an earlier version; on failure the file
+// is as it was.
+LABHOST_STORE_API UpgradeOutcome upgrade_schema(const std::string& path);
 
 }  // namespace host::store
 

@@ -16,7 +16,19 @@ std::string quoted_start(std::string_view sql) {
 
 }  // namespace
 
-Statement::Statement(sqlite3* db, std::string_view sql) {
+bool stores_texts_in_utf8(sqlite3* db) {
+  sqlite3_stmt* encoding = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &encoding, nullptr) != SQLITE_OK) return false;
+  const unsigned char* name =
+      sqlite3_step(encoding) == SQLITE_ROW ? sqlite3_column_text(encoding, 0) : nullptr;
+  const bool utf8 =
+      name != nullptr && std::string_view(reinterpret_cast<const char*>(name)) == "UTF-8";
+  sqlite3_finalize(encoding);
+  return utf8;
+}
+
+Statement::Statement(sqlite3* db, std::string_view sql, bool texts_in_utf8)
+    : texts_in_utf8_(texts_in_utf8) {
   const int status = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
                                         SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
   if (status != SQLITE_OK) throw sqlite_failure(db, "cannot prepare " + quoted_start(sql));
@@ -44,6 +56,12 @@ Query& Query::bind(int index, std::string_view text) {
   return *this;
 }
 
+Query& Query::bind_kept(int index, std::string_view text) {
+  sqlite3_bind_text(statement_, index, text.data() != nullptr ? text.data() : "",
+                    static_cast<int>(text.size()), SQLITE_STATIC);
+  return *this;
+}
+
 Query& Query::bind_blob(int index, const void* data, int size) {
   sqlite3_bind_blob(statement_, index, data, size, SQLITE_TRANSIENT);
   return *this;
@@ -68,11 +86,18 @@ int64_t Query::integer(int column) const {
   return sqlite3_column_int64(statement_, column);
 }
 
-std::string Query::text(int column) const {
-  const auto* bytes = sqlite3_column_text(statement_, column);
+std::string_view Query::text_view(int column) const {
+  // A text read as a blob is its stored bytes, with no copy made to end
+  // them with a NUL; any other encoding is converted as text.
+  const void* bytes = texts_in_utf8_ ? sqlite3_column_blob(statement_, column)
+                                     : sqlite3_column_text(statement_, column);
   if (bytes == nullptr) return {};
-  return std::string(reinterpret_cast<const char*>(bytes),
-                     static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+  return {static_cast<const char*>(bytes),
+          static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
+}
+
+std::string Query::text(int column) const {
+  return std::string(text_view(column));
 }
 
 std::string Query::blob(int column) const {
@@ -80,6 +105,20 @@ std::string Query::blob(int column) const {
   if (bytes == nullptr) return {};
   return std::string(static_cast<const char*>(bytes),
                      static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+void Query::text_into(int column, std::string& into) const {
+  into.assign(text_view(column));
+}
+
+void Query::blob_into(int column, std::string& into) const {
+  const void* bytes = sqlite3_column_blob(statement_, column);
+  if (bytes == nullptr) {
+    into.clear();
+    return;
+  }
+  into.assign(static_cast<const char*>(bytes),
+              static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
 bool Query::is_null(int column) const {

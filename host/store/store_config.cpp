@@ -69,6 +69,12 @@ std::string effective_database() {
   return state.configured.database.empty() ? environment("LABDESK_DB") : state.configured.database;
 }
 
+bool is_effective_database(const std::string& path) {
+  if (!state.configured.database.empty()) return path == state.configured.database;
+  const char* value = std::getenv("LABDESK_DB");
+  return path == (value != nullptr ? value : "");
+}
+
 std::string effective_trace_log() {
   return state.configured.trace_log.empty() ? environment("LABDESK_TRACE")
                                             : state.configured.trace_log;

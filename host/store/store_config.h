@@ -38,6 +38,8 @@ LABHOST_STORE_API std::optional<uint32_t> parse_context_id(std::string_view text
 // Only the database file of effective_config(): what every store operation
 // asks, so it is worked out without the rest.
 LABHOST_STORE_API std::string effective_database();
+// Whether `path` is effective_database(), asked without copying either.
+LABHOST_STORE_API bool is_effective_database(const std::string& path);
 // Only the trace log of effective_config() ("" = none).
 LABHOST_STORE_API std::string effective_trace_log();
 

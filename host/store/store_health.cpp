@@ -13,7 +13,7 @@ struct StoreHealth {
   std::mutex lock;
   std::map<sqlite3*, std::string> names;
   std::map<std::string, std::string> damaged;  // a file -> what SQLite said of it first
-  std::atomic<bool> any_damaged{false};  // spares the lookup on every step while all is well
+  std::atomic<bool> any_damaged{false};        // spares the lookup on every step while all is well
 };
 // Never destroyed: connections closed by other files' static destructors
 // at exit still forget their names here.
@@ -36,8 +36,9 @@ std::string sqlite_reason(sqlite3* db) {
     return "the disk is full (" + message + ")";
   }
   if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_READONLY) {
-    return message + " (the file and its folder must be writable: the journal and WAL files"
-                     " live beside it)";
+    return message +
+           " (the file and its folder must be writable: the journal and WAL files"
+           " live beside it)";
   }
   return message;
 }
@@ -63,8 +64,9 @@ std::string connection_path(sqlite3* db) {
 }
 
 bool is_damaged(const std::string& path) {
+  if (!health_record().any_damaged) return false;  // no lock while all is well
   const std::lock_guard guard(health_record().lock);
-  return health_record().any_damaged && health_record().damaged.count(path) != 0;
+  return health_record().damaged.count(path) != 0;
 }
 
 bool is_damaged(sqlite3* db) {

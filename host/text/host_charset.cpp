@@ -55,6 +55,19 @@ class LocaleScope {
   locale_t previous_;
 };
 
+bool is_printable_ascii(std::string_view text) {
+  for (const char ch : text) {
+    if (ch < 0x20 || ch > 0x7E) return false;
+  }
+  return true;
+}
+
+std::string printable_ascii() {
+  std::string text;
+  for (char ch = 0x20; ch <= 0x7E; ++ch) text += ch;
+  return text;
+}
+
 }  // namespace
 
 struct Converter::State {
@@ -62,6 +75,8 @@ struct Converter::State {
   locale_t locale = nullptr;
   char substitute = '?';
   bool from_utf8 = false;
+  // Both sets spell printable ASCII as ASCII does: such texts need no iconv.
+  bool keeps_printable_ascii = false;
 };
 
 Converter::Converter(const std::string& from, const std::string& to, char substitute)
@@ -73,6 +88,12 @@ Converter::Converter(const std::string& from, const std::string& to, char substi
     throw std::runtime_error("no conversion from " + from + " to " + to);
   }
   state_->locale = open_transliteration_locale();
+  const std::string ascii = printable_ascii();
+  state_->keeps_printable_ascii = convert(ascii) == ascii;
+}
+
+bool Converter::keeps(std::string_view text) const {
+  return state_->keeps_printable_ascii && is_printable_ascii(text);
 }
 
 Converter::~Converter() {
@@ -81,6 +102,7 @@ Converter::~Converter() {
 }
 
 std::string Converter::convert(std::string_view text) const {
+  if (keeps(text)) return std::string(text);
   const LocaleScope scope(state_->locale);
   iconv(state_->descriptor, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state
   std::string result;

@@ -28,6 +28,9 @@ class Converter {
 
   // `text` converted whole. Invalid input bytes become `substitute` each.
   std::string convert(std::string_view text) const;
+  // Whether convert(text) is `text` itself, known without converting: true
+  // for printable ASCII when both sets spell it as ASCII does.
+  bool keeps(std::string_view text) const;
 
  private:
   struct State;

@@ -98,6 +98,37 @@ TEST_F(PickListKeys, PageUpScrollsAtMostAWindowAndGoesToTopLine) {
   EXPECT_EQ(shown(), numbers(1, 20));
 }
 
+// A page cut short by either end of the list, by every kind of shortfall:
+// the lines that stay and those that came end in list order, each line's
+// id with its text (the chosen record is the one three lines down).
+TEST_F(PickListKeys, ShortPagesKeepTheListInOrderWithTheirIds) {
+  struct Case {
+    TsKey key;
+    int start;  // from 0: shown on line 10 of a 40-record list
+    int first_shown_after;
+  };
+  const Case cases[] = {
+      {TS_KEY_PGDN, 10, 21},  // a whole page: 21..40
+      {TS_KEY_PGDN, 11, 21},  // 19 of 20
+      {TS_KEY_PGDN, 22, 21},  // 8: lines move in cycles of four
+      {TS_KEY_PGDN, 23, 21},  // 7: one cycle through every line
+      {TS_KEY_PGDN, 29, 21},  // 1
+      {TS_KEY_PGUP, 30, 1},   // a whole page: 1..20
+      {TS_KEY_PGUP, 29, 1},   // 19
+      {TS_KEY_PGUP, 16, 1},   // 6
+      {TS_KEY_PGUP, 17, 1},   // 7
+      {TS_KEY_PGUP, 11, 1},   // 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.key == TS_KEY_PGDN ? "PgDn" : "PgUp") << " from " << c.start);
+    EXPECT_EQ(choose_after(40, c.start, {c.key, TS_KEY_DOWN, TS_KEY_DOWN, TS_KEY_DOWN}),
+              c.first_shown_after + 3);
+    EXPECT_EQ(shown(), numbers(c.first_shown_after, c.first_shown_after + 19));
+    EXPECT_EQ(outcome_.line, ScriptedList::line_of(c.first_shown_after + 2));
+  }
+}
+
 TEST_F(PickListKeys, HomeReloadsFromTheFirstRecord) {
   EXPECT_EQ(choose_after(60, 40, {TS_KEY_HOME}), 1);
   EXPECT_EQ(shown(), numbers(1, 20));

@@ -79,11 +79,13 @@ TEST_F(DemoDatabaseTest, ADemoDatabaseOfVersion1IsUpgradedAndThenOpens) {
   const DemoDatabase made = ensure_demo_database();
   ASSERT_EQ(made.error, "");
   {
-    // Back to version 1: the name index over the texts, no key column.
+    // Back to version 1: the name index over the texts, no key column, no
+    // index of each patient's samples newest first.
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(made.path.c_str(), &raw), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(raw,
-                           "DROP INDEX patient_name_order; ALTER TABLE patient DROP COLUMN"
+                           "DROP INDEX sample_of_patient_newest;"
+                           " DROP INDEX patient_name_order; ALTER TABLE patient DROP COLUMN"
                            " name_order; CREATE INDEX patient_name_order ON patient (last_name,"
                            " first_name, middle_initial, pid); PRAGMA user_version = 1;",
                            nullptr, nullptr, nullptr),

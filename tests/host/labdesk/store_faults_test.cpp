@@ -181,7 +181,7 @@ struct Row {
 // ---- Files of another schema: refused at open, left exactly as they were.
 
 Row refused_row(std::string name, std::string input, std::string sql, std::string reason) {
-  const std::string refusal = "exit 2: labdesk: PATH: not a host database of version 2: " + reason;
+  const std::string refusal = "exit 2: labdesk: PATH: not a host database of version 3: " + reason;
   return {name, input, refusal + "; check exit 1: PATH: schema: " + reason + "; files unchanged",
           [=](StoreFaults& faults) {
             faults.make_file(sql);
@@ -197,17 +197,16 @@ Row refused_row(std::string name, std::string input, std::string sql, std::strin
           }};
 }
 
-// A file of version 1: refused and left as it was until labstore upgrade,
-// which it then opens after.
-Row version_1_row() {
-  return {"Version1", "a file of version 1 (the name index over the texts, no key column)",
-          "exit 2: labdesk: PATH: a host database of version 1; upgrade it with: labstore upgrade "
-          "PATH; files unchanged; upgrade exit 0; exit 0, result 3000",
-          [](StoreFaults& faults) {
-            faults.make_file(
-                "DROP INDEX patient_name_order; ALTER TABLE patient DROP COLUMN name_order;"
-                "CREATE INDEX patient_name_order ON patient (last_name, first_name,"
-                " middle_initial, pid); PRAGMA user_version = 1;");
+// A file of an earlier version: refused and left as it was until labstore
+// upgrade, which it then opens after.
+Row earlier_version_row(int version, std::string input, std::string sql) {
+  const std::string v = std::to_string(version);
+  return {"Version" + v, std::move(input),
+          "exit 2: labdesk: PATH: a host database of version " + v +
+              "; upgrade it with: labstore upgrade PATH; files unchanged; upgrade exit 0; exit 0, "
+              "result 3000",
+          [sql](StoreFaults& faults) {
+            faults.make_file(sql);
             const FolderSnapshot before = faults.snapshot();
             std::string seen = outcome(faults.lookup({"--keys", "Enter"}), faults);
             seen += "; " + files_after(before, faults);
@@ -243,8 +242,14 @@ std::vector<Row> schema_rows() {
       refused_row("RollbackJournalTableMissing",
                   "a file in rollback-journal mode without its proc table",
                   "PRAGMA journal_mode = DELETE; DROP TABLE proc;", "table \"proc\" is missing"),
-      refused_row("OtherVersion", "user_version 3", "PRAGMA user_version = 3;", "schema version 3"),
-      version_1_row(),
+      refused_row("OtherVersion", "user_version 4", "PRAGMA user_version = 4;", "schema version 4"),
+      earlier_version_row(1, "a file of version 1 (the name index over the texts, no key column)",
+                          "DROP INDEX sample_of_patient_newest; DROP INDEX patient_name_order;"
+                          " ALTER TABLE patient DROP COLUMN name_order;"
+                          " CREATE INDEX patient_name_order ON patient (last_name, first_name,"
+                          " middle_initial, pid); PRAGMA user_version = 1;"),
+      earlier_version_row(2, "a file of version 2 (no index of a patient's samples newest first)",
+                          "DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;"),
   };
 }
 

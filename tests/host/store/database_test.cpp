@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "host/store/database.h"
@@ -37,6 +38,24 @@ TEST(Database, OpensADatabaseOfItsSchema) {
   sqlite3_finalize(journal);
 }
 
+// Statements are found again by the address of their text: a buffer that
+// held one statement's text and now holds another's gets the other.
+TEST(Database, StatementOfAReusedTextBufferIsTheNewText) {
+  store_test::TempDatabase temp;
+  Database database(temp.path());
+  const auto answer = [&](const char* sql) {
+    host::store::Query query(database.statement(sql));
+    return query.step() ? query.integer(0) : -1;
+  };
+  char buffer[32];
+  const int64_t expected[] = {11, 22, 11};
+  for (const int64_t value : expected) {
+    std::snprintf(buffer, sizeof buffer, "SELECT %lld", static_cast<long long>(value));
+    EXPECT_EQ(answer(buffer), value) << buffer;
+  }
+  EXPECT_EQ(answer("SELECT 22"), 22);  // the same text at another address
+}
+
 TEST(Database, RefusesBadFilesNamingFileAndReason) {
   store_test::TempDatabase temp;
   const auto dir = temp.directory();
@@ -54,7 +73,7 @@ TEST(Database, RefusesBadFilesNamingFileAndReason) {
   const Case cases[] = {
       {(dir / "missing.db").string(), "cannot open the database"},
       {(dir / "junk.db").string(), "not a readable database"},
-      {(dir / "other.db").string(), "not a host database of version 2: schema version 7"},
+      {(dir / "other.db").string(), "not a host database of version 3: schema version 7"},
       {dir.string(), "cannot open the database"},  // a directory
       {"", "no database configured"},
   };

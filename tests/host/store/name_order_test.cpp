@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/store/database.h"
+#include "host/store/schema.h"
 #include "host/store/schema_upgrade.h"
 #include "host/store/store_error.h"
 #include "hostapi/sample_store.h"
@@ -133,9 +134,11 @@ TEST_F(SampleStoreTest, SeeksTypedNamesBlindToCaseAndAccentsWithTheInitialAsItsO
   }
 }
 
-// A version-1 file as labstore made them: the name index over NOCASE texts.
+// A version-1 file as labstore made them: the name index over NOCASE texts,
+// and no index of each patient's samples newest first.
 void make_version_1(const TempDatabase& temp) {
   temp.exec_raw(
+      "DROP INDEX sample_of_patient_newest;"
       "DROP INDEX patient_name_order; ALTER TABLE patient DROP COLUMN name_order;"
       "CREATE INDEX patient_name_order ON patient (last_name, first_name, middle_initial, pid);"
       "PRAGMA user_version = 1;");
@@ -160,15 +163,15 @@ TEST(NameOrder, AVersion1FileIsRefusedUntilUpgradedAndThenOpens) {
                 temp.path());
   EXPECT_EQ(store_test::file_bytes(temp.path()), before) << "refused, unchanged";
 
-  const host::store::UpgradeOutcome outcome = host::store::upgrade_from_version_1(temp.path());
+  const host::store::UpgradeOutcome outcome = host::store::upgrade_schema(temp.path());
   EXPECT_EQ(outcome.result, host::store::UpgradeResult::kDone) << outcome.message;
   EXPECT_EQ(open_error(temp.path()), "");
-  EXPECT_EQ(number(temp.path(), "PRAGMA user_version"), 2);
+  EXPECT_EQ(number(temp.path(), "PRAGMA user_version"), host::store::kSchemaVersion);
   EXPECT_EQ(number(temp.path(), "SELECT count(*) FROM patient WHERE name_order IS NULL"), 0);
   EXPECT_EQ(pids_in_key_order(temp.path()).front(), "P9");
 
-  const host::store::UpgradeOutcome again = host::store::upgrade_from_version_1(temp.path());
-  EXPECT_EQ(again.result, host::store::UpgradeResult::kNotVersion1) << again.message;
+  const host::store::UpgradeOutcome again = host::store::upgrade_schema(temp.path());
+  EXPECT_EQ(again.result, host::store::UpgradeResult::kNotAnEarlierVersion) << again.message;
 }
 
 TEST(NameOrder, AFailedUpgradeLeavesTheFileAsItWas) {
@@ -177,7 +180,7 @@ TEST(NameOrder, AFailedUpgradeLeavesTheFileAsItWas) {
   const std::string before = store_test::file_bytes(temp.path());
   store_test::WriteLockHolder holder(temp.path());
   ASSERT_TRUE(holder.held());
-  const host::store::UpgradeOutcome outcome = host::store::upgrade_from_version_1(temp.path());
+  const host::store::UpgradeOutcome outcome = host::store::upgrade_schema(temp.path());
   EXPECT_EQ(outcome.result, host::store::UpgradeResult::kFailed) << outcome.message;
   EXPECT_EQ(holder.release(), 0);
   EXPECT_EQ(store_test::file_bytes(temp.path()), before);

@@ -68,13 +68,12 @@ std::string plan_of(sqlite3* db, const std::string& sql) {
   return lines;
 }
 
-// A patient's samples come newest first, an order no index of the schema
-// holds (and files of this schema version must keep working without a new
-// one): the patient's rows are found through sample_of_patient, and only
-// they are sorted.
+// A patient's samples come newest first, the order of the index
+// sample_of_patient_newest, which also holds each sample's state: the list
+// reads the patient's entries in that order, stops at the caller's slots
+// and sorts nothing, however many samples the patient has.
 constexpr const char* kPatientSamplesPlan =
-    "SEARCH sample USING INDEX sample_of_patient (patient_unique=?)\n"
-    "USE TEMP B-TREE FOR ORDER BY\n";
+    "SEARCH sample USING COVERING INDEX sample_of_patient_newest (patient_unique=?)\n";
 
 TEST_F(SampleStoreTest, MovesAndListsRunOneIndexedStatementAndGettersNone) {
   db.exec(
@@ -130,8 +129,13 @@ TEST_F(SampleStoreTest, MovesAndListsRunOneIndexedStatementAndGettersNone) {
       {"LastSample", [&] { return LastSample(store); }, 1},
       {"PrevSample", [&] { return PrevSample(store); }, 1},
       {"SeekSample", [&] { return SeekSample(store, s2.c_str()); }, 1},
+      // S2's patient came with it in the move's one statement.
+      {"FindPatientByUnique of the sample's patient", [&] { return FindPatientByUnique(store, 1); },
+       0},
       {"FindSampleById", [&] { return FindSampleById(store, s2.c_str()); }, 1},
       {"FindSampleByUnique", [&] { return FindSampleByUnique(store, 1); }, 1},
+      {"FindPatientByUnique after a find of the sample",
+       [&] { return FindPatientByUnique(store, 1); }, 1},
       {"GetSampleUnique", [&] { return GetSampleUnique(store, &number); }, 0},
       {"GetSamplePatientUnique", [&] { return GetSamplePatientUnique(store, &number); }, 0},
       {"GetSampleDate", [&] { return GetSampleDate(store, &number); }, 0},

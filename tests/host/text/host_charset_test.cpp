@@ -38,6 +38,12 @@ TEST(HostCharset, ConvertsEachTextAsTheTableSays) {
       {"UTF-8", "ISO-8859-2", "Dvo\xc5\x99\xc3\xa1k", "Dvo\xf8\xe1k"},
       {"UTF-8", "CP850", "M\xc3\xbcller", "M\x81ller"},
       {"UTF-8", "KOI8-R", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", "\xe9\xd7\xc1\xce"},
+      // Plain ASCII, converted only where a set spells it otherwise.
+      {"UTF-8", "WINDOWS-1252", "Miller, Ann 1~", "Miller, Ann 1~"},
+      {"UTF-8", "IBM037", "Ab 1", "\xc1\x82\x40\xf1"},
+      {"UTF-8", "UTF-7", "a+b", "a+-b"},
+      {"UTF-8", "UTF-16LE", "Ab", std::string("A\0b\0", 4)},
+      {"UTF-8", "WINDOWS-1252", "tab\there", "tab\there"},
   };
   for (const ConversionRow& row : rows) {
     const Converter converter(row.from, row.to);
