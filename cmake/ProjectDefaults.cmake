@@ -19,6 +19,11 @@ function(lablookup_defaults target)
     VISIBILITY_INLINES_HIDDEN ON
     POSITION_INDEPENDENT_CODE ON)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 at -O3 (Release) warns falsely (-Wrestrict) on std::string
+  # concatenations inside libstdc++'s own headers.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   # A program or library names only the shared libraries it calls: each
   # further one is searched for, mapped and relocated at every start.
   if(NOT WIN32 AND NOT APPLE)
@@ -47,11 +52,6 @@ function(lablookup_add_gtest)
   # Tests build their table rows with designated initializers; GCC 12 warns
   # about every member left to its default initializer there.
   target_compile_options(${ARG_NAME} PRIVATE -Wno-missing-field-initializers)
-  # GCC 12 at -O3 warns falsely (-Wrestrict) on string concatenations that
-  # tests build their texts with.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${ARG_NAME} PRIVATE -Wno-restrict)
-  endif()
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   # Under wine the first program run also makes the wine prefix: seconds.
   if(CMAKE_CROSSCOMPILING_EMULATOR)
