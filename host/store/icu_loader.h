@@ -1,6 +1,5 @@
-// Loading liblabhost_icu.so on first need: from the folder the store
-// library itself was loaded from, never from the current folder or a path
-// the environment chooses.
+// Loading liblabhost_icu.so on first need, from beside the store library
+// (store_module.h).
 #ifndef HOST_STORE_ICU_LOADER_H
 #define HOST_STORE_ICU_LOADER_H
 
