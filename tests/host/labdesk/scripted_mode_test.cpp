@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostapi/settings_store.h"
@@ -103,22 +104,30 @@ TEST_F(ScriptedMode, SampleListAndExactMatch) {
   EXPECT_EQ(run.last_line(), "result 0") << "keys running out leave the list";
 }
 
-// The libraries the loader brought in for labdesk and our own libraries, by
-// name, from LD_DEBUG=files on standard error (other programs of the run,
-// such as the shell, load by their own names).
+// The libraries the loader brought into labdesk's process, by name, from
+// LD_DEBUG=files on standard error: each line starts with the process id,
+// and labdesk's process is the one that loads the store for labdesk (the
+// shell of the run loads its own).
 std::vector<std::string> libraries_loaded_for_labdesk(const std::string& err) {
-  std::vector<std::string> libraries;
+  std::vector<std::pair<std::string, std::string>> loads;  // process id, file
+  std::string labdesk_process;
   std::istringstream lines(err);
   for (std::string line; std::getline(lines, line);) {
     const std::size_t file = line.find("file=");
-    const std::size_t by = line.find(" by ");
-    if (file == std::string::npos || by == std::string::npos) continue;
-    const std::string loader = line.substr(by);
-    if (loader.find("labdesk") == std::string::npos &&
-        loader.find("labhost") == std::string::npos) {
-      continue;
+    if (file == std::string::npos || line.find(" by ") == std::string::npos) continue;
+    std::istringstream words(line);
+    std::string process;
+    words >> process;
+    const std::string name = line.substr(file + 5, line.find(' ', file) - file - 5);
+    if (name.find("liblabhost_store") != std::string::npos &&
+        line.find("labdesk", line.find(" by ")) != std::string::npos) {
+      labdesk_process = process;
     }
-    libraries.push_back(line.substr(file + 5, line.find(' ', file) - file - 5));
+    loads.emplace_back(process, name);
+  }
+  std::vector<std::string> libraries;
+  for (const auto& [process, name] : loads) {
+    if (process == labdesk_process) libraries.push_back(name);
   }
   return libraries;
 }
