@@ -1,7 +1,7 @@
 // The editing keys over a field's text.
 #include "host/labdesk/field_editor.h"
 
-#include <sodium.h>
+#include <string.h>
 
 #include <algorithm>
 
@@ -55,7 +55,7 @@ void FieldEditor::wipe() {
   // The text never outgrew the buffer reserved for it: stretched over the
   // whole of it, the wipe reaches every character the field ever held.
   text_.resize(text_.capacity());
-  sodium_memzero(text_.data(), text_.size());
+  explicit_bzero(text_.data(), text_.size());
   text_.clear();
   caret_ = 0;
 }

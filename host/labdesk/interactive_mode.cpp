@@ -11,8 +11,9 @@
 #include "host/labdesk/login.h"
 #include "host/labdesk/login_check.h"
 #include "host/labdesk/store_report_line.h"
-#include "host/screen/ncurses_driver.h"
+#include "host/module/lazy_module.h"
 #include "host/screen/screen_control.h"
+#include "host/screen/terminal_module.h"
 #include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
 
@@ -23,7 +24,7 @@ namespace {
 // headless screen takes over and the terminal is as it was.
 class TerminalScope {
  public:
-  explicit TerminalScope(std::unique_ptr<host::screen::NcursesDriver> driver) {
+  explicit TerminalScope(std::unique_ptr<host::screen::Driver> driver) {
     host::screen::install_driver(std::move(driver));
   }
   ~TerminalScope() { host::screen::install_driver(nullptr); }
@@ -102,15 +103,30 @@ int run_desk(const Options& options, const LookupFunctions& functions, HostRecor
   return 0;
 }
 
+// The terminal driver, from its module beside the screen library (the
+// program is position-independent: the address of a screen function is the
+// library's own, not a stub of the program's).
+std::unique_ptr<host::screen::Driver> open_terminal(const std::string& host_charset,
+                                                    std::string& error, bool mouse) {
+  const auto* terminal =
+      static_cast<const host::screen::TerminalFunctions*>(host::module::load_beside(
+          reinterpret_cast<const void*>(&host::screen::install_driver),
+          host::screen::kTerminalModuleFile, host::screen::kTerminalModuleEntry, error));
+  if (terminal == nullptr) return nullptr;
+  if (terminal->layout != host::screen::kTerminalModuleLayout) {
+    error = std::string(host::screen::kTerminalModuleFile) + " is not the module of this screen";
+    return nullptr;
+  }
+  return terminal->open(host_charset, error, mouse);
+}
+
 }  // namespace
 
 int run_interactive(const Options& options, const LookupFunctions& functions, HostRecords& records,
                     Session& session, LoginLockout& lockout, const std::string& notice,
                     const std::string& host_charset) {
   std::string error;
-  auto driver = host::screen::NcursesDriver::open(
-      host_charset, error,
-      options.mouse ? host::screen::MouseReporting::kOn : host::screen::MouseReporting::kOff);
+  std::unique_ptr<host::screen::Driver> driver = open_terminal(host_charset, error, options.mouse);
   if (!driver) {
     // The reason may quote TERM, which may hold anything.
     std::fprintf(stderr, "labdesk: %s; for a run without a terminal use 'labdesk lookup KIND'\n",

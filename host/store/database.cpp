@@ -158,17 +158,21 @@ Database::Database(const std::string& path, ConnectionUse use)
     check_schema();
     texts_in_utf8_ = stores_texts_in_utf8(db_);
     host_text_ = open_host_text(db_);
-    collation_ = open_name_collation(db_);
     // Rows the sqlite3 shell added have no key yet; a changed collation
-    // makes them all anew. Without waiting, and not at the cost of the open:
-    // while another process writes, or writes are refused, the keys stay as
-    // they are (rows without one come first) until a later open.
-    sqlite3_busy_timeout(db_, 0);
-    try {
-      refresh_name_order(db_, *collation_);
-    } catch (const StoreError&) {
+    // makes them all anew. Keys that are all there and current need no ICU,
+    // which is then not loaded. Without waiting, and not at the cost of the
+    // open: while another process writes, or writes are refused, the keys
+    // stay as they are (rows without one come first) until a later open.
+    collation_locale_ = collation_setting(db_);
+    if (name_order_needs_refresh(db_, collation_locale_)) {
+      collation_ = std::make_shared<const NameCollation>(collation_locale_);
+      sqlite3_busy_timeout(db_, 0);
+      try {
+        refresh_name_order(db_, *collation_);
+      } catch (const StoreError&) {
+      }
+      sqlite3_busy_timeout(db_, busy_timeout_milliseconds_);
     }
-    sqlite3_busy_timeout(db_, busy_timeout_milliseconds_);
     if (use == ConnectionUse::kBuilding) {
       // No syncs: the builder syncs the finished file once, and an
       // unfinished one is thrown away.
@@ -234,6 +238,11 @@ void Database::check_schema() {
   }
   throw StoreError("not a host database of version " + std::to_string(kSchemaVersion) + ": " +
                    mismatch);
+}
+
+const NameCollation& Database::name_collation() const {
+  if (!collation_) collation_ = std::make_shared<const NameCollation>(collation_locale_);
+  return *collation_;
 }
 
 int Database::checkpoint_past_bound(void* database, sqlite3* db, const char* name, int frames) {

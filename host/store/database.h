@@ -113,8 +113,9 @@ class LABHOST_STORE_API Database {
   // The conversions to and from the host set the file names.
   const HostText& host_text() const { return *host_text_; }
   const std::shared_ptr<const HostText>& host_text_pointer() const { return host_text_; }
-  // The collation host.collation names, which made the name order keys.
-  const NameCollation& name_collation() const { return *collation_; }
+  // The collation host.collation names, which made the name order keys;
+  // opened (and ICU loaded) on first use. Throws StoreError as NameCollation.
+  const NameCollation& name_collation() const;
 
  private:
   sqlite3* db_ = nullptr;
@@ -129,7 +130,8 @@ class LABHOST_STORE_API Database {
   Statements statements_;
   std::unordered_map<const char*, Statements::iterator> by_address_;
   std::shared_ptr<const HostText> host_text_;
-  std::shared_ptr<const NameCollation> collation_;
+  std::string collation_locale_;  // host.collation, read at open
+  mutable std::shared_ptr<const NameCollation> collation_;
 
   void check_schema();
   void run_pragmas(const char* sql);  // throws StoreError

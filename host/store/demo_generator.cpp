@@ -9,14 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include "host/store/database.h"
 #include "host/store/database_builder.h"
 #include "host/store/demo_catalogue.h"
 #include "host/store/demo_names.h"
 #include "host/store/demo_random.h"
+#include "host/store/icu_loader.h"
 #include "host/store/statement.h"
 #include "host/store/store_error.h"
 #include "host/store/technician_passwords.h"
@@ -102,10 +100,13 @@ uint32_t random_date(DemoRandom& random, chrono::year_month_day first,
 
 // Capitals of every letter, accented ones too (Müller becomes MÜLLER).
 std::string upper(std::string_view text) {
-  std::string result;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-      .toUpper(icu::Locale::getRoot())
-      .toUTF8String(result);
+  const auto to_upper = icu_functions().to_upper;
+  const auto length = static_cast<int32_t>(text.size());
+  // Capitals may take more bytes (ß becomes SS): asked again with the room needed.
+  std::string result(text.size(), '\0');
+  const int32_t needed = to_upper(text.data(), length, result.data(), length);
+  result.resize(static_cast<std::size_t>(needed));
+  if (needed > length) to_upper(text.data(), length, result.data(), needed);
   return result;
 }
 

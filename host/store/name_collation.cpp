@@ -2,47 +2,50 @@
 // that makes the stored keys in one UPDATE.
 #include "host/store/name_collation.h"
 
-#include <unicode/ucol.h>
-#include <unicode/unistr.h>
-#include <unicode/uversion.h>
-
+#include <array>
 #include <vector>
 
+#include "host/store/icu_loader.h"
 #include "host/store/store_error.h"
 
 namespace host::store {
 
+namespace {
+
+constexpr char kBuildMark[] = " icu ";
+
+// The stamp without its ICU build: what the keys' bytes depend on.
+std::string_view collation_part(std::string_view stamp) {
+  const std::size_t mark = stamp.rfind(kBuildMark);
+  return mark == std::string_view::npos ? stamp : stamp.substr(0, mark);
+}
+
+}  // namespace
+
 NameCollation::NameCollation(const std::string& locale) {
-  UErrorCode status = U_ZERO_ERROR;
-  collator_ = ucol_open(locale.c_str(), &status);
-  // A fallback to root is ICU's answer to a name it does not know: refused,
-  // so that a mistyped setting is seen rather than silently ignored.
-  if (U_FAILURE(status) || (status == U_USING_DEFAULT_WARNING && !locale.empty())) {
-    if (collator_ != nullptr) ucol_close(collator_);
+  const IcuFunctions& icu = icu_functions();
+  std::array<char, 32> version{};
+  collator_ = icu.open_collator(locale.c_str(), version.data(), version.size());
+  if (collator_ == nullptr) {
     throw StoreError(std::string(kCollationSetting) + " \"" + locale +
                      "\" is not a collation this system knows");
   }
-  ucol_setStrength(collator_, UCOL_PRIMARY);
-  UVersionInfo version;
-  ucol_getVersion(collator_, version);
-  char version_text[U_MAX_VERSION_STRING_LENGTH];
-  u_versionToString(version, version_text);
-  stamp_ = locale + " " + version_text;
+  stamp_ = locale + " " + version.data() + kBuildMark + icu.icu_build;
 }
 
 NameCollation::~NameCollation() {
-  ucol_close(collator_);
+  icu_functions().close_collator(collator_);
 }
 
 void NameCollation::append_key(std::string& to, std::string_view utf8) const {
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  const IcuFunctions& icu = icu_functions();
+  const auto size = static_cast<int32_t>(utf8.size());
   std::vector<uint8_t> key(64);
-  int32_t length = ucol_getSortKey(collator_, text.getBuffer(), text.length(), key.data(),
-                                   static_cast<int32_t>(key.size()));
+  int32_t length =
+      icu.sort_key(collator_, utf8.data(), size, key.data(), static_cast<int32_t>(key.size()));
   if (length > static_cast<int32_t>(key.size())) {
     key.resize(static_cast<std::size_t>(length));
-    length = ucol_getSortKey(collator_, text.getBuffer(), text.length(), key.data(), length);
+    length = icu.sort_key(collator_, utf8.data(), size, key.data(), length);
   }
   // The length counts the terminating 0x00, kept as the field's end.
   to.append(reinterpret_cast<const char*>(key.data()), static_cast<std::size_t>(length));
@@ -142,10 +145,31 @@ constexpr const char* kFillMissing =
     "UPDATE patient SET name_order = name_order_key(last_name, first_name, middle_initial)"
     " WHERE name_order IS NULL";
 
+constexpr const char* kAnyPatient = "SELECT 1 FROM patient LIMIT 1";
+constexpr const char* kAnyMissing = "SELECT 1 FROM patient WHERE name_order IS NULL LIMIT 1";
+
 }  // namespace
 
+std::string collation_setting(sqlite3* db) {
+  return setting_of(db, kCollationSetting, "");
+}
+
+bool name_order_needs_refresh(sqlite3* db, const std::string& locale) {
+  // The collation's version is ICU's to tell; but one build of ICU gives
+  // one collation one version, and the stamp's collation is known to it.
+  const std::string stamp = setting_of(db, kCollationKeysSetting, "");
+  const std::string expected_start = locale + " ";
+  const std::string expected_end = std::string(kBuildMark) + kIcuBuild;
+  const bool current = stamp.size() > expected_start.size() + expected_end.size() &&
+                       stamp.starts_with(expected_start) && stamp.ends_with(expected_end) &&
+                       stamp.find(' ', expected_start.size()) == stamp.size() - expected_end.size();
+  if (current) return any_row(db, kAnyMissing);
+  // Without patients there are no keys to be stale: a new file stays as made.
+  return any_row(db, kAnyPatient);
+}
+
 std::shared_ptr<const NameCollation> open_name_collation(sqlite3* db) {
-  return std::make_shared<const NameCollation>(setting_of(db, kCollationSetting, ""));
+  return std::make_shared<const NameCollation>(collation_setting(db));
 }
 
 void rebuild_name_order(sqlite3* db, const NameCollation& collation) {
@@ -155,15 +179,21 @@ void rebuild_name_order(sqlite3* db, const NameCollation& collation) {
 
 void refresh_name_order(sqlite3* db, const NameCollation& collation) {
   // Without patients there are no keys to be stale: a new file stays as made.
-  if (!any_row(db, "SELECT 1 FROM patient LIMIT 1")) return;
-  const bool stale = setting_of(db, kCollationKeysSetting, "") != collation.stamp();
-  if (!stale && !any_row(db, "SELECT 1 FROM patient WHERE name_order IS NULL LIMIT 1")) return;
+  if (!any_row(db, kAnyPatient)) return;
+  const std::string stamp = setting_of(db, kCollationKeysSetting, "");
+  const bool stale = collation_part(stamp) != collation_part(collation.stamp());
+  // Keys of the same collation and version are the same bytes under any
+  // ICU build: one that only names another build is stamped anew.
+  const bool restamp = stamp != collation.stamp();
+  const bool missing = any_row(db, kAnyMissing);
+  if (!stale && !restamp && !missing) return;
   run(db, "BEGIN IMMEDIATE");
   try {
     if (stale) {
       rebuild_name_order(db, collation);
     } else {
-      run_with_keys(db, collation, kFillMissing);
+      if (missing) run_with_keys(db, collation, kFillMissing);
+      if (restamp) record_stamp(db, collation);
     }
     run(db, "COMMIT");
   } catch (...) {

@@ -1,8 +1,10 @@
-// Argon2id through libsodium's crypto_pwhash_str and crypto_pwhash_str_verify;
-// nothing of the hashing is our own.
+// Argon2id through libsodium, in liblabhost_sodium.so (password_module.h),
+// loaded on the first hash or check.
 #include "host/store/password_hash.h"
 
-#include <sodium.h>
+#include "host/store/password_module.h"
+#include "host/store/store_error.h"
+#include "host/store/store_module.h"
 
 namespace host::store {
 namespace {
@@ -13,33 +15,38 @@ constexpr const char* kNobodysHash =
     "$argon2id$v=19$m=65536,t=2,p=1$BxR7EV83n8k3VaLyyrGjVA$"
     "B2QKCXKaEgd5KwkAvLc3YFeN6cSynWFB3apuxQctu34";
 
-bool sodium_ready() {
-  // sodium_init is safe to call again and from several threads; 1 means
-  // it had been done.
-  static const bool ready = sodium_init() >= 0;
-  return ready;
+// The module's functions; null when it cannot be loaded, which then counts
+// as libsodium failing to start (no hash made, no password matched).
+const PasswordFunctions* password_functions() {
+  try {
+    const auto* table = static_cast<const PasswordFunctions*>(
+        load_store_module(kPasswordModuleFile, kPasswordModuleEntry));
+    if (table->layout == kPasswordModuleLayout) return table;
+    report_error(std::string(kPasswordModuleFile) + " is not the module of this store");
+  } catch (const StoreError& error) {
+    report_error(error.what());
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 std::optional<std::string> hash_password(std::string_view password, HashCost cost) {
-  if (!sodium_ready()) return std::nullopt;
-  const bool minimum = cost == HashCost::kTestMinimum;
-  char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(
-          hash, password.data(), password.size(),
-          minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
-          minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+  const PasswordFunctions* sodium = password_functions();
+  char hash[kPasswordHashCapacity];
+  if (sodium == nullptr ||
+      !sodium->hash(hash, password.data(), password.size(), cost == HashCost::kTestMinimum)) {
     return std::nullopt;
   }
   return std::string(hash);
 }
 
 bool password_matches(const std::string& hash, std::string_view password) {
-  if (!sodium_ready() || hash.size() >= crypto_pwhash_STRBYTES) return false;
-  char stored[crypto_pwhash_STRBYTES] = {};
+  const PasswordFunctions* sodium = password_functions();
+  if (sodium == nullptr || hash.size() >= kPasswordHashCapacity) return false;
+  char stored[kPasswordHashCapacity] = {};
   hash.copy(stored, hash.size());
-  return crypto_pwhash_str_verify(stored, password.data(), password.size()) == 0;
+  return sodium->verify(stored, password.data(), password.size());
 }
 
 void match_nothing(std::string_view password, const std::optional<std::string>& like) {

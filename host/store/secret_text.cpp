@@ -1,8 +1,8 @@
-// Filling and wiping a secret's buffer (sodium_memzero: the wipe is not
+// Filling and wiping a secret's buffer (explicit_bzero: the wipe is not
 // optimised away).
 #include "host/store/secret_text.h"
 
-#include <sodium.h>
+#include <string.h>
 
 namespace host::store {
 
@@ -13,7 +13,7 @@ bool SecretText::append(char ch) {
 }
 
 void SecretText::clear() {
-  sodium_memzero(bytes_.data(), bytes_.size());
+  explicit_bzero(bytes_.data(), bytes_.size());
   size_ = 0;
 }
 

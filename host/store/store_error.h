@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/store/export.h"
+
 namespace host::store {
 
 class StoreError : public std::runtime_error {
@@ -15,7 +17,7 @@ class StoreError : public std::runtime_error {
 
 // Writes "labstore: <message>" to the trace log if one is configured, else
 // to the host's error output, its control characters escaped (visible_text).
-void report_error(const std::string& message);
+LABHOST_STORE_API void report_error(const std::string& message);
 
 // Runs a host operation's body: its answer, or `failure` after reporting
 // whatever it threw.

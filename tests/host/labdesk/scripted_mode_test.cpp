@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostapi/settings_store.h"
@@ -100,6 +102,67 @@ TEST_F(ScriptedMode, SampleListAndExactMatch) {
   EXPECT_EQ(run.last_line(), "result 0");
   run = lookup("sample", {});
   EXPECT_EQ(run.last_line(), "result 0") << "keys running out leave the list";
+}
+
+// The libraries the loader brought into labdesk's process, by name, from
+// LD_DEBUG=files on standard error: each line starts with the process id,
+// and labdesk's process is the one that loads the store for labdesk (the
+// shell of the run loads its own).
+std::vector<std::string> libraries_loaded_for_labdesk(const std::string& err) {
+  std::vector<std::pair<std::string, std::string>> loads;  // process id, file
+  std::string labdesk_process;
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t file = line.find("file=");
+    if (file == std::string::npos || line.find(" by ") == std::string::npos) continue;
+    std::istringstream words(line);
+    std::string process;
+    words >> process;
+    const std::string name = line.substr(file + 5, line.find(' ', file) - file - 5);
+    if (name.find("liblabhost_store") != std::string::npos &&
+        line.find("labdesk", line.find(" by ")) != std::string::npos) {
+      labdesk_process = process;
+    }
+    loads.emplace_back(process, name);
+  }
+  std::vector<std::string> libraries;
+  for (const auto& [process, name] : loads) {
+    if (process == labdesk_process) libraries.push_back(name);
+  }
+  return libraries;
+}
+
+bool any_named(const std::vector<std::string>& libraries, const std::string& part) {
+  return std::any_of(libraries.begin(), libraries.end(), [&part](const std::string& library) {
+    return library.find(part) != std::string::npos;
+  });
+}
+
+TEST_F(ScriptedMode, ALookupLoadsICUOnlyForATypedNameAndNeverTheTerminalOrSodium) {
+  struct Case {
+    const char* kind;
+    std::vector<std::string> arguments;
+    bool icu;
+  };
+  const Case cases[] = {
+      {"sample", {"--keys", "PgDn Esc"}, false},
+      {"patient-pid", {"--text", "00004711", "--keys", "Enter"}, false},
+      {"patient-name", {"--text", "quiet", "--keys", "Enter"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    setenv("LD_DEBUG", "files", 1);
+    const Outcome run = lookup(c.kind, c.arguments);
+    unsetenv("LD_DEBUG");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> loaded = libraries_loaded_for_labdesk(run.err);
+    ASSERT_TRUE(any_named(loaded, "liblabhost_store")) << "LD_DEBUG said nothing:\n" << run.err;
+    EXPECT_EQ(any_named(loaded, "liblabhost_icu"), c.icu);
+    EXPECT_EQ(any_named(loaded, "libicu"), c.icu);
+    for (const char* never : {"libsodium", "libncurses", "libtinfo", "liblabhost_terminal"}) {
+      EXPECT_FALSE(any_named(loaded, never)) << never;
+    }
+  }
 }
 
 TEST_F(ScriptedMode, PatientByNameAndByPid) {

@@ -1,0 +1,25 @@
+// A heavy part of a host library (ICU, libsodium, ncurses) kept in a module
+// of its own, so that a process that never needs it never maps, relocates
+// or pages it in: the library loads the module on first need.
+//
+// A module exports one function, `entry`, answering a table of its
+// functions that begins with the layout it was built with (an int), for the
+// caller to check. Module and caller come from one build.
+#ifndef HOST_MODULE_LAZY_MODULE_H
+#define HOST_MODULE_LAZY_MODULE_H
+
+#include <string>
+
+namespace host::module {
+
+// The table `entry` of `file` answers. The file is looked for only in the
+// folder of the shared library that holds `anchor` (an address of its
+// code), never in the current folder or a path the environment chooses;
+// loaded once per process and kept for its life. Null, with the reason in
+// `error`, when it cannot be found or loaded, or has no `entry`.
+const void* load_beside(const void* anchor, const char* file, const char* entry,
+                        std::string& error);
+
+}  // namespace host::module
+
+#endif
