@@ -17,7 +17,7 @@ terminals=$(echo "${*:-8 32 128}" | tr ' ' ',')
 samples=${SAMPLES:-1000000}
 cache=${LABLOOKUP_BENCH_CACHE:-$build/bench-cache}
 mkdir -p "$cache"
-store="$cache/demo-v2-seed1-$samples.db"
+store="$cache/demo-v3-seed1-$samples.db"
 [ -f "$store" ] || "$build/host/store/labstore" demo "$store" --seed 1 --samples "$samples"
 "$build/bench/concurrency_bench" --store "$store" --terminals "$terminals" \
   --rate "${RATE:-500}" --seconds "${DURATION:-10}" --csv "${CSV:-$build/concurrency.csv}" \
