@@ -10,16 +10,16 @@ set grid
 set xlabel "records (N)"
 set multiplot layout 1,3
 tools = "labdesk printf dialog whiptail fzf"
-# printf does not page: it has no PgDn line.
-paging = "labdesk dialog whiptail fzf"
 # One tool's finished runs, so each line joins its own points.
 rows(t) = sprintf("< awk -F, '$1 == \"%s\" && $6 == \"ok\"' '%s'", t, csv)
 set title "start to painted list"
 set ylabel "ms"
-plot for [t in tools] rows(t) using 2:3 with linespoints title t
+plot for [i=1:words(tools)] rows(word(tools, i)) using 2:3 with linespoints lt i title word(tools, i)
 set title "one PgDn"
-plot for [t in paging] rows(t) using 2:4 with linespoints title t
+# printf does not page: no PgDn line, and no key entry; each tool keeps its colour.
+plot for [i=1:words(tools)] rows(word(tools, i)) using 2:4 with linespoints lt i \
+  title (word(tools, i) eq "printf" ? "" : word(tools, i))
 set title "peak RSS (VmHWM)"
 set ylabel "KiB"
-plot for [t in tools] rows(t) using 2:5 with linespoints title t
+plot for [i=1:words(tools)] rows(word(tools, i)) using 2:5 with linespoints lt i title word(tools, i)
 unset multiplot
