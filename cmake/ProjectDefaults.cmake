@@ -59,14 +59,17 @@ function(lablookup_add_gtest)
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     set(discovery_timeout DISCOVERY_TIMEOUT 120)
   endif()
+  set(postgresql_properties "")
   if(ARG_POSTGRESQL)
     if(NOT LABLOOKUP_TEST_PG_URI)
-      message(FATAL_ERROR "${ARG_NAME} needs the PostgreSQL test cluster (tests/pgtest) first")
+      message(FATAL_ERROR "${ARG_NAME} needs the PostgreSQL test cluster, which "
+                          "tests/pgtest sets up first, where libpq is found")
     endif()
-    set(postgresql PROPERTIES FIXTURES_REQUIRED postgresql
+    set(postgresql_properties PROPERTIES FIXTURES_REQUIRED postgresql
       ENVIRONMENT "LABLOOKUP_TEST_PG=${LABLOOKUP_TEST_PG_URI}")
   endif()
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST ${discovery_timeout} ${postgresql})
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST ${discovery_timeout}
+    ${postgresql_properties})
 endfunction()
 
 # One module of the library (a folder): an object library whose objects go
