@@ -24,8 +24,8 @@ using pgtest::Rows;
 
 class OwnClusterTest : public pgtest::PostgresqlTest {};
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
+bool contains(const std::string& text, const std::string& piece) {
+  return text.find(piece) != std::string::npos;
 }
 
 // Live processes working in `folder` (every server process works in its

@@ -1,4 +1,4 @@
-// Databases named by process, count and a random part: the processes of a
+// Databases named by process, count and a random suffix: the processes of a
 // parallel CTest run share the cluster, and a crashed run's leftovers never
 // take a later name.
 #include "throwaway_database.h"
