@@ -44,9 +44,11 @@ function(lablookup_defaults target)
 endfunction()
 
 # A GoogleTest executable registered with CTest, one test per case.
-#   lablookup_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+#   lablookup_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [POSTGRESQL])
+# POSTGRESQL: its cases share the run's throwaway PostgreSQL cluster
+# (tests/pgtest), whose URI they find in LABLOOKUP_TEST_PG.
 function(lablookup_add_gtest)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "POSTGRESQL" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   lablookup_defaults(${ARG_NAME})
   # Tests build their table rows with designated initializers; GCC 12 warns
@@ -57,7 +59,17 @@ function(lablookup_add_gtest)
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     set(discovery_timeout DISCOVERY_TIMEOUT 120)
   endif()
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST ${discovery_timeout})
+  set(postgresql_properties "")
+  if(ARG_POSTGRESQL)
+    if(NOT LABLOOKUP_TEST_PG_URI)
+      message(FATAL_ERROR "${ARG_NAME} needs the PostgreSQL test cluster, which "
+                          "tests/pgtest sets up first, where libpq is found")
+    endif()
+    set(postgresql_properties PROPERTIES FIXTURES_REQUIRED postgresql
+      ENVIRONMENT "LABLOOKUP_TEST_PG=${LABLOOKUP_TEST_PG_URI}")
+  endif()
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST ${discovery_timeout}
+    ${postgresql_properties})
 endfunction()
 
 # One module of the library (a folder): an object library whose objects go
