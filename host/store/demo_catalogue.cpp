@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "host/store/statement.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 namespace {
@@ -121,14 +121,14 @@ constexpr DemoSetting kSettings[] = {
     {"lab.timezone", "Europe/Berlin"},
 };
 
-void insert_id_formats(Database& db) {
+void insert_id_formats(Connection& db) {
   Statement& insert =
       db.statement("INSERT INTO id_format (kind, width, justification) VALUES (?, ?, ?)");
   Query(insert).bind(1, "patient").bind(2, 8).bind(3, 0).run();  // zero-filled
   Query(insert).bind(1, "sample").bind(2, 10).bind(3, 3).run();  // as typed
 }
 
-void insert_procs(Database& db) {
+void insert_procs(Connection& db) {
   Statement& insert =
       db.statement("INSERT INTO proc (procno, mnemonic, name, type, flags) VALUES (?, ?, ?, ?, ?)");
   for (const DemoProc& proc : kProcs) {
@@ -150,7 +150,7 @@ void insert_procs(Database& db) {
   }
 }
 
-void insert_sites(Database& db) {
+void insert_sites(Connection& db) {
   Statement& insert =
       db.statement("INSERT INTO site (sites_unique, name, type_code, flags) VALUES (?, ?, ?, ?)");
   for (const DemoSite& site : kSites) {
@@ -163,7 +163,7 @@ void insert_sites(Database& db) {
   }
 }
 
-void insert_technicians(Database& db) {
+void insert_technicians(Connection& db) {
   // No password: the demo's technicians have none, and the lookups read none.
   Statement& insert = db.statement(
       "INSERT INTO passwds (tech_code, name, flags, password_hash) VALUES (?, ?, ?, NULL)");
@@ -172,7 +172,7 @@ void insert_technicians(Database& db) {
   }
 }
 
-void insert_settings(Database& db) {
+void insert_settings(Connection& db) {
   Statement& insert = db.statement("INSERT INTO setting (key, value) VALUES (?, ?)");
   for (const DemoSetting& setting : kSettings) {
     Query(insert).bind(1, setting.key).bind(2, setting.value).run();
@@ -185,7 +185,7 @@ std::span<const DemoProc> demo_procs() {
   return kProcs;
 }
 
-void insert_demo_catalogue(Database& db) {
+void insert_demo_catalogue(Connection& db) {
   insert_id_formats(db);
   insert_procs(db);
   insert_sites(db);
