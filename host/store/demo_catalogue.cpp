@@ -123,14 +123,14 @@ constexpr DemoSetting kSettings[] = {
 
 void insert_id_formats(Connection& db) {
   Statement& insert =
-      db.statement("INSERT INTO id_format (kind, width, justification) VALUES (?, ?, ?)");
+      db.statement("INSERT INTO id_format (kind, width, justification) VALUES (?1, ?2, ?3)");
   Query(insert).bind(1, "patient").bind(2, 8).bind(3, 0).run();  // zero-filled
   Query(insert).bind(1, "sample").bind(2, 10).bind(3, 3).run();  // as typed
 }
 
 void insert_procs(Connection& db) {
-  Statement& insert =
-      db.statement("INSERT INTO proc (procno, mnemonic, name, type, flags) VALUES (?, ?, ?, ?, ?)");
+  Statement& insert = db.statement(
+      "INSERT INTO proc (procno, mnemonic, name, type, flags) VALUES (?1, ?2, ?3, ?4, ?5)");
   for (const DemoProc& proc : kProcs) {
     Query(insert)
         .bind(1, proc.procno)
@@ -141,7 +141,7 @@ void insert_procs(Connection& db) {
         .run();
   }
   Statement& member =
-      db.statement("INSERT INTO panel_member (panel, position, member) VALUES (?, ?, ?)");
+      db.statement("INSERT INTO panel_member (panel, position, member) VALUES (?1, ?2, ?3)");
   for (const DemoPanel& panel : kPanels) {
     int position = 1;
     for (const uint16_t procno : panel.members) {
@@ -151,8 +151,8 @@ void insert_procs(Connection& db) {
 }
 
 void insert_sites(Connection& db) {
-  Statement& insert =
-      db.statement("INSERT INTO site (sites_unique, name, type_code, flags) VALUES (?, ?, ?, ?)");
+  Statement& insert = db.statement(
+      "INSERT INTO site (sites_unique, name, type_code, flags) VALUES (?1, ?2, ?3, ?4)");
   for (const DemoSite& site : kSites) {
     Query(insert)
         .bind(1, site.unique)
@@ -166,14 +166,14 @@ void insert_sites(Connection& db) {
 void insert_technicians(Connection& db) {
   // No password: the demo's technicians have none, and the lookups read none.
   Statement& insert = db.statement(
-      "INSERT INTO passwds (tech_code, name, flags, password_hash) VALUES (?, ?, ?, NULL)");
+      "INSERT INTO passwds (tech_code, name, flags, password_hash) VALUES (?1, ?2, ?3, NULL)");
   for (const DemoTechnician& technician : kTechnicians) {
     Query(insert).bind(1, technician.code).bind(2, technician.name).bind(3, technician.flags).run();
   }
 }
 
 void insert_settings(Connection& db) {
-  Statement& insert = db.statement("INSERT INTO setting (key, value) VALUES (?, ?)");
+  Statement& insert = db.statement("INSERT INTO setting (key, value) VALUES (?1, ?2)");
   for (const DemoSetting& setting : kSettings) {
     Query(insert).bind(1, setting.key).bind(2, setting.value).run();
   }
