@@ -9,8 +9,8 @@
 
 #include <sqlite3.h>
 
-#include "host/store/database_builder.h"
 #include "host/store/demo_generator.h"
+#include "host/store/sqlite/database_builder.h"
 
 namespace bench {
 namespace {

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "host/store/demo_generator.h"
-#include "host/store/schema_upgrade.h"
+#include "host/store/sqlite/schema_upgrade.h"
 #include "host/store/staged_file.h"
 
 namespace labdesk {

@@ -6,6 +6,7 @@
 
 #include "host/labdesk/host_messages.h"
 #include "host/store/password_hash.h"
+#include "host/store/shared_connection.h"
 #include "host/store/technician_passwords.h"
 
 namespace labdesk {
@@ -19,7 +20,7 @@ LoginAnswer locked(LoginLockout& lockout) {
 
 PasswordNeed password_need(std::string_view code) {
   const host::store::TechnicianPassword found =
-      host::store::technician_password(host::store::Database::shared(), code);
+      host::store::technician_password(host::store::shared_connection(), code);
   if (!found.found) return PasswordNeed::kUnknownCode;
   return found.hash ? PasswordNeed::kPassword : PasswordNeed::kNoPassword;
 }
@@ -28,7 +29,7 @@ LoginAnswer check_password_login(LoginLockout& lockout, std::string_view code,
                                  std::string_view password) {
   try {
     if (!lockout.begin_attempt()) return locked(lockout);
-    host::store::Database& database = host::store::Database::shared();
+    host::store::Connection& database = host::store::shared_connection();
     const host::store::TechnicianPassword found = host::store::technician_password(database, code);
     if (found.hash) {
       if (host::store::password_matches(*found.hash, password)) {

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "host/store/statement.h"
+#include "host/store/connection.h"
 
 namespace labdesk {
 namespace {
@@ -19,27 +19,6 @@ constexpr const char* kRead = "SELECT value FROM setting WHERE key = ?1";
 constexpr const char* kWrite =
     "INSERT INTO setting (key, value) VALUES (?1, ?2)"
     " ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-
-// One write transaction; rolled back when it is left by an exception.
-class WriteTransaction {
- public:
-  explicit WriteTransaction(host::store::Database& database) : database_(database) {
-    host::store::Query(database_.statement("BEGIN IMMEDIATE")).run();
-  }
-  ~WriteTransaction() {
-    if (open_) sqlite3_exec(database_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  WriteTransaction(const WriteTransaction&) = delete;
-  WriteTransaction& operator=(const WriteTransaction&) = delete;
-  void commit() {
-    host::store::Query(database_.statement("COMMIT")).run();
-    open_ = false;
-  }
-
- private:
-  host::store::Database& database_;
-  bool open_ = true;
-};
 
 template <typename Number>
 bool read_number(std::string_view& text, Number& value) {
@@ -80,7 +59,7 @@ LockoutRecord parse_lockout(std::string_view text) {
   return record;
 }
 
-LoginLockout::LoginLockout(host::store::Database& settings, std::uint32_t context, Clock clock)
+LoginLockout::LoginLockout(host::store::Connection& settings, std::uint32_t context, Clock clock)
     : settings_(settings), clock_(std::move(clock)) {
   char key[32];
   std::snprintf(key, sizeof key, "labdesk.login:%08X", static_cast<unsigned>(context));
@@ -109,23 +88,23 @@ std::int64_t LoginLockout::locked_for() {
 }
 
 bool LoginLockout::begin_attempt() {
-  WriteTransaction transaction(settings_);
-  LockoutRecord record = read();
-  const std::int64_t now = clock_();
-  if (remaining(record, now) > 0) return false;
-  ++record.failures;
-  if (const std::int64_t lock = lock_seconds(record.failures); lock > 0) {
-    record.locked_until = now + lock;
-  }
-  write(record);
-  transaction.commit();
-  return true;
+  bool counted = false;
+  settings_.write_transaction([&] {
+    LockoutRecord record = read();
+    const std::int64_t now = clock_();
+    if (remaining(record, now) > 0) return;
+    ++record.failures;
+    if (const std::int64_t lock = lock_seconds(record.failures); lock > 0) {
+      record.locked_until = now + lock;
+    }
+    write(record);
+    counted = true;
+  });
+  return counted;
 }
 
 void LoginLockout::succeeded() {
-  WriteTransaction transaction(settings_);
-  write({});
-  transaction.commit();
+  settings_.write_transaction([&] { write({}); });
 }
 
 }  // namespace labdesk

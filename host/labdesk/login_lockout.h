@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 
 namespace labdesk {
 
@@ -35,8 +35,8 @@ LockoutRecord parse_lockout(std::string_view text);
 
 class LoginLockout {
  public:
-  // Over the host database's settings (Database::settings()).
-  LoginLockout(host::store::Database& settings, std::uint32_t context,
+  // Over the host database's settings (settings_connection()).
+  LoginLockout(host::store::Connection& settings, std::uint32_t context,
                Clock clock = system_seconds);
 
   // Seconds from now until the login opens again; 0 when it is open. A lock
@@ -58,7 +58,7 @@ class LoginLockout {
   void write(const LockoutRecord& record);
   std::int64_t remaining(const LockoutRecord& record, std::int64_t now) const;
 
-  host::store::Database& settings_;
+  host::store::Connection& settings_;
   std::string key_;
   Clock clock_;
 };

@@ -20,10 +20,11 @@
 #include "host/labdesk/scripted_mode.h"
 #include "host/labdesk/session.h"
 #include "host/labdesk/terminal_locale.h"
-#include "host/store/database.h"
+#include "host/store/connection.h"
 #include "host/store/host_charset_setting.h"
 #include "host/store/program_version.h"
-#include "host/store/schema.h"
+#include "host/store/shared_connection.h"
+#include "host/store/sqlite/schema.h"
 #include "host/store/store_config.h"
 #include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
@@ -124,9 +125,9 @@ int run(const labdesk::Options& options) {
   }
 
   // The terminal's count of failed logins lives in the settings.
-  host::store::Database* settings = nullptr;
+  host::store::Connection* settings = nullptr;
   try {
-    settings = &host::store::Database::settings();
+    settings = &host::store::settings_connection();
   } catch (const std::exception& failure) {
     return unusable(failure.what());
   }

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <exception>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 #include "host/store/host_charset_setting.h"
-#include "host/store/statement.h"
+#include "host/store/open_connection.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "host/text/host_charset.h"
 #include "hostapi/common_services.h"
@@ -35,11 +36,11 @@ std::uint32_t read_u32le(const unsigned char* bytes) {
 
 std::unique_ptr<Session> Session::open(const std::string& database,
                                        std::optional<std::uint32_t> context, std::string& error) {
-  std::unique_ptr<host::store::Database> checked;
+  std::unique_ptr<host::store::Connection> checked;
   try {
     // The same checks the store makes on first use, made up front so a bad
     // file is reported once and clearly, before any screen appears.
-    checked = std::make_unique<host::store::Database>(database);
+    checked = host::store::open_connection(database);
   } catch (const std::exception& failure) {
     error = failure.what();
     return nullptr;
@@ -49,7 +50,7 @@ std::unique_ptr<Session> Session::open(const std::string& database,
   config.context = context;
   host::store::configure(config);
   // The checked connection serves the whole process.
-  host::store::Database::adopt_shared(std::move(checked));
+  host::store::adopt_shared_connection(std::move(checked));
 
   const std::int32_t status = RecordCall(RECORD_OPEN, GetFilePath(), 0);
   if (status != 0) {
@@ -87,7 +88,7 @@ std::vector<Technician> Session::technicians(std::size_t limit) {
   try {
     // Read past the store's getters, so converted here as they convert.
     const host::text::Converter to_host("UTF-8", host::store::host_charset());
-    host::store::Query query(host::store::Database::shared().statement(kTechnicianList));
+    host::store::Query query(host::store::shared_connection().statement(kTechnicianList));
     query.bind(1, static_cast<std::int64_t>(limit));
     while (query.step()) {
       found.push_back(

@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "host/store/statement.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 namespace {
@@ -121,16 +121,16 @@ constexpr DemoSetting kSettings[] = {
     {"lab.timezone", "Europe/Berlin"},
 };
 
-void insert_id_formats(Database& db) {
+void insert_id_formats(Connection& db) {
   Statement& insert =
-      db.statement("INSERT INTO id_format (kind, width, justification) VALUES (?, ?, ?)");
+      db.statement("INSERT INTO id_format (kind, width, justification) VALUES (?1, ?2, ?3)");
   Query(insert).bind(1, "patient").bind(2, 8).bind(3, 0).run();  // zero-filled
   Query(insert).bind(1, "sample").bind(2, 10).bind(3, 3).run();  // as typed
 }
 
-void insert_procs(Database& db) {
-  Statement& insert =
-      db.statement("INSERT INTO proc (procno, mnemonic, name, type, flags) VALUES (?, ?, ?, ?, ?)");
+void insert_procs(Connection& db) {
+  Statement& insert = db.statement(
+      "INSERT INTO proc (procno, mnemonic, name, type, flags) VALUES (?1, ?2, ?3, ?4, ?5)");
   for (const DemoProc& proc : kProcs) {
     Query(insert)
         .bind(1, proc.procno)
@@ -141,7 +141,7 @@ void insert_procs(Database& db) {
         .run();
   }
   Statement& member =
-      db.statement("INSERT INTO panel_member (panel, position, member) VALUES (?, ?, ?)");
+      db.statement("INSERT INTO panel_member (panel, position, member) VALUES (?1, ?2, ?3)");
   for (const DemoPanel& panel : kPanels) {
     int position = 1;
     for (const uint16_t procno : panel.members) {
@@ -150,9 +150,9 @@ void insert_procs(Database& db) {
   }
 }
 
-void insert_sites(Database& db) {
-  Statement& insert =
-      db.statement("INSERT INTO site (sites_unique, name, type_code, flags) VALUES (?, ?, ?, ?)");
+void insert_sites(Connection& db) {
+  Statement& insert = db.statement(
+      "INSERT INTO site (sites_unique, name, type_code, flags) VALUES (?1, ?2, ?3, ?4)");
   for (const DemoSite& site : kSites) {
     Query(insert)
         .bind(1, site.unique)
@@ -163,17 +163,17 @@ void insert_sites(Database& db) {
   }
 }
 
-void insert_technicians(Database& db) {
+void insert_technicians(Connection& db) {
   // No password: the demo's technicians have none, and the lookups read none.
   Statement& insert = db.statement(
-      "INSERT INTO passwds (tech_code, name, flags, password_hash) VALUES (?, ?, ?, NULL)");
+      "INSERT INTO passwds (tech_code, name, flags, password_hash) VALUES (?1, ?2, ?3, NULL)");
   for (const DemoTechnician& technician : kTechnicians) {
     Query(insert).bind(1, technician.code).bind(2, technician.name).bind(3, technician.flags).run();
   }
 }
 
-void insert_settings(Database& db) {
-  Statement& insert = db.statement("INSERT INTO setting (key, value) VALUES (?, ?)");
+void insert_settings(Connection& db) {
+  Statement& insert = db.statement("INSERT INTO setting (key, value) VALUES (?1, ?2)");
   for (const DemoSetting& setting : kSettings) {
     Query(insert).bind(1, setting.key).bind(2, setting.value).run();
   }
@@ -185,7 +185,7 @@ std::span<const DemoProc> demo_procs() {
   return kProcs;
 }
 
-void insert_demo_catalogue(Database& db) {
+void insert_demo_catalogue(Connection& db) {
   insert_id_formats(db);
   insert_procs(db);
   insert_sites(db);

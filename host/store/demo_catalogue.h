@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 
@@ -23,7 +23,7 @@ struct DemoProc {
 std::span<const DemoProc> demo_procs();
 
 // Fills the fixed tables inside the caller's transaction.
-void insert_demo_catalogue(Database& db);
+void insert_demo_catalogue(Connection& db);
 
 }  // namespace host::store
 

@@ -9,13 +9,14 @@
 #include <optional>
 #include <vector>
 
-#include "host/store/database.h"
-#include "host/store/database_builder.h"
+#include "host/store/connection.h"
 #include "host/store/demo_catalogue.h"
 #include "host/store/demo_names.h"
 #include "host/store/demo_random.h"
 #include "host/store/icu_loader.h"
-#include "host/store/statement.h"
+#include "host/store/sqlite/database_builder.h"
+#include "host/store/sqlite/name_order_keys.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_error.h"
 #include "host/store/technician_passwords.h"
 
@@ -121,7 +122,7 @@ std::string zero_filled(std::string_view prefix, int64_t number, int width) {
 
 class DemoFiller {
  public:
-  DemoFiller(Database& db, const DemoOptions& options)
+  DemoFiller(SqliteConnection& db, const DemoOptions& options)
       : db_(db), random_(options.seed), sample_count_(options.samples) {
     for (const DemoProc& proc : demo_procs()) proc_order_.push_back(proc.procno);
   }
@@ -148,7 +149,7 @@ class DemoFiller {
     std::string list_text;
   };
 
-  Database& db_;
+  SqliteConnection& db_;
   DemoRandom random_;
   int64_t sample_count_;
   DemoSummary summary_;
@@ -345,13 +346,13 @@ class DemoFiller {
   }
 };
 
-void run(Database& db, const char* sql) {
+void run(SqliteConnection& db, const char* sql) {
   Query(db.statement(sql)).run();
 }
 
 // Every technician's password is its code in lower case: easy to try, and
 // written nowhere but in this rule.
-void set_demo_passwords(Database& db, HashCost cost) {
+void set_demo_passwords(SqliteConnection& db, HashCost cost) {
   std::vector<std::string> codes;
   {
     Query query(db.statement("SELECT tech_code FROM passwds ORDER BY tech_code"));
@@ -380,7 +381,7 @@ std::string generate_demo_database(const std::string& path, const DemoOptions& o
                                    DemoSummary* summary) {
   if (std::string error = check_demo_options(options); !error.empty()) return error;
   DemoSummary filled;
-  std::string error = build_database_file(path, [&](Database& db) {
+  std::string error = build_database_file(path, [&](SqliteConnection& db) {
     run(db, "PRAGMA cache_size = -262144");
     // The references are right by construction (the tests check them);
     // checking each insert would cost a fifth of the time.

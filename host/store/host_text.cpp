@@ -2,9 +2,9 @@
 // getters and seeks go through.
 #include "host/store/host_text.h"
 
-#include "host/store/database.h"
 #include "host/store/fixed_text.h"
 #include "host/store/host_charset_setting.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_error.h"
 
 namespace host::store {
@@ -12,19 +12,7 @@ namespace host::store {
 HostText::HostText(const std::string& name)
     : charset(name), to_host("UTF-8", name), to_utf8(name, "UTF-8") {}
 
-std::shared_ptr<const HostText> open_host_text(sqlite3* db) {
-  sqlite3_stmt* raw = nullptr;
-  std::string name = host::text::kDefaultHostCharset;
-  if (sqlite3_prepare_v2(db, "SELECT value FROM setting WHERE key = ?1", -1, &raw, nullptr) !=
-      SQLITE_OK) {
-    throw StoreError("cannot read " + std::string(kHostCharsetSetting) + ": " + sqlite3_errmsg(db));
-  }
-  sqlite3_bind_text(raw, 1, kHostCharsetSetting, -1, SQLITE_STATIC);
-  if (sqlite3_step(raw) == SQLITE_ROW) {
-    const auto* text = sqlite3_column_text(raw, 0);
-    name = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-  }
-  sqlite3_finalize(raw);
+std::shared_ptr<const HostText> checked_host_text(const std::string& name) {
   // The library counts one byte to a column: a set with wider characters
   // would cut letters in half.
   if (!host::text::is_single_byte_charset(name)) {
@@ -62,12 +50,12 @@ void write_host_padded(const HostText& text, char* destination, std::size_t widt
   }
 }
 
-std::string key_to_utf8(const Database& database, std::string_view host_bytes) {
+std::string key_to_utf8(const Connection& database, std::string_view host_bytes) {
   return database.host_text().to_utf8.convert(host_bytes);
 }
 
 std::string host_charset() {
-  return Database::shared().host_text().charset;
+  return shared_connection().host_text().charset;
 }
 
 }  // namespace host::store

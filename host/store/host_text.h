@@ -4,8 +4,6 @@
 #ifndef HOST_STORE_HOST_TEXT_H
 #define HOST_STORE_HOST_TEXT_H
 
-#include <sqlite3.h>
-
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -15,7 +13,7 @@
 
 namespace host::store {
 
-class Database;
+class Connection;
 
 struct HostText {
   std::string charset;
@@ -25,9 +23,9 @@ struct HostText {
   explicit HostText(const std::string& name);
 };
 
-// The set `db` names, checked: throws StoreError naming the setting when it is
-// not a single-byte set iconv knows.
-std::shared_ptr<const HostText> open_host_text(sqlite3* db);
+// The conversions of `charset`, the set a database names, checked: throws
+// StoreError naming the setting when it is not a single-byte set iconv knows.
+std::shared_ptr<const HostText> checked_host_text(const std::string& charset);
 
 // The conversions of the shared connection, or of the last one open: a getter
 // hands out its record's text even while the database cannot be reached.
@@ -42,7 +40,7 @@ void write_host_padded(const HostText& text, char* destination, std::size_t widt
                        std::string_view utf8);
 
 // A key in host bytes as the stored UTF-8 it is compared with.
-std::string key_to_utf8(const Database& database, std::string_view host_bytes);
+std::string key_to_utf8(const Connection& database, std::string_view host_bytes);
 
 }  // namespace host::store
 

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "host/store/database_builder.h"
-#include "host/store/database_check.h"
 #include "host/store/demo_generator.h"
 #include "host/store/labstore_passwd.h"
 #include "host/store/program_version.h"
-#include "host/store/schema_upgrade.h"
+#include "host/store/sqlite/database_builder.h"
+#include "host/store/sqlite/database_check.h"
+#include "host/store/sqlite/schema_upgrade.h"
 #include "host/text/visible_text.h"
 
 namespace {

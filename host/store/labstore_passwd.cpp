@@ -10,7 +10,7 @@
 #include <exception>
 #include <optional>
 
-#include "host/store/database.h"
+#include "host/store/open_connection.h"
 #include "host/store/password_input.h"
 #include "host/store/technician_passwords.h"
 #include "host/text/visible_text.h"
@@ -69,9 +69,9 @@ host::store::HashCost hash_cost() {
 }
 
 int set_password(const std::string& path, std::string_view code) {
-  std::optional<host::store::Database> database;
+  std::unique_ptr<host::store::Connection> database;
   try {
-    database.emplace(path);
+    database = host::store::open_connection(path);
     if (!host::store::technician_password(*database, code).found) {
       return refuse(path + ": no technician has the code \"" + std::string(code) +
                     "\"; nothing was changed");

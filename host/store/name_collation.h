@@ -1,11 +1,10 @@
 // Name order for people: ICU sort keys of a patient's last name, first name
 // and middle initial, stored in patient.name_order so one index orders them.
 // ICU itself is in a module loaded on first need (icu_loader.h): an open
-// whose keys are current under the running ICU does not load it.
+// whose keys are current under the running ICU does not load it. A SQLite
+// file's keys are made by sqlite/name_order_keys.h.
 #ifndef HOST_STORE_NAME_COLLATION_H
 #define HOST_STORE_NAME_COLLATION_H
-
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -21,6 +20,8 @@ namespace host::store {
 // of it and the ICU build that made them.
 inline constexpr char kCollationSetting[] = "host.collation";
 inline constexpr char kCollationKeysSetting[] = "host.collation.keys";
+// What stands between the collation's version and the ICU build in a stamp.
+inline constexpr char kIcuBuildMark[] = " icu ";
 
 class LABHOST_STORE_API NameCollation {
  public:
@@ -47,25 +48,8 @@ class LABHOST_STORE_API NameCollation {
   std::string stamp_;
 };
 
-// The collation `db` names in host.collation (root when unset).
-LABHOST_STORE_API std::shared_ptr<const NameCollation> open_name_collation(sqlite3* db);
-
-// The collation `db` names in host.collation ("", root, when unset).
-LABHOST_STORE_API std::string collation_setting(sqlite3* db);
-
-// Whether `db` has patients whose keys are missing, or were not stamped
-// with `locale` (its host.collation) and this store's ICU build: told
-// without ICU, by a setting read and an indexed probe.
-LABHOST_STORE_API bool name_order_needs_refresh(sqlite3* db, const std::string& locale);
-
-// Makes the keys missing in `db` (rows the sqlite3 shell added), or all of
-// them when they were made under another collation or version of it, in one
-// write transaction, and records the stamp when it names another ICU build;
-// nothing is written when every key is there and the stamp current.
-LABHOST_STORE_API void refresh_name_order(sqlite3* db, const NameCollation& collation);
-
-// Makes every key and records the stamp, within the caller's transaction.
-LABHOST_STORE_API void rebuild_name_order(sqlite3* db, const NameCollation& collation);
+// The stamp without its ICU build: what the keys' bytes depend on.
+std::string_view collation_part(std::string_view stamp);
 
 }  // namespace host::store
 

@@ -3,7 +3,7 @@
 // the current record's key finds a neighbour in O(log n).
 #include "host/store/patient_cursor.h"
 
-#include "host/store/statement.h"
+#include "host/store/connection.h"
 #include "hostapi/sample_store.h"
 
 namespace host::store {
@@ -84,7 +84,7 @@ constexpr const char* kSeekByName =
 
 // Runs the statement with the parameters `bind` gives it: its first row.
 template <typename Bind>
-std::optional<PatientRecord> fetch(Database& db, const char* sql, Bind bind) {
+std::optional<PatientRecord> fetch(Connection& db, const char* sql, Bind bind) {
   Query query(db.statement(sql));
   bind(query);
   if (!query.step()) return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<PatientRecord> fetch(Database& db, const char* sql, Bind bind) {
   return record;
 }
 
-std::optional<PatientRecord> fetch(Database& db, const char* sql) {
+std::optional<PatientRecord> fetch(Connection& db, const char* sql) {
   return fetch(db, sql, [](Query&) {});
 }
 
@@ -133,39 +133,39 @@ std::optional<PatientOrder> patient_order(int32_t order) {
   return std::nullopt;
 }
 
-std::optional<PatientRecord> find_patient_by_unique(Database& db, uint32_t unique) {
+std::optional<PatientRecord> find_patient_by_unique(Connection& db, uint32_t unique) {
   return fetch(db, kByUnique, [unique](Query& query) { query.bind(1, int64_t{unique}); });
 }
 
-std::optional<PatientRecord> find_patient_by_pid(Database& db, std::string_view pid) {
+std::optional<PatientRecord> find_patient_by_pid(Connection& db, std::string_view pid) {
   return fetch(db, kByPid, pid_position(pid));
 }
 
-std::optional<PatientRecord> first_patient(Database& db, PatientOrder order) {
+std::optional<PatientRecord> first_patient(Connection& db, PatientOrder order) {
   return fetch(db, order == PatientOrder::kPid ? kFirstByPid : kFirstByName);
 }
 
-std::optional<PatientRecord> last_patient(Database& db, PatientOrder order) {
+std::optional<PatientRecord> last_patient(Connection& db, PatientOrder order) {
   return fetch(db, order == PatientOrder::kPid ? kLastByPid : kLastByName);
 }
 
-std::optional<PatientRecord> next_patient(Database& db, PatientOrder order,
+std::optional<PatientRecord> next_patient(Connection& db, PatientOrder order,
                                           const PatientRecord& from) {
   if (order == PatientOrder::kPid) return fetch(db, kNextByPid, pid_position(from.pid));
   return fetch(db, kNextByName, name_position(from));
 }
 
-std::optional<PatientRecord> prev_patient(Database& db, PatientOrder order,
+std::optional<PatientRecord> prev_patient(Connection& db, PatientOrder order,
                                           const PatientRecord& from) {
   if (order == PatientOrder::kPid) return fetch(db, kPrevByPid, pid_position(from.pid));
   return fetch(db, kPrevByName, name_position(from));
 }
 
-std::optional<PatientRecord> seek_patient_by_pid(Database& db, std::string_view pid) {
+std::optional<PatientRecord> seek_patient_by_pid(Connection& db, std::string_view pid) {
   return fetch(db, kSeekByPid, pid_position(pid));
 }
 
-std::optional<PatientRecord> seek_patient_by_name(Database& db, const NameKey& key) {
+std::optional<PatientRecord> seek_patient_by_name(Connection& db, const NameKey& key) {
   const std::string sought = db.name_collation().order_key(key.last, key.first, key.initial);
   return fetch(db, kSeekByName, [&sought](Query& query) {
     query.bind_blob(1, sought.data(), static_cast<int>(sought.size()));

@@ -7,10 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 #include "host/store/name_key.h"
 #include "host/store/sample_records.h"
-#include "host/store/statement.h"
 
 namespace host::store {
 
@@ -25,22 +24,22 @@ std::optional<PatientOrder> patient_order(int32_t order);
 // name_order), into `into`, whose strings keep their room.
 void read_patient(const Query& row, int first, PatientRecord& into);
 
-std::optional<PatientRecord> find_patient_by_unique(Database& db, uint32_t unique);
-std::optional<PatientRecord> find_patient_by_pid(Database& db, std::string_view pid);
+std::optional<PatientRecord> find_patient_by_unique(Connection& db, uint32_t unique);
+std::optional<PatientRecord> find_patient_by_pid(Connection& db, std::string_view pid);
 
-std::optional<PatientRecord> first_patient(Database& db, PatientOrder order);
-std::optional<PatientRecord> last_patient(Database& db, PatientOrder order);
+std::optional<PatientRecord> first_patient(Connection& db, PatientOrder order);
+std::optional<PatientRecord> last_patient(Connection& db, PatientOrder order);
 // The neighbours of `from` in `order`, by its key columns: `from` itself
 // need not still be stored.
-std::optional<PatientRecord> next_patient(Database& db, PatientOrder order,
+std::optional<PatientRecord> next_patient(Connection& db, PatientOrder order,
                                           const PatientRecord& from);
-std::optional<PatientRecord> prev_patient(Database& db, PatientOrder order,
+std::optional<PatientRecord> prev_patient(Connection& db, PatientOrder order,
                                           const PatientRecord& from);
 
 // The first patient at or after the key, else the last one: none only when
 // there are no patients.
-std::optional<PatientRecord> seek_patient_by_pid(Database& db, std::string_view pid);
-std::optional<PatientRecord> seek_patient_by_name(Database& db, const NameKey& key);
+std::optional<PatientRecord> seek_patient_by_pid(Connection& db, std::string_view pid);
+std::optional<PatientRecord> seek_patient_by_name(Connection& db, const NameKey& key);
 
 }  // namespace host::store
 

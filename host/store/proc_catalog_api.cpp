@@ -7,12 +7,13 @@
 #include <optional>
 #include <string_view>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 #include "host/store/export.h"
 #include "host/store/fixed_text.h"
 #include "host/store/handle_registry.h"
 #include "host/store/host_text.h"
 #include "host/store/proc_query.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_error.h"
 
 struct ProcCatalog {
@@ -42,7 +43,7 @@ LABHOST_STORE_API int32_t OpenProcCatalog(ProcCatalog** handle) {
   return guarded(1, [&] {
     if (handle == nullptr) return 1;
     *handle = nullptr;
-    host::store::Database::shared();  // refuses a missing or unusable database now
+    host::store::shared_connection();  // refuses a missing or unusable database now
     *handle = catalog_module.handles.open();
     return 0;
   });
@@ -57,7 +58,7 @@ LABHOST_STORE_API int32_t FindProc(ProcCatalog* catalog, uint16_t procno) {
   return guarded(1, [&] {
     ProcCatalog* live = catalog_module.handles.find(catalog);
     if (live == nullptr) return 1;
-    auto found = host::store::find_proc(host::store::Database::shared(), procno);
+    auto found = host::store::find_proc(host::store::shared_connection(), procno);
     if (!found) return 1;
     live->current = std::move(found);
     return 0;

@@ -2,7 +2,7 @@
 // joined with its members by the panel_member key (panel, position).
 #include "host/store/proc_query.h"
 
-#include "host/store/statement.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 namespace {
@@ -15,7 +15,7 @@ constexpr const char* kFindProc =
 
 }  // namespace
 
-std::optional<ProcRecord> find_proc(Database& database, uint16_t procno) {
+std::optional<ProcRecord> find_proc(Connection& database, uint16_t procno) {
   Query query(database.statement(kFindProc));
   query.bind(1, int64_t{procno});
   std::optional<ProcRecord> found;

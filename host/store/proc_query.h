@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 
@@ -22,7 +22,7 @@ struct ProcRecord {
 
 // The procedure numbered `procno`, or nothing. Throws StoreError on a
 // database failure.
-std::optional<ProcRecord> find_proc(Database& database, uint16_t procno);
+std::optional<ProcRecord> find_proc(Connection& database, uint16_t procno);
 
 }  // namespace host::store
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/store/connection.h"
 #include "host/store/fixed_text.h"
 #include "host/store/host_text.h"
-#include "host/store/statement.h"
 #include "hostapi/sample_store.h"
 
 namespace host::store {
@@ -37,7 +37,7 @@ int64_t limit_of(std::size_t capacity) {
 
 }  // namespace
 
-std::size_t read_patient_samples(Database& db, uint32_t patient, bool only_unmarked,
+std::size_t read_patient_samples(Connection& db, uint32_t patient, bool only_unmarked,
                                  std::span<uint32_t> slots) {
   Query query(db.statement(kPatientSamples));
   query.bind(1, int64_t{patient}).bind(2, int64_t{only_unmarked}).bind(3, limit_of(slots.size()));
@@ -48,7 +48,7 @@ std::size_t read_patient_samples(Database& db, uint32_t patient, bool only_unmar
   return count;
 }
 
-void write_patient_visits(Database& db, uint32_t patient, unsigned char* entries,
+void write_patient_visits(Connection& db, uint32_t patient, unsigned char* entries,
                           std::size_t capacity) {
   std::memset(entries, 0, capacity * VISIT_ENTRY_SIZE);
   Query query(db.statement(kPatientVisits));
@@ -62,7 +62,7 @@ void write_patient_visits(Database& db, uint32_t patient, unsigned char* entries
   }
 }
 
-std::size_t read_sample_procs(Database& db, uint32_t sample, std::span<uint32_t> slots) {
+std::size_t read_sample_procs(Connection& db, uint32_t sample, std::span<uint32_t> slots) {
   Query query(db.statement(kSampleProcs));
   query.bind(1, int64_t{sample}).bind(2, limit_of(slots.size()));
   std::size_t count = 0;

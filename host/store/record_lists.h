@@ -8,24 +8,24 @@
 #include <cstdint>
 #include <span>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 
 // The patient's sample uniques, newest first: undated ones (date 0) first,
 // then by date descending, each day by sample ID descending (only those not
 // marked, if asked), into the first slots: answers how many.
-std::size_t read_patient_samples(Database& db, uint32_t patient, bool only_unmarked,
+std::size_t read_patient_samples(Connection& db, uint32_t patient, bool only_unmarked,
                                  std::span<uint32_t> slots);
 
 // The patient's most recent visits, newest first, as VisitEntry records in
 // every one of the `capacity` slots at `entries`: the unused ones all zero.
-void write_patient_visits(Database& db, uint32_t patient, unsigned char* entries,
+void write_patient_visits(Connection& db, uint32_t patient, unsigned char* entries,
                           std::size_t capacity);
 
 // The sample's procedures by position, procno | status << 16, into the first
 // slots: answers how many.
-std::size_t read_sample_procs(Database& db, uint32_t sample, std::span<uint32_t> slots);
+std::size_t read_sample_procs(Connection& db, uint32_t sample, std::span<uint32_t> slots);
 
 }  // namespace host::store
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "host/store/connection.h"
 #include "host/store/patient_cursor.h"
-#include "host/store/statement.h"
 
 namespace host::store {
 namespace {
@@ -64,7 +64,7 @@ void read_sample(const Query& row, bool with_patient, SampleRecord& into) {
 
 // Runs the statement with the sample ID, if it takes one: its first row.
 // The ID outlives the query, so it is bound without a copy.
-bool fetch(Database& db, const char* sql, bool with_patient, SampleRecord& into,
+bool fetch(Connection& db, const char* sql, bool with_patient, SampleRecord& into,
            std::optional<std::string_view> sample_id = std::nullopt) {
   Query query(db.statement(sql));
   if (sample_id) query.bind_kept(1, *sample_id);
@@ -75,7 +75,7 @@ bool fetch(Database& db, const char* sql, bool with_patient, SampleRecord& into,
 
 }  // namespace
 
-bool find_sample_by_unique(Database& db, uint32_t unique, SampleRecord& into) {
+bool find_sample_by_unique(Connection& db, uint32_t unique, SampleRecord& into) {
   Query query(db.statement(kByUnique));
   query.bind(1, int64_t{unique});
   if (!query.step()) return false;
@@ -83,27 +83,27 @@ bool find_sample_by_unique(Database& db, uint32_t unique, SampleRecord& into) {
   return true;
 }
 
-bool find_sample_by_id(Database& db, std::string_view sample_id, SampleRecord& into) {
+bool find_sample_by_id(Connection& db, std::string_view sample_id, SampleRecord& into) {
   return fetch(db, kById, false, into, sample_id);
 }
 
-bool first_sample(Database& db, SampleRecord& into) {
+bool first_sample(Connection& db, SampleRecord& into) {
   return fetch(db, joined().first.c_str(), true, into);
 }
 
-bool last_sample(Database& db, SampleRecord& into) {
+bool last_sample(Connection& db, SampleRecord& into) {
   return fetch(db, joined().last.c_str(), true, into);
 }
 
-bool next_sample(Database& db, const SampleRecord& from, SampleRecord& into) {
+bool next_sample(Connection& db, const SampleRecord& from, SampleRecord& into) {
   return fetch(db, joined().next.c_str(), true, into, from.sample_id);
 }
 
-bool prev_sample(Database& db, const SampleRecord& from, SampleRecord& into) {
+bool prev_sample(Connection& db, const SampleRecord& from, SampleRecord& into) {
   return fetch(db, joined().prev.c_str(), true, into, from.sample_id);
 }
 
-bool seek_sample(Database& db, std::string_view sample_id, SampleRecord& into) {
+bool seek_sample(Connection& db, std::string_view sample_id, SampleRecord& into) {
   return fetch(db, joined().seek.c_str(), true, into, sample_id);
 }
 

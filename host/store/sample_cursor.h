@@ -9,24 +9,24 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 #include "host/store/sample_records.h"
 
 namespace host::store {
 
-bool find_sample_by_unique(Database& db, uint32_t unique, SampleRecord& into);
-bool find_sample_by_id(Database& db, std::string_view sample_id, SampleRecord& into);
+bool find_sample_by_unique(Connection& db, uint32_t unique, SampleRecord& into);
+bool find_sample_by_id(Connection& db, std::string_view sample_id, SampleRecord& into);
 
-bool first_sample(Database& db, SampleRecord& into);
-bool last_sample(Database& db, SampleRecord& into);
+bool first_sample(Connection& db, SampleRecord& into);
+bool last_sample(Connection& db, SampleRecord& into);
 // The neighbours of `from` by its sample ID: `from` need not still be stored
 // (and must not be `into`).
-bool next_sample(Database& db, const SampleRecord& from, SampleRecord& into);
-bool prev_sample(Database& db, const SampleRecord& from, SampleRecord& into);
+bool next_sample(Connection& db, const SampleRecord& from, SampleRecord& into);
+bool prev_sample(Connection& db, const SampleRecord& from, SampleRecord& into);
 
 // The first sample at or after the ID, else the last one: false only when
 // there are no samples.
-bool seek_sample(Database& db, std::string_view sample_id, SampleRecord& into);
+bool seek_sample(Connection& db, std::string_view sample_id, SampleRecord& into);
 
 }  // namespace host::store
 

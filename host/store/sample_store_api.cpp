@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 #include "host/store/export.h"
 #include "host/store/fixed_text.h"
 #include "host/store/handle_registry.h"
@@ -19,14 +19,18 @@
 #include "host/store/record_lists.h"
 #include "host/store/sample_cursor.h"
 #include "host/store/sample_store_handle.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_error.h"
 
 namespace {
 
-using host::store::Database;
+using host::store::Connection;
 using host::store::PatientOrder;
 using host::store::PatientRecord;
 using host::store::SampleRecord;
+using host::store::settings_connection;
+using host::store::shared_connection;
+using host::store::shared_connection_if_open;
 
 struct SampleStoreState {
   host::store::HandleRegistry<SampleStore> handles;
@@ -58,7 +62,7 @@ int32_t land(std::optional<Record>& current, std::optional<Record> found) {
 // read into the spare record; nothing found leaves the current one.
 template <typename Move>
 int32_t land_sample(SampleStore& live, Move move) {
-  Database& database = Database::shared();
+  Connection& database = shared_connection();
   if (!move(database, *live.spare_sample)) return kFailed;
   if (!live.sample) live.sample = std::make_unique<SampleRecord>();
   live.sample.swap(live.spare_sample);
@@ -68,7 +72,7 @@ int32_t land_sample(SampleStore& live, Move move) {
 
 // The current sample's patient read with it answers a find of that patient
 // while the snapshot it was read in holds: the store has not changed since.
-bool read_with_sample(const SampleStore& live, const Database& database, uint32_t patient) {
+bool read_with_sample(const SampleStore& live, const Connection& database, uint32_t patient) {
   return live.sample && live.sample->has_patient && live.sample->patient.unique == patient &&
          live.sample_read_in.same_as(database.snapshot());
 }
@@ -91,7 +95,7 @@ int32_t step_patient(SampleStore* handle, int32_t order, Step step) {
       handle, order,
       [&](PatientOrder patient_order, const SampleStore& live) -> std::optional<PatientRecord> {
         if (!live.patient) return std::nullopt;
-        return step(Database::shared(), patient_order, *live.patient);
+        return step(shared_connection(), patient_order, *live.patient);
       });
 }
 
@@ -122,7 +126,7 @@ extern "C" {
 LABHOST_STORE_API int32_t OpenSampleStore(SampleStore** handle) {
   return host::store::guarded(kFailed, [&]() -> int32_t {
     if (handle == nullptr) return kFailed;
-    Database& database = Database::shared();  // refuses an unusable database, reporting why
+    Connection& database = shared_connection();  // refuses an unusable database, reporting why
     SampleStore* opened = stores.handles.open();
     database.hold_read();
     opened->reading_on = database.serial();
@@ -136,7 +140,7 @@ LABHOST_STORE_API int32_t CloseSampleStore(SampleStore* store) {
     SampleStore* live = stores.handles.find(store);
     if (live == nullptr) return kFailed;
     // The read ends with the last handle of the connection it was taken on.
-    Database* database = Database::shared_if_open();
+    Connection* database = shared_connection_if_open();
     if (database != nullptr && database->serial() == live->reading_on) database->release_read();
     stores.handles.close(live);
     return 0;
@@ -147,7 +151,7 @@ LABHOST_STORE_API int32_t CloseSampleStore(SampleStore* store) {
 
 LABHOST_STORE_API int32_t FindPatientByUnique(SampleStore* store, uint32_t patient) {
   return with_store(store, [&](SampleStore& live) {
-    Database& database = Database::shared();
+    Connection& database = shared_connection();
     if (read_with_sample(live, database, patient)) {
       live.patient = live.sample->patient;  // into the current patient's strings
       return 0;
@@ -159,7 +163,7 @@ LABHOST_STORE_API int32_t FindPatientByUnique(SampleStore* store, uint32_t patie
 LABHOST_STORE_API int32_t FindPatientByPid(SampleStore* store, const char* pid_key) {
   return with_store(store, [&](SampleStore& live) {
     if (pid_key == nullptr) return kFailed;
-    Database& database = Database::shared();
+    Connection& database = shared_connection();
     const std::string pid =
         host::store::key_to_utf8(database, host::store::key_text(pid_key, SAMPLE_STORE_PID_LENGTH));
     return land(live.patient, host::store::find_patient_by_pid(database, pid));
@@ -168,7 +172,7 @@ LABHOST_STORE_API int32_t FindPatientByPid(SampleStore* store, const char* pid_k
 
 LABHOST_STORE_API int32_t FirstPatient(SampleStore* store, int32_t order) {
   return move_patient(store, order, [](PatientOrder patient_order, const SampleStore&) {
-    return host::store::first_patient(Database::shared(), patient_order);
+    return host::store::first_patient(shared_connection(), patient_order);
   });
 }
 
@@ -182,7 +186,7 @@ LABHOST_STORE_API int32_t PrevPatient(SampleStore* store, int32_t order) {
 
 LABHOST_STORE_API int32_t LastPatient(SampleStore* store, int32_t order) {
   return move_patient(store, order, [](PatientOrder patient_order, const SampleStore&) {
-    return host::store::last_patient(Database::shared(), patient_order);
+    return host::store::last_patient(shared_connection(), patient_order);
   });
 }
 
@@ -190,12 +194,12 @@ LABHOST_STORE_API int32_t SeekPatient(SampleStore* store, int32_t order, const c
   return move_patient(store, order, [key](PatientOrder patient_order, const SampleStore&) {
     if (key == nullptr) return std::optional<PatientRecord>();
     if (patient_order == PatientOrder::kPid) {
-      Database& database = Database::shared();
+      Connection& database = shared_connection();
       const std::string pid =
           host::store::key_to_utf8(database, host::store::key_text(key, SAMPLE_STORE_PID_LENGTH));
       return host::store::seek_patient_by_pid(database, pid);
     }
-    Database& database = Database::shared();
+    Connection& database = shared_connection();
     host::store::NameKey name = host::store::parse_name_key(key);
     name.last = host::store::key_to_utf8(database, name.last);
     name.first = host::store::key_to_utf8(database, name.first);
@@ -267,7 +271,7 @@ LABHOST_STORE_API int32_t GetPatientSamples(SampleStore* store, uint32_t selecto
     }
     const std::span slots(samples, static_cast<std::size_t>(capacity));
     const std::size_t count = host::store::read_patient_samples(
-        Database::shared(), live.patient->unique, selector == 1, slots);
+        shared_connection(), live.patient->unique, selector == 1, slots);
     if (count < slots.size()) slots[count] = 0;
     return 0;
   });
@@ -283,7 +287,7 @@ LABHOST_STORE_API int32_t GetPatientVisits(SampleStore* store, void* visits, int
       std::memset(entries, 0, slots * VISIT_ENTRY_SIZE);
       return kFailed;
     }
-    host::store::write_patient_visits(Database::shared(), live.patient->unique, entries, slots);
+    host::store::write_patient_visits(shared_connection(), live.patient->unique, entries, slots);
     return 0;
   });
 }
@@ -292,7 +296,7 @@ LABHOST_STORE_API int32_t GetPatientVisits(SampleStore* store, void* visits, int
 
 LABHOST_STORE_API int32_t FindSampleByUnique(SampleStore* store, uint32_t sample) {
   return with_store(store, [&](SampleStore& live) {
-    return land_sample(live, [sample](Database& database, SampleRecord& into) {
+    return land_sample(live, [sample](Connection& database, SampleRecord& into) {
       return host::store::find_sample_by_unique(database, sample, into);
     });
   });
@@ -301,10 +305,10 @@ LABHOST_STORE_API int32_t FindSampleByUnique(SampleStore* store, uint32_t sample
 LABHOST_STORE_API int32_t FindSampleById(SampleStore* store, const char* id_key) {
   return with_store(store, [&](SampleStore& live) {
     if (id_key == nullptr) return kFailed;
-    Database& database = Database::shared();
+    Connection& database = shared_connection();
     const std::string id = host::store::key_to_utf8(
         database, host::store::key_text(id_key, SAMPLE_STORE_SAMPLE_ID_LENGTH));
-    return land_sample(live, [&id](Database& found_in, SampleRecord& into) {
+    return land_sample(live, [&id](Connection& found_in, SampleRecord& into) {
       return host::store::find_sample_by_id(found_in, id, into);
     });
   });
@@ -313,10 +317,10 @@ LABHOST_STORE_API int32_t FindSampleById(SampleStore* store, const char* id_key)
 LABHOST_STORE_API int32_t SeekSample(SampleStore* store, const char* id_key) {
   return with_store(store, [&](SampleStore& live) {
     if (id_key == nullptr) return kFailed;
-    Database& database = Database::shared();
+    Connection& database = shared_connection();
     const std::string id = host::store::key_to_utf8(
         database, host::store::key_text(id_key, SAMPLE_STORE_SAMPLE_ID_LENGTH));
-    return land_sample(live, [&id](Database& found_in, SampleRecord& into) {
+    return land_sample(live, [&id](Connection& found_in, SampleRecord& into) {
       return host::store::seek_sample(found_in, id, into);
     });
   });
@@ -330,7 +334,7 @@ LABHOST_STORE_API int32_t FirstSample(SampleStore* store) {
 LABHOST_STORE_API int32_t NextSample(SampleStore* store) {
   return with_store(store, [](SampleStore& live) {
     if (!live.sample) return kFailed;
-    return land_sample(live, [&live](Database& database, SampleRecord& into) {
+    return land_sample(live, [&live](Connection& database, SampleRecord& into) {
       return host::store::next_sample(database, *live.sample, into);
     });
   });
@@ -339,7 +343,7 @@ LABHOST_STORE_API int32_t NextSample(SampleStore* store) {
 LABHOST_STORE_API int32_t PrevSample(SampleStore* store) {
   return with_store(store, [](SampleStore& live) {
     if (!live.sample) return kFailed;
-    return land_sample(live, [&live](Database& database, SampleRecord& into) {
+    return land_sample(live, [&live](Connection& database, SampleRecord& into) {
       return host::store::prev_sample(database, *live.sample, into);
     });
   });
@@ -391,7 +395,7 @@ LABHOST_STORE_API int32_t GetSampleProcs(SampleStore* store, uint32_t* procs, in
     }
     const std::span slots(procs, static_cast<std::size_t>(capacity));
     const std::size_t count =
-        host::store::read_sample_procs(Database::shared(), live.sample->unique, slots);
+        host::store::read_sample_procs(shared_connection(), live.sample->unique, slots);
     if (count < slots.size()) slots[count] = 0;
     return 0;
   });

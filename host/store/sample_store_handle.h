@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 #include "host/store/sample_records.h"
 #include "hostapi/sample_store.h"
 
@@ -20,7 +20,7 @@ struct SampleStore {
   std::unique_ptr<host::store::SampleRecord> spare_sample =
       std::make_unique<host::store::SampleRecord>();
   // The snapshot the current sample (and the patient read with it) came from.
-  host::store::Database::Snapshot sample_read_in;
+  host::store::Snapshot sample_read_in;
   uint64_t reading_on = 0;  // the serial of the connection whose read it holds
 };
 

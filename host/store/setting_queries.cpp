@@ -1,7 +1,7 @@
 // ID formats and settings over the id_format and setting tables.
 #include "host/store/setting_queries.h"
 
-#include "host/store/statement.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 namespace {
@@ -14,7 +14,7 @@ constexpr const char* kWriteSetting =
 
 }  // namespace
 
-IdFormat id_format(Database& database, std::string_view kind) {
+IdFormat id_format(Connection& database, std::string_view kind) {
   Query query(database.statement(kIdFormat));
   query.bind(1, kind);
   IdFormat format;
@@ -25,14 +25,14 @@ IdFormat id_format(Database& database, std::string_view kind) {
   return format;
 }
 
-std::optional<std::string> read_setting(Database& database, std::string_view key) {
+std::optional<std::string> read_setting(Connection& database, std::string_view key) {
   Query query(database.statement(kReadSetting));
   query.bind(1, key);
   if (!query.step()) return std::nullopt;
   return query.text(0);
 }
 
-void write_setting(Database& database, std::string_view key, std::string_view value) {
+void write_setting(Connection& database, std::string_view key, std::string_view value) {
   database.write_at_once([&] {
     Query query(database.statement(kWriteSetting));
     query.bind(1, key).bind(2, value);

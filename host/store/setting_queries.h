@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 
@@ -19,12 +19,12 @@ struct IdFormat {
 
 // The format of the `kind` identifiers ("patient", "sample"); the defaults
 // when the database has none.
-IdFormat id_format(Database& database, std::string_view kind);
+IdFormat id_format(Connection& database, std::string_view kind);
 
-std::optional<std::string> read_setting(Database& database, std::string_view key);
+std::optional<std::string> read_setting(Connection& database, std::string_view key);
 // Inserts, or replaces the value of an existing key, in one short
-// transaction of its own (Database::write_at_once).
-void write_setting(Database& database, std::string_view key, std::string_view value);
+// transaction of its own (Connection::write_at_once).
+void write_setting(Connection& database, std::string_view key, std::string_view value);
 
 }  // namespace host::store
 

@@ -1,5 +1,5 @@
 // The host's settings store (GetIdFormats, ReadSetting, WriteSetting) over
-// the process's connection (Database::settings()); WAL and the busy timeout
+// the process's connection (settings_connection()); WAL and the busy timeout
 // let processes share it.
 #include "hostapi/settings_store.h"
 
@@ -7,18 +7,22 @@
 #include <cstring>
 #include <string>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 #include "host/store/export.h"
 #include "host/store/setting_queries.h"
 #include "host/store/settings_write_failures.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "host/store/store_error.h"
 
 namespace {
 
-using host::store::Database;
+using host::store::Connection;
 using host::store::guarded;
 using host::store::IdFormat;
+using host::store::settings_connection;
+using host::store::shared_connection;
+using host::store::shared_connection_if_open;
 
 }  // namespace
 
@@ -34,7 +38,7 @@ LABHOST_STORE_API int32_t GetIdFormats(int32_t* patient_width, int32_t* patient_
   IdFormat patient;
   IdFormat sample;
   const int32_t answer = guarded(1, [&] {
-    Database& database = Database::settings();
+    Connection& database = settings_connection();
     patient = host::store::id_format(database, "patient");
     sample = host::store::id_format(database, "sample");
     return 0;
@@ -50,7 +54,7 @@ LABHOST_STORE_API int32_t GetIdFormats(int32_t* patient_width, int32_t* patient_
 LABHOST_STORE_API int32_t ReadSetting(const char* key, char* value) {
   return guarded(1, [&] {
     if (key == nullptr || value == nullptr) return 1;
-    const auto stored = host::store::read_setting(Database::settings(), key);
+    const auto stored = host::store::read_setting(settings_connection(), key);
     if (!stored) return 1;
     const std::size_t length =
         std::min(stored->size(), static_cast<std::size_t>(SETTINGS_VALUE_CAPACITY - 1));
@@ -68,7 +72,7 @@ LABHOST_STORE_API int32_t WriteSetting(const char* key, const char* value) {
       if (key == nullptr || value == nullptr) {
         reason = "no key or no value given";
       } else {
-        host::store::write_setting(Database::settings(), key, value);
+        host::store::write_setting(settings_connection(), key, value);
         return 0;
       }
     } catch (const std::exception& error) {

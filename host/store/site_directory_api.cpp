@@ -6,11 +6,12 @@
 #include <optional>
 #include <string_view>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 #include "host/store/export.h"
 #include "host/store/fixed_text.h"
 #include "host/store/handle_registry.h"
 #include "host/store/host_text.h"
+#include "host/store/shared_connection.h"
 #include "host/store/site_query.h"
 #include "host/store/store_error.h"
 
@@ -41,7 +42,7 @@ LABHOST_STORE_API int32_t OpenSiteDirectory(SiteDirectory** handle) {
   return guarded(1, [&] {
     if (handle == nullptr) return 1;
     *handle = nullptr;
-    host::store::Database::shared();  // refuses a missing or unusable database now
+    host::store::shared_connection();  // refuses a missing or unusable database now
     *handle = site_module.handles.open();
     return 0;
   });
@@ -56,7 +57,7 @@ LABHOST_STORE_API int32_t FindSite(SiteDirectory* sites, uint32_t sites_unique) 
   return guarded(1, [&] {
     SiteDirectory* live = site_module.handles.find(sites);
     if (live == nullptr) return 1;
-    auto found = host::store::find_site(host::store::Database::shared(), sites_unique);
+    auto found = host::store::find_site(host::store::shared_connection(), sites_unique);
     if (!found) return 1;
     live->current = std::move(found);
     return 0;

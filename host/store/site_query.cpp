@@ -1,7 +1,7 @@
 // Reading one site by its primary key.
 #include "host/store/site_query.h"
 
-#include "host/store/statement.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 namespace {
@@ -10,7 +10,7 @@ constexpr const char* kFindSite = "SELECT name, type_code, flags FROM site WHERE
 
 }  // namespace
 
-std::optional<SiteRecord> find_site(Database& database, uint32_t sites_unique) {
+std::optional<SiteRecord> find_site(Connection& database, uint32_t sites_unique) {
   Query query(database.statement(kFindSite));
   query.bind(1, int64_t{sites_unique});
   if (!query.step()) return std::nullopt;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 
@@ -20,7 +20,7 @@ struct SiteRecord {
 
 // The site with that unique number, or nothing. Throws StoreError on a
 // database failure.
-std::optional<SiteRecord> find_site(Database& database, uint32_t sites_unique);
+std::optional<SiteRecord> find_site(Connection& database, uint32_t sites_unique);
 
 }  // namespace host::store
 

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_error.h"
 
 namespace host::store {
@@ -62,7 +63,7 @@ std::optional<uint32_t> parse_context_id(std::string_view text) {
 void configure(const StoreConfig& config) {
   const bool new_database = config.database != state.configured.database;
   state.configured = config;
-  if (new_database) Database::close_shared();
+  if (new_database) close_shared_connection();
 }
 
 std::string effective_database() {

@@ -2,9 +2,11 @@
 // record the host reads has no place for it.
 #include "host/store/technician_file.h"
 
+#include "host/store/connection.h"
 #include "host/store/fixed_text.h"
 #include "host/store/host_text.h"
-#include "host/store/statement.h"
+#include "host/store/open_connection.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 
 namespace host::store {
@@ -24,15 +26,15 @@ TechnicianFile::TechnicianFile(const std::string& path) : path_(path) {
   database();  // refuses an unusable file now
 }
 
-Database& TechnicianFile::database() {
+Connection& TechnicianFile::database() {
   if (own_) return *own_;
-  if (path_ == effective_database()) return Database::shared();
-  own_ = std::make_unique<Database>(path_);
+  if (path_ == effective_database()) return shared_connection();
+  own_ = open_connection(path_);
   return *own_;
 }
 
 std::optional<TechnicianRecord> TechnicianFile::find(std::string_view tech_code) {
-  Database& database = this->database();
+  Connection& database = this->database();
   Query query(database.statement(kFindTechnician));
   const std::string code = key_to_utf8(database, tech_code);
   query.bind(1, code);

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 
@@ -20,7 +20,7 @@ using TechnicianRecord = std::array<unsigned char, kTechnicianRecordSize>;
 
 class TechnicianFile {
  public:
-  // Throws StoreError as Database does when `path` is not a usable database.
+  // Throws StoreError as Connection does when `path` is not a usable database.
   explicit TechnicianFile(const std::string& path);
 
   // The record of the technician with that code, or nothing. Throws
@@ -29,9 +29,9 @@ class TechnicianFile {
 
  private:
   std::string path_;
-  std::unique_ptr<Database> own_;  // when `path_` is not the configured database
+  std::unique_ptr<Connection> own_;  // when `path_` is not the configured database
 
-  Database& database();
+  Connection& database();
 };
 
 // Bytes 0-3 the code, 4-33 the name blank-padded, 42-45 the flag word

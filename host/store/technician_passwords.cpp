@@ -1,7 +1,7 @@
 // The password_hash column of passwds, by technician code.
 #include "host/store/technician_passwords.h"
 
-#include "host/store/statement.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 namespace {
@@ -14,7 +14,7 @@ constexpr const char* kClearHash = "UPDATE passwds SET password_hash = NULL WHER
 
 }  // namespace
 
-TechnicianPassword technician_password(Database& database, std::string_view code) {
+TechnicianPassword technician_password(Connection& database, std::string_view code) {
   Query query(database.statement(kReadHash));
   query.bind(1, code);
   TechnicianPassword found;
@@ -24,19 +24,19 @@ TechnicianPassword technician_password(Database& database, std::string_view code
   return found;
 }
 
-std::optional<std::string> any_password_hash(Database& database) {
+std::optional<std::string> any_password_hash(Connection& database) {
   Query query(database.statement(kAnyHash));
   if (!query.step()) return std::nullopt;
   return query.text(0);
 }
 
-bool store_password_hash(Database& database, std::string_view code,
+bool store_password_hash(Connection& database, std::string_view code,
                          const std::optional<std::string>& hash) {
   Query query(database.statement(hash ? kSetHash : kClearHash));
   query.bind(1, code);
   if (hash) query.bind(2, *hash);
   query.run();
-  return sqlite3_changes(database.handle()) > 0;
+  return query.changed_rows() > 0;
 }
 
 }  // namespace host::store

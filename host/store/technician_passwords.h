@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 
 namespace host::store {
 
@@ -19,15 +19,15 @@ struct TechnicianPassword {
 
 // The technician `code` (4 characters) and the hash of its password. Throws
 // StoreError on a database failure.
-TechnicianPassword technician_password(Database& database, std::string_view code);
+TechnicianPassword technician_password(Connection& database, std::string_view code);
 
 // The hash of some technician's password, none when nobody has one. Throws
 // StoreError.
-std::optional<std::string> any_password_hash(Database& database);
+std::optional<std::string> any_password_hash(Connection& database);
 
 // Sets the hash of `code`'s password, or clears it (NULL) when `hash` is
 // none. False when no technician has that code. Throws StoreError.
-bool store_password_hash(Database& database, std::string_view code,
+bool store_password_hash(Connection& database, std::string_view code,
                          const std::optional<std::string>& hash);
 
 }  // namespace host::store

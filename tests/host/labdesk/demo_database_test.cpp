@@ -14,9 +14,9 @@
 #include <set>
 #include <string>
 
-#include "host/store/database.h"
+#include "host/store/connection.h"
 #include "host/store/demo_generator.h"
-#include "host/store/statement.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "scratch_directory.h"
 
 namespace labdesk {
@@ -62,7 +62,7 @@ TEST_F(DemoDatabaseTest, TheRunAfterAKilledOneClearsItsLeftoversAndMakesTheDatab
   EXPECT_EQ(made.path, (folder() / "demo.db").string());
   EXPECT_EQ(entries(folder()), std::set<std::string>{"demo.db"});
   {
-    host::store::Database db(made.path);
+    host::store::SqliteConnection db(made.path);
     host::store::Query count(db.statement("SELECT count(*) FROM sample"));
     ASSERT_TRUE(count.step());
     EXPECT_EQ(count.integer(0), host::store::kDefaultDemoSamples);
@@ -96,7 +96,7 @@ TEST_F(DemoDatabaseTest, ADemoDatabaseOfVersion1IsUpgradedAndThenOpens) {
   EXPECT_EQ(upgraded.error, "");
   EXPECT_TRUE(upgraded.upgraded);
   EXPECT_FALSE(upgraded.created);
-  host::store::Database db(upgraded.path);
+  host::store::SqliteConnection db(upgraded.path);
   host::store::Query missing(db.statement("SELECT count(*) FROM patient WHERE name_order IS NULL"));
   ASSERT_TRUE(missing.step());
   EXPECT_EQ(missing.integer(0), 0);

@@ -14,7 +14,8 @@
 #include "host/labdesk/session.h"
 #include "host/screen/function_keys.h"
 #include "host/screen/screen_control.h"
-#include "host/store/database.h"
+#include "host/store/shared_connection.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "temp_database.h"
 
 namespace labdesk {
@@ -117,11 +118,11 @@ class DeskTest : public ::testing::Test {
 // the session's checked one serves the technician file, the lookups and the
 // settings alike, and no other is opened after it.
 TEST_F(DeskTest, TheSessionsConnectionServesTheWholeProcess) {
-  const std::uint64_t session_connection = host::store::Database::shared().serial();
+  const std::uint64_t session_connection = host::store::shared_connection().serial();
   session_->find_technician("ANNA");
   run_desk({"s260000001", TS_KEY_ENTER});
-  EXPECT_EQ(&host::store::Database::settings(), &host::store::Database::shared());
-  const host::store::Database next(database_.path());
+  EXPECT_EQ(&host::store::settings_connection(), &host::store::shared_connection());
+  const host::store::SqliteConnection next(database_.path());
   EXPECT_EQ(next.serial(), session_connection + 1) << "connections were opened after the session's";
 }
 

@@ -25,7 +25,8 @@
 #include "host/labdesk/store_report_line.h"
 #include "host/screen/headless_driver.h"
 #include "host/screen/screen_control.h"
-#include "host/store/database.h"
+#include "host/store/shared_connection.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_config.h"
 #include "host/text/host_charset.h"
 #include "host/text/visible_text.h"
@@ -183,7 +184,7 @@ class HostileText : public ::testing::TestWithParam<HostileString> {
   void SetUp() override { unsetenv("LABDESK_TRACE"); }
   void TearDown() override {
     host::store::configure({});
-    host::store::Database::close_shared();
+    host::store::close_shared_connection();
     host::screen::reset();
   }
 
@@ -199,7 +200,7 @@ class HostileText : public ::testing::TestWithParam<HostileString> {
         return outputs;
       }
       driver.push_key(TS_KEY_ESCAPE);
-      labdesk::LoginLockout lockout(host::store::Database::settings(), 0x2F);
+      labdesk::LoginLockout lockout(host::store::settings_connection(), 0x2F);
       labdesk::ask_login(*session, lockout, std::nullopt);
       // The list cuts each line at 44 columns; its cells hold the host set's bytes.
       outputs.push_back(

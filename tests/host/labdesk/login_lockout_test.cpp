@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/store/database.h"
+#include "host/store/shared_connection.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "temp_database.h"
 
 namespace labdesk {
@@ -21,7 +22,7 @@ class LoginLockoutTest : public ::testing::Test {
  protected:
   // A desk started anew on `context`: its own object, the same file.
   LoginLockout desk(std::uint32_t context = kContext) {
-    return LoginLockout(host::store::Database::settings(), context, [this] { return now_; });
+    return LoginLockout(host::store::settings_connection(), context, [this] { return now_; });
   }
   void fail_times(LoginLockout& lockout, int times) {
     for (int i = 0; i < times; ++i) ASSERT_TRUE(lockout.begin_attempt()) << "attempt " << i + 1;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "host/store/database.h"
+#include "host/store/sqlite/sqlite_connection.h"
 
 namespace desk_load {
 namespace {

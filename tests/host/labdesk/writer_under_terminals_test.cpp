@@ -9,7 +9,7 @@
 #include <string>
 
 #include "desk_load.h"
-#include "host/store/database.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "labdesk_connection.h"
 #include "labdesk_runs.h"
 #include "sqlite_side.h"

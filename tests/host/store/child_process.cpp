@@ -5,13 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "host/store/database.h"
+#include "host/store/shared_connection.h"
+#include "host/store/sqlite/sqlite_connection.h"
 
 namespace store_test {
 
 ChildProcess::ChildProcess(std::function<int()> body) {
   // A connection must never be used on both sides of a fork.
-  host::store::Database::close_shared();
+  host::store::close_shared_connection();
   int ends[2];
   if (pipe(ends) != 0) {
     ADD_FAILURE() << "cannot make a pipe";
@@ -25,7 +26,7 @@ ChildProcess::ChildProcess(std::function<int()> body) {
     const int code = told ? body() : 0;
     // _exit skips destructors: the child's connections are closed here, so
     // that a memory checker of the child finds nothing left behind.
-    host::store::Database::close_shared();
+    host::store::close_shared_connection();
     _exit(code);
   }
   close(ends[0]);

@@ -7,19 +7,22 @@
 #include <cstdio>
 #include <fstream>
 
-#include "host/store/database.h"
-#include "host/store/database_builder.h"
+#include "host/store/shared_connection.h"
+#include "host/store/sqlite/database_builder.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_error.h"
 #include "temp_database.h"
 
 namespace {
 
-using host::store::Database;
+using host::store::settings_connection;
+using host::store::shared_connection;
+using host::store::SqliteConnection;
 using host::store::StoreError;
 
 std::string open_error(const std::string& path) {
   try {
-    Database database(path);
+    SqliteConnection database(path);
   } catch (const StoreError& error) {
     return error.what();
   }
@@ -29,7 +32,7 @@ std::string open_error(const std::string& path) {
 TEST(Database, OpensADatabaseOfItsSchema) {
   store_test::TempDatabase temp;
   EXPECT_EQ(open_error(temp.path()), "");
-  Database database(temp.path());
+  SqliteConnection database(temp.path());
   sqlite3_stmt* journal = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(database.handle(), "PRAGMA journal_mode", -1, &journal, nullptr),
             SQLITE_OK);
@@ -42,7 +45,7 @@ TEST(Database, OpensADatabaseOfItsSchema) {
 // held one statement's text and now holds another's gets the other.
 TEST(Database, StatementOfAReusedTextBufferIsTheNewText) {
   store_test::TempDatabase temp;
-  Database database(temp.path());
+  SqliteConnection database(temp.path());
   const auto answer = [&](const char* sql) {
     host::store::Query query(database.statement(sql));
     return query.step() ? query.integer(0) : -1;
@@ -110,7 +113,7 @@ TEST(Database, RefusesReadOnlyAndUnreadableFiles) {
 }
 
 // The integer a PRAGMA answers on `database`'s connection.
-int64_t pragma(Database& database, const std::string& name) {
+int64_t pragma(SqliteConnection& database, const std::string& name) {
   sqlite3_stmt* query = nullptr;
   const std::string sql = "PRAGMA " + name;
   EXPECT_EQ(sqlite3_prepare_v2(database.handle(), sql.c_str(), -1, &query, nullptr), SQLITE_OK);
@@ -121,7 +124,7 @@ int64_t pragma(Database& database, const std::string& name) {
 
 // The integer a PRAGMA answers on the shared connection, outside any write
 // or inside a settings write.
-int64_t pragma_during(Database& database, const std::string& name, bool settings_write) {
+int64_t pragma_during(SqliteConnection& database, const std::string& name, bool settings_write) {
   if (!settings_write) return pragma(database, name);
   int64_t value = -1;
   database.write_at_once([&] { value = pragma(database, name); });
@@ -136,7 +139,7 @@ int64_t pragma_during(Database& database, const std::string& name, bool settings
 // write is done; and the size a restarted WAL is cut back to.
 TEST(Database, TheConnectionWaitsForTheLockAsEachWriteAsks) {
   store_test::TempDatabase temp;
-  EXPECT_EQ(&Database::settings(), &Database::shared()) << "one connection per process";
+  EXPECT_EQ(&settings_connection(), &shared_connection()) << "one connection per process";
   struct Case {
     const char* when;
     bool settings_write;
@@ -154,7 +157,9 @@ TEST(Database, TheConnectionWaitsForTheLockAsEachWriteAsks) {
       {"settings write", true, "journal_size_limit", host::store::kWalSizeLimitBytes},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(pragma_during(Database::shared(), c.pragma, c.settings_write), c.expected)
+    EXPECT_EQ(
+        pragma_during(host::store::as_sqlite(shared_connection()), c.pragma, c.settings_write),
+        c.expected)
         << c.when << ": " << c.pragma;
   }
 }

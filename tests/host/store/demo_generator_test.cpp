@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "host/store/database.h"
-#include "host/store/statement.h"
+#include "host/store/connection.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"
 #include "temp_database.h"
 
 namespace {
 
-using host::store::Database;
 using host::store::DemoOptions;
 using host::store::Query;
+using host::store::SqliteConnection;
 namespace demo_pid = host::store::demo_pid;
 
 constexpr int64_t kSmall = 600;
@@ -44,7 +44,7 @@ class DemoFiles : public ::testing::Test {
 
 // Every row of every table, as text.
 std::string dump(const std::string& path) {
-  Database db(path);
+  SqliteConnection db(path);
   std::vector<std::string> tables;
   {
     Query list(db.statement("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"));
@@ -53,7 +53,7 @@ std::string dump(const std::string& path) {
   std::ostringstream out;
   for (const std::string& table : tables) {
     const std::string sql = std::string("SELECT * FROM ").append(table);
-    host::store::Statement& statement = db.statement(sql.c_str());
+    host::store::SqliteStatement& statement = db.statement(sql.c_str());
     const int columns = sqlite3_column_count(statement.get());
     Query rows(statement);
     out << table << "\n";
@@ -89,7 +89,7 @@ std::string bytes(const std::string& path) {
 }
 
 // One number from one query with optional text parameters.
-int64_t number(Database& db, const char* sql, const std::string& parameter = "") {
+int64_t number(SqliteConnection& db, const char* sql, const std::string& parameter = "") {
   Query query(db.statement(sql));
   if (!parameter.empty()) query.bind(1, parameter);
   EXPECT_TRUE(query.step()) << sql;
@@ -125,7 +125,8 @@ TEST_F(DemoFiles, SpecialPatientsAreThereWhateverTheSeed) {
       {demo_pid::kAccented, 2, 1, 7},     {demo_pid::kBeyondHostSet, 1, 0, 7},
   };
   for (const uint64_t seed : {1u, 99u}) {
-    Database db(generate(std::to_string(seed).append(".db"), {.seed = seed, .samples = kSmall}));
+    SqliteConnection db(
+        generate(std::to_string(seed).append(".db"), {.seed = seed, .samples = kSmall}));
     for (const Special& s : specials) {
       const std::string pid(s.pid);
       SCOPED_TRACE(pid);
@@ -186,7 +187,7 @@ TEST_F(DemoFiles, SpecialPatientsAreThereWhateverTheSeed) {
 }
 
 TEST_F(DemoFiles, ContentIsRealisticThroughout) {
-  Database db(generate("content.db", {.seed = 3, .samples = 5000}));
+  SqliteConnection db(generate("content.db", {.seed = 3, .samples = 5000}));
   struct Check {
     const char* what;
     const char* sql;
@@ -300,7 +301,7 @@ TEST_F(DemoFiles, TheLongHistoryListsItsNewestSamples) {
   const std::string path = generate("history.db", {.seed = 2, .samples = kSmall});
   std::map<uint32_t, uint32_t> date_of;  // the patient's samples
   {
-    Database db(path);
+    SqliteConnection db(path);
     Query all(
         db.statement("SELECT s.unique_id, s.sample_date FROM sample s"
                      " JOIN patient p ON p.unique_id = s.patient_unique WHERE p.pid = ?"));
@@ -331,7 +332,7 @@ TEST_F(DemoFiles, TheLongHistoryListsItsNewestSamples) {
 }
 
 TEST_F(DemoFiles, IdFormatsAreThoseOfTheDemoIds) {
-  Database db(generate("formats.db", {}));
+  SqliteConnection db(generate("formats.db", {}));
   const char* width = "SELECT width FROM id_format WHERE kind = ?";
   const char* justification = "SELECT justification FROM id_format WHERE kind = ?";
   EXPECT_EQ(number(db, width, "patient"), 8);
@@ -343,7 +344,7 @@ TEST_F(DemoFiles, IdFormatsAreThoseOfTheDemoIds) {
 
 TEST_F(DemoFiles, OpensAsAHostDatabaseInWalMode) {
   const std::string path = generate("open.db", {});
-  Database db(path);
+  SqliteConnection db(path);
   Query journal(db.statement("PRAGMA journal_mode"));
   ASSERT_TRUE(journal.step());
   EXPECT_EQ(journal.text(0), "wal");
@@ -381,9 +382,9 @@ TEST_F(DemoFiles, LabstoreCommand) {
   EXPECT_EQ(labstore(dir, "create empty.db"), 0);
   EXPECT_EQ(labstore(dir, "demo demo.db --seed 5 --samples 700"), 0);
   {
-    Database empty(file("empty.db"));
+    SqliteConnection empty(file("empty.db"));
     EXPECT_EQ(number(empty, "SELECT count(*) FROM patient"), 0);
-    Database filled(file("demo.db"));
+    SqliteConnection filled(file("demo.db"));
     EXPECT_EQ(number(filled, "SELECT count(*) FROM sample"), 700);
   }
   EXPECT_EQ(first_difference(dump(file("demo.db")),

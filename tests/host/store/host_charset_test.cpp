@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "host/store/database.h"
 #include "host/store/host_charset_setting.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_error.h"
 #include "hostapi/sample_store.h"
 #include "sample_store_fixture.h"
@@ -98,7 +98,7 @@ TEST(HostCharsetStore, RefusesASetItCannotCountInNamingTheFile) {
     db.exec(std::string("INSERT INTO setting VALUES ('host.charset', '") + charset + "');");
     std::string message;
     try {
-      host::store::Database database(db.path());
+      host::store::SqliteConnection database(db.path());
     } catch (const host::store::StoreError& error) {
       message = error.what();
     }

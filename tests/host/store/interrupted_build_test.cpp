@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/store/database.h"
-#include "host/store/statement.h"
+#include "host/store/connection.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "scratch_directory.h"
 
 extern char** environ;
@@ -83,7 +83,7 @@ bool is_temporary(const std::string& name) {
 // -1 when the file is no database of ours.
 int64_t sample_count(const std::string& path) {
   try {
-    host::store::Database db(path);
+    host::store::SqliteConnection db(path);
     host::store::Query count(db.statement("SELECT count(*) FROM sample"));
     return count.step() ? count.integer(0) : -1;
   } catch (const std::exception&) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/store/database.h"
-#include "host/store/schema.h"
-#include "host/store/schema_upgrade.h"
+#include "host/store/sqlite/schema.h"
+#include "host/store/sqlite/schema_upgrade.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_error.h"
 #include "hostapi/sample_store.h"
 #include "sample_store_fixture.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using host::store::Database;
+using host::store::SqliteConnection;
 using store_test::current_pid;
 using store_test::SampleStoreTest;
 using store_test::TempDatabase;
@@ -36,7 +36,7 @@ constexpr const char* kMixed =
     " (11, 'P11', 'Whitfield', 'Thomas', 'A'), (12, 'P12', 'WHITFIELD', 'THOMAS', 'B');";
 
 std::vector<std::string> pids_in_key_order(const std::string& path) {
-  Database db(path);
+  SqliteConnection db(path);
   host::store::Query query(db.statement("SELECT pid FROM patient ORDER BY name_order, pid"));
   std::vector<std::string> pids;
   while (query.step()) pids.push_back(query.text(0));
@@ -44,7 +44,7 @@ std::vector<std::string> pids_in_key_order(const std::string& path) {
 }
 
 int64_t number(const std::string& path, const char* sql) {
-  Database db(path);
+  SqliteConnection db(path);
   host::store::Query query(db.statement(sql));
   EXPECT_TRUE(query.step()) << sql;
   return query.integer(0);
@@ -147,7 +147,7 @@ void make_version_1(const TempDatabase& temp) {
 
 std::string open_error(const std::string& path) {
   try {
-    Database db(path);
+    SqliteConnection db(path);
   } catch (const host::store::StoreError& error) {
     return error.what();
   }

@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "host/store/database.h"
+#include "host/store/shared_connection.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "hostapi/sample_store.h"
 #include "sample_store_fixture.h"
 
 namespace {
 
-using host::store::Database;
 using store_test::SampleStoreTest;
 using store_test::trimmed;
 
@@ -53,21 +53,28 @@ TEST_F(SampleStoreTest, ThePatientReadWithASampleAnswersOnlyWithinItsSnapshot) {
       // A settings write ends the held read: the find sees the newest rows.
       {"a settings write",
        [] {
-         Database::settings().write_at_once(
-             [] { rename_patient_1(Database::settings().handle(), "Settings"); });
+         host::store::settings_connection().write_at_once([] {
+           rename_patient_1(host::store::as_sqlite(host::store::settings_connection()).handle(),
+                            "Settings");
+         });
        },
        1, "Settings"},
       // ... and still when another read has begun the next snapshot since.
       {"a settings write, then a read",
        [this] {
-         Database::settings().write_at_once(
-             [] { rename_patient_1(Database::settings().handle(), "Then read"); });
+         host::store::settings_connection().write_at_once([] {
+           rename_patient_1(host::store::as_sqlite(host::store::settings_connection()).handle(),
+                            "Then read");
+         });
          uint32_t procs[2];
          ASSERT_EQ(GetSampleProcs(store, procs, 2, 0, 0, 0, 0, 0, 0), 0);
        },
        1, "Then read"},
       {"a write on the store's own connection",
-       [] { rename_patient_1(Database::shared().handle(), "Own"); }, 1, "Own"},
+       [] {
+         rename_patient_1(host::store::as_sqlite(host::store::shared_connection()).handle(), "Own");
+       },
+       1, "Own"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

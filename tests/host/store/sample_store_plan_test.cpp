@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/store/database.h"
+#include "host/store/shared_connection.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "hostapi/sample_store.h"
 #include "sample_store_fixture.h"
 
@@ -83,7 +84,7 @@ TEST_F(SampleStoreTest, MovesAndListsRunOneIndexedStatementAndGettersNone) {
       " (2, 'S2', 1), (3, 'S3', 2);"
       "INSERT INTO visit (unique_id, patient_unique, visit_id) VALUES (1, 1, 'V1');"
       "INSERT INTO sample_proc (sample_unique, position, procno) VALUES (1, 1, 10);");
-  sqlite3* connection = host::store::Database::shared().handle();
+  sqlite3* connection = host::store::as_sqlite(host::store::shared_connection()).handle();
   int statements = 0;
   sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, count_statement, &statements);
 

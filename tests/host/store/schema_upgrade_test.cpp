@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "host/store/database.h"
-#include "host/store/schema.h"
-#include "host/store/schema_upgrade.h"
+#include "host/store/sqlite/schema.h"
+#include "host/store/sqlite/schema_upgrade.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_error.h"
 #include "temp_database.h"
 
@@ -19,7 +19,7 @@ using store_test::TempDatabase;
 
 std::string open_error(const std::string& path) {
   try {
-    host::store::Database db(path);
+    host::store::SqliteConnection db(path);
   } catch (const host::store::StoreError& error) {
     return error.what();
   }

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "child_process.h"
-#include "host/store/database.h"
 #include "host/store/settings_write_failures.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/settings_store.h"
 #include "temp_database.h"

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "host/store/statement.h"
+#include "host/store/sqlite/sqlite_statement.h"
 
 namespace {
 
 using host::store::Query;
-using host::store::Statement;
+using host::store::SqliteStatement;
 
 TEST(QueryText, ReadsEveryEncodingAndTypeAsUtf8Text) {
   struct Case {
@@ -38,7 +38,7 @@ TEST(QueryText, ReadsEveryEncodingAndTypeAsUtf8Text) {
                               "'; CREATE TABLE t (v); INSERT INTO t VALUES (" + c.value + ");";
     ASSERT_EQ(sqlite3_exec(raw, setup.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(host::store::stores_texts_in_utf8(raw), std::string(c.encoding) == "UTF-8");
-    Statement statement(raw, "SELECT v FROM t", host::store::stores_texts_in_utf8(raw));
+    SqliteStatement statement(raw, "SELECT v FROM t", host::store::stores_texts_in_utf8(raw));
     Query query(statement);
     ASSERT_TRUE(query.step());
     EXPECT_EQ(query.text(0), c.text);

@@ -6,9 +6,10 @@
 
 #include <cstdlib>
 
-#include "host/store/database.h"
-#include "host/store/database_builder.h"
-#include "host/store/name_collation.h"
+#include "host/store/shared_connection.h"
+#include "host/store/sqlite/database_builder.h"
+#include "host/store/sqlite/name_order_keys.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_config.h"
 #include "host/store/store_error.h"
 
@@ -29,7 +30,7 @@ TempDatabase::TempDatabase() {
 
 TempDatabase::~TempDatabase() {
   host::store::configure({});
-  host::store::Database::close_shared();
+  host::store::close_shared_connection();
   std::error_code ignored;
   std::filesystem::remove_all(directory_, ignored);
 }

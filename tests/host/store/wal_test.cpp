@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/store/database.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "hostapi/sample_store.h"
 #include "hostapi/settings_store.h"
 #include "temp_database.h"

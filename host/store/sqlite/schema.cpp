@@ -1,6 +1,6 @@
 // The host database schema. Identifiers and codes are stored as the host
 // reads them; fixed-width texts are stored without their trailing blanks.
-#include "host/store/schema.h"
+#include "host/store/sqlite/schema.h"
 
 #include "host/store/store_error.h"
 

@@ -3,7 +3,7 @@
 // description of the schema, and a file may carry more but never less. A
 // file made by that SQL keeps its statements word for word: finding them
 // all is the quick way through, taken by every file labstore made.
-#include "host/store/schema_check.h"
+#include "host/store/sqlite/schema_check.h"
 
 #include <map>
 #include <memory>
@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/store/schema.h"
+#include "host/store/sqlite/schema.h"
+#include "host/store/sqlite/sqlite_failure.h"
 #include "host/store/store_error.h"
-#include "host/store/store_health.h"
 
 namespace host::store {
 namespace {

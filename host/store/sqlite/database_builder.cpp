@@ -4,14 +4,14 @@
 // apart when the file is renamed. Only at the end is it switched to WAL,
 // with the file locked exclusively, which makes no -shm and writes no -wal;
 // the close then leaves the file whole and alone to be renamed.
-#include "host/store/database_builder.h"
+#include "host/store/sqlite/database_builder.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include "host/store/schema.h"
+#include "host/store/connection.h"
+#include "host/store/sqlite/schema.h"
 #include "host/store/staged_file.h"
-#include "host/store/statement.h"
 #include "host/store/store_error.h"
 
 namespace host::store {
@@ -35,7 +35,7 @@ void create_schema_in(const std::string& path) {
   sqlite3_close(db);
 }
 
-void switch_to_wal(Database& db) {
+void switch_to_wal(SqliteConnection& db) {
   Query mode(db.statement("PRAGMA journal_mode = WAL"));
   if (!mode.step() || mode.text(0) != "wal") throw StoreError("cannot switch to WAL mode");
 }
@@ -43,14 +43,14 @@ void switch_to_wal(Database& db) {
 }  // namespace
 
 std::string build_database_file(const std::string& path,
-                                const std::function<void(Database&)>& fill) {
+                                const std::function<void(SqliteConnection&)>& fill) {
   struct stat existing;
   if (lstat(path.c_str(), &existing) == 0) return path + ": already exists";
   try {
     StagedFile staged(path);
     create_schema_in(staged.path());
     {
-      Database db(staged.path(), ConnectionUse::kBuilding);
+      SqliteConnection db(staged.path(), ConnectionUse::kBuilding);
       fill(db);
       switch_to_wal(db);
     }
@@ -62,7 +62,7 @@ std::string build_database_file(const std::string& path,
 }
 
 std::string create_database_file(const std::string& path) {
-  return build_database_file(path, [](Database&) {});
+  return build_database_file(path, [](SqliteConnection&) {});
 }
 
 }  // namespace host::store

@@ -1,6 +1,7 @@
-// Prepared statements and their one-use queries.
-#include "host/store/statement.h"
+// Prepared SQLite statements.
+#include "host/store/sqlite/sqlite_statement.h"
 
+#include "host/store/sqlite/sqlite_failure.h"
 #include "host/store/store_error.h"
 #include "host/store/store_health.h"
 
@@ -12,6 +13,11 @@ std::string quoted_start(std::string_view sql) {
   constexpr std::size_t kShown = 48;
   if (sql.size() <= kShown) return "\"" + std::string(sql) + "\"";
   return "\"" + std::string(sql.substr(0, kShown)) + "...\"";
+}
+
+std::string_view bytes_of(const void* bytes, int size) {
+  if (bytes == nullptr) return {};
+  return {static_cast<const char*>(bytes), static_cast<std::size_t>(size)};
 }
 
 }  // namespace
@@ -27,47 +33,43 @@ bool stores_texts_in_utf8(sqlite3* db) {
   return utf8;
 }
 
-Statement::Statement(sqlite3* db, std::string_view sql, bool texts_in_utf8)
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql, bool texts_in_utf8)
     : texts_in_utf8_(texts_in_utf8) {
   const int status = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
                                         SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
   if (status != SQLITE_OK) throw sqlite_failure(db, "cannot prepare " + quoted_start(sql));
 }
 
-Statement::~Statement() {
+SqliteStatement::~SqliteStatement() {
   sqlite3_finalize(statement_);
 }
 
-Query::~Query() {
+void SqliteStatement::reset() {
   sqlite3_reset(statement_);
   sqlite3_clear_bindings(statement_);
 }
 
-Query& Query::bind(int index, int64_t value) {
+void SqliteStatement::bind_integer(int index, int64_t value) {
   sqlite3_bind_int64(statement_, index, value);
-  return *this;
 }
 
-Query& Query::bind(int index, std::string_view text) {
+void SqliteStatement::bind_text(int index, std::string_view text) {
   // A view without data is still a text: SQLite binds a null pointer as NULL,
   // and a blank key would then match nothing.
   sqlite3_bind_text(statement_, index, text.data() != nullptr ? text.data() : "",
                     static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  return *this;
 }
 
-Query& Query::bind_kept(int index, std::string_view text) {
+void SqliteStatement::bind_text_kept(int index, std::string_view text) {
   sqlite3_bind_text(statement_, index, text.data() != nullptr ? text.data() : "",
                     static_cast<int>(text.size()), SQLITE_STATIC);
-  return *this;
 }
 
-Query& Query::bind_blob(int index, const void* data, int size) {
+void SqliteStatement::bind_blob(int index, const void* data, int size) {
   sqlite3_bind_blob(statement_, index, data, size, SQLITE_TRANSIENT);
-  return *this;
 }
 
-bool Query::step() {
+bool SqliteStatement::step() {
   sqlite3* db = sqlite3_db_handle(statement_);
   // Nothing more is read from, or written to, a file found damaged.
   if (is_damaged(db)) throw damaged_error(connection_path(db));
@@ -77,52 +79,29 @@ bool Query::step() {
   throw sqlite_failure(db, "cannot run " + quoted_start(sqlite3_sql(statement_)));
 }
 
-void Query::run() {
-  while (step()) {
-  }
-}
-
-int64_t Query::integer(int column) const {
+int64_t SqliteStatement::integer(int column) const {
   return sqlite3_column_int64(statement_, column);
 }
 
-std::string_view Query::text_view(int column) const {
+std::string_view SqliteStatement::text(int column) const {
   // A text read as a blob is its stored bytes, with no copy made to end
   // them with a NUL; any other encoding is converted as text.
   const void* bytes = texts_in_utf8_ ? sqlite3_column_blob(statement_, column)
                                      : sqlite3_column_text(statement_, column);
-  if (bytes == nullptr) return {};
-  return {static_cast<const char*>(bytes),
-          static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
+  return bytes_of(bytes, sqlite3_column_bytes(statement_, column));
 }
 
-std::string Query::text(int column) const {
-  return std::string(text_view(column));
-}
-
-std::string Query::blob(int column) const {
+std::string_view SqliteStatement::blob(int column) const {
   const void* bytes = sqlite3_column_blob(statement_, column);
-  if (bytes == nullptr) return {};
-  return std::string(static_cast<const char*>(bytes),
-                     static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+  return bytes_of(bytes, sqlite3_column_bytes(statement_, column));
 }
 
-void Query::text_into(int column, std::string& into) const {
-  into.assign(text_view(column));
-}
-
-void Query::blob_into(int column, std::string& into) const {
-  const void* bytes = sqlite3_column_blob(statement_, column);
-  if (bytes == nullptr) {
-    into.clear();
-    return;
-  }
-  into.assign(static_cast<const char*>(bytes),
-              static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
-}
-
-bool Query::is_null(int column) const {
+bool SqliteStatement::is_null(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+int64_t SqliteStatement::changed_rows() const {
+  return sqlite3_changes64(sqlite3_db_handle(statement_));
 }
 
 }  // namespace host::store

@@ -1,15 +1,15 @@
 // The check opens the file read-write without writing (a read-only
 // connection would leave the WAL side files behind), and closes it so
 // that SQLite removes the side files it made.
-#include "host/store/database_check.h"
+#include "host/store/sqlite/database_check.h"
 
 #include <sqlite3.h>
 
 #include <memory>
 
-#include "host/store/database.h"
-#include "host/store/schema.h"
-#include "host/store/schema_check.h"
+#include "host/store/sqlite/schema.h"
+#include "host/store/sqlite/schema_check.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_error.h"
 
 namespace host::store {

@@ -3,16 +3,16 @@
 // order the patient sample list reads them, so that list reads only what it
 // keeps. The upgrade makes each step a version needs, and stands only if the
 // result passes the schema check.
-#include "host/store/schema_upgrade.h"
+#include "host/store/sqlite/schema_upgrade.h"
 
 #include <sqlite3.h>
 
 #include <memory>
 
-#include "host/store/database.h"
-#include "host/store/name_collation.h"
-#include "host/store/schema.h"
-#include "host/store/schema_check.h"
+#include "host/store/sqlite/name_order_keys.h"
+#include "host/store/sqlite/schema.h"
+#include "host/store/sqlite/schema_check.h"
+#include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_error.h"
 
 namespace host::store {

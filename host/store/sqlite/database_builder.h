@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "host/store/database.h"
 #include "host/store/export.h"
+#include "host/store/sqlite/sqlite_connection.h"
 
 namespace host::store {
 
@@ -17,8 +17,8 @@ namespace host::store {
 // has the name already, or takes it meanwhile, is never touched. Returns ""
 // or the reason it failed, starting with the path. A failed build leaves
 // nothing; a killed one a temporary that the next build clears away.
-LABHOST_STORE_API std::string build_database_file(const std::string& path,
-                                                  const std::function<void(Database&)>& fill);
+LABHOST_STORE_API std::string build_database_file(
+    const std::string& path, const std::function<void(SqliteConnection&)>& fill);
 
 // An empty database with the schema, made as build_database_file makes one.
 LABHOST_STORE_API std::string create_database_file(const std::string& path);

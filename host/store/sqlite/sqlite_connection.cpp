@@ -1,5 +1,6 @@
-// Opening and checking the host database, and its statement cache.
-#include "host/store/database.h"
+// Opening and checking a host database file, its statement cache, its held
+// read and its write transactions.
+#include "host/store/sqlite/sqlite_connection.h"
 
 #include <unistd.h>
 
@@ -12,44 +13,16 @@
 #include <thread>
 #include <vector>
 
-#include "host/store/schema.h"
-#include "host/store/schema_check.h"
-#include "host/store/store_config.h"
+#include "host/store/shared_connection.h"
+#include "host/store/sqlite/name_order_keys.h"
+#include "host/store/sqlite/schema.h"
+#include "host/store/sqlite/schema_check.h"
+#include "host/store/sqlite/sqlite_failure.h"
+#include "host/store/sqlite/sqlite_settings.h"
 #include "host/store/store_error.h"
-#include "host/store/store_health.h"
 
 namespace host::store {
 namespace {
-
-struct SharedConnection {
-  std::unique_ptr<Database> database;
-};
-SharedConnection shared_connection;
-uint64_t last_serial = 0;
-
-void share(std::unique_ptr<Database> opened) {
-  shared_connection.database = std::move(opened);
-  remember_shared_host_text(shared_connection.database->host_text_pointer());
-}
-
-// The shared connection to the configured database, opened anew when the
-// configuration names another file.
-Database& connection() {
-  std::unique_ptr<Database>& slot = shared_connection.database;
-  // Every store call asks for its connection: the one open is answered
-  // without copying the configured name.
-  if (slot && is_effective_database(slot->path())) {
-    if (is_damaged(slot->path())) throw damaged_error(slot->path());
-    return *slot;
-  }
-  const std::string path = effective_database();
-  if (is_damaged(path)) throw damaged_error(path);
-  if (!slot || slot->path() != path) {
-    slot.reset();
-    share(std::make_unique<Database>(path));
-  }
-  return *slot;
-}
 
 // A settings write waits briefly for the lock and does not wait for the
 // disk, for the span of the write only; the connection's other writes keep
@@ -130,8 +103,8 @@ class SideFiles {
 
 }  // namespace
 
-Database::Database(const std::string& path, ConnectionUse use)
-    : path_(path), busy_timeout_milliseconds_(kBusyTimeoutMilliseconds), serial_(++last_serial) {
+SqliteConnection::SqliteConnection(const std::string& path, ConnectionUse use)
+    : path_(path), busy_timeout_milliseconds_(kBusyTimeoutMilliseconds) {
   if (path.empty()) {
     throw StoreError("no database configured (set LABDESK_DB or configure the host)");
   }
@@ -188,11 +161,11 @@ Database::Database(const std::string& path, ConnectionUse use)
     // checkpointed as far as they allow, and cut back once it has restarted.
     run_pragmas(("PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimitBytes)).c_str());
     {
-      Statement page_size(db_, "PRAGMA page_size");
+      SqliteStatement page_size(db_, "PRAGMA page_size");
       Query query(page_size);
       page_size_ = query.step() ? query.integer(0) : 0;
     }
-    sqlite3_wal_hook(db_, &Database::checkpoint_past_bound, this);
+    sqlite3_wal_hook(db_, &SqliteConnection::checkpoint_past_bound, this);
   } catch (const StoreError& error) {
     const bool disk_full = sqlite3_system_errno(db_) == ENOSPC;
     forget_connection(db_);
@@ -205,7 +178,7 @@ Database::Database(const std::string& path, ConnectionUse use)
   }
 }
 
-void Database::run_pragmas(const char* sql) {
+void SqliteConnection::run_pragmas(const char* sql) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     sqlite3_free(message);
@@ -213,14 +186,14 @@ void Database::run_pragmas(const char* sql) {
   }
 }
 
-Database::~Database() {
+SqliteConnection::~SqliteConnection() {
   by_address_.clear();
   statements_.clear();  // finalized before the connection closes; an open read ends with it
   forget_connection(db_);
   sqlite3_close(db_);
 }
 
-void Database::check_schema() {
+void SqliteConnection::check_schema() {
   std::string mismatch;
   try {
     mismatch = schema_mismatch(db_);
@@ -240,14 +213,15 @@ void Database::check_schema() {
                    mismatch);
 }
 
-const NameCollation& Database::name_collation() const {
+const NameCollation& SqliteConnection::name_collation() const {
   if (!collation_) collation_ = std::make_shared<const NameCollation>(collation_locale_);
   return *collation_;
 }
 
-int Database::checkpoint_past_bound(void* database, sqlite3* db, const char* name, int frames) {
+int SqliteConnection::checkpoint_past_bound(void* connection, sqlite3* db, const char* name,
+                                            int frames) {
   // A WAL file is a 32-byte header, then frames of a 24-byte header and a page.
-  const std::int64_t page_size = static_cast<Database*>(database)->page_size_;
+  const std::int64_t page_size = static_cast<SqliteConnection*>(connection)->page_size_;
   const std::int64_t bytes = 32 + static_cast<std::int64_t>(frames) * (24 + page_size);
   if (bytes >= kWalCheckpointBytes) {
     sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -257,9 +231,9 @@ int Database::checkpoint_past_bound(void* database, sqlite3* db, const char* nam
   return SQLITE_OK;
 }
 
-void Database::write_at_once(const std::function<void()>& write) {
+void SqliteConnection::write_at_once(const std::function<void()>& write) {
   pause_read();
-  if (Database* reading = shared_if_open(); reading != nullptr && reading != this) {
+  if (Connection* reading = shared_connection_if_open(); reading != nullptr && reading != this) {
     reading->pause_read();
   }
   // A settings write holds the lock for its own work only, never for a
@@ -280,18 +254,33 @@ void Database::write_at_once(const std::function<void()>& write) {
     write();
     Query(cached("COMMIT")).run();
   } catch (...) {
-    // A failed COMMIT may have ended the transaction already.
-    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    roll_back_if_open();
     throw;
   }
 }
 
-Statement& Database::statement(const char* sql) {
+void SqliteConnection::write_transaction(const std::function<void()>& write) {
+  Query(statement("BEGIN IMMEDIATE")).run();
+  try {
+    write();
+    Query(cached("COMMIT")).run();
+  } catch (...) {
+    roll_back_if_open();
+    throw;
+  }
+}
+
+void SqliteConnection::roll_back_if_open() {
+  // A failed COMMIT may have ended the transaction already.
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+SqliteStatement& SqliteConnection::statement(const char* sql) {
   if (readers_ > 0 && sqlite3_get_autocommit(db_) != 0) begin_read();
   return cached(sql);
 }
 
-Statement& Database::cached(const char* sql) {
+SqliteStatement& SqliteConnection::cached(const char* sql) {
   // The statements' texts are mostly constants: their address finds them
   // at once, confirmed by the text, since a passed buffer may be reused.
   const auto known = by_address_.find(sql);
@@ -300,58 +289,41 @@ Statement& Database::cached(const char* sql) {
   }
   auto found = statements_.find(std::string_view(sql));
   if (found == statements_.end()) {
-    found = statements_.emplace(sql, std::make_unique<Statement>(db_, sql, texts_in_utf8_)).first;
+    found =
+        statements_.emplace(sql, std::make_unique<SqliteStatement>(db_, sql, texts_in_utf8_)).first;
   }
   by_address_[sql] = found;
   return *found->second;
 }
 
-Database& Database::shared() {
-  return connection();
-}
-
-void Database::adopt_shared(std::unique_ptr<Database> opened) {
-  const Database* open = shared_if_open();
-  if (opened->path() == effective_database() &&
-      (open == nullptr || open->path() != opened->path())) {
-    share(std::move(opened));
-  }
-}
-
-Database* Database::shared_if_open() {
-  return shared_connection.database.get();
-}
-
-Database& Database::settings() {
-  return connection();
-}
-
-void Database::close_shared() {
-  shared_connection.database.reset();
-}
-
-void Database::hold_read() {
+void SqliteConnection::hold_read() {
   if (readers_ == 0 && sqlite3_get_autocommit(db_) != 0) begin_read();
   ++readers_;
 }
 
-void Database::begin_read() {
+void SqliteConnection::begin_read() {
   Query(cached("BEGIN")).run();
   ++read_transactions_;
 }
 
-Database::Snapshot Database::snapshot() const {
+Snapshot SqliteConnection::snapshot() const {
   if (readers_ == 0 || sqlite3_get_autocommit(db_) != 0) return {};
-  return {serial_, read_transactions_, sqlite3_total_changes64(db_)};
+  return {serial(), read_transactions_, sqlite3_total_changes64(db_)};
 }
 
-void Database::pause_read() {
+void SqliteConnection::pause_read() {
   if (readers_ > 0 && sqlite3_get_autocommit(db_) == 0) Query(cached("COMMIT")).run();
 }
 
-void Database::release_read() {
+void SqliteConnection::release_read() {
   if (readers_ == 0) return;
   if (--readers_ == 0 && sqlite3_get_autocommit(db_) == 0) Query(cached("COMMIT")).run();
+}
+
+SqliteConnection& as_sqlite(Connection& connection) {
+  auto* sqlite = dynamic_cast<SqliteConnection*>(&connection);
+  if (sqlite == nullptr) throw StoreError(connection.name() + ": not a SQLite database file");
+  return *sqlite;
 }
 
 }  // namespace host::store
