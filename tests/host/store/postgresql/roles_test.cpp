@@ -1,0 +1,198 @@
+// The owner and desk roles on a store database: what each may do, and that
+// the administrator's names reach SQL only quoted.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "host/store/postgresql/roles.h"
+#include "host/store/postgresql/schema.h"
+#include "pg_connection.h"
+#include "shared_cluster.h"
+#include "throwaway_database.h"
+
+namespace {
+
+using pgtest::Connection;
+using pgtest::Rows;
+using pgtest::ThrowawayDatabase;
+
+class StoreRolesTest : public pgtest::PostgresqlTest {};
+
+std::string literal(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// `uri` connecting as `role` (a name that needs no escaping in a URI).
+std::string uri_as(const std::string& uri, const std::string& role) {
+  const std::size_t user = uri.find("user=");
+  if (user == std::string::npos)
+    return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "user=" + role;
+  const std::size_t end = uri.find('&', user);
+  return uri.substr(0, user) + "user=" + role + (end == std::string::npos ? "" : uri.substr(end));
+}
+
+// Roles are the cluster's, not a database's: each test names its own and
+// drops them at the end, after its database is gone.
+struct RoleNames {
+  std::string owner;
+  std::string desk;
+  RoleNames(const std::string& owner_name, const std::string& desk_name)
+      : owner(owner_name), desk(desk_name) {}
+  ~RoleNames() {
+    try {
+      Connection admin(pgtest::shared_cluster_uri());
+      admin.exec("DROP ROLE IF EXISTS " + quoted(desk) + ", " + quoted(owner));
+    } catch (const std::exception& left) {
+      ADD_FAILURE() << "roles not dropped: " << left.what();
+    }
+  }
+  static std::string quoted(const std::string& name) {
+    std::string result = "\"";
+    for (const char c : name) result += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return result + "\"";
+  }
+};
+
+// A name no other test or run takes, as ThrowawayDatabase names databases.
+std::string fresh_name(const std::string& prefix) {
+  std::random_device random;
+  return prefix + "_" + std::to_string(getpid()) + "_" + std::to_string(random() & 0xffffffu);
+}
+
+struct StoreWithRoles {
+  ThrowawayDatabase database;
+  Connection admin{database.uri()};
+  explicit StoreWithRoles(bool with_schema = true) {
+    if (with_schema) admin.exec(host::store::postgresql::create_schema_script());
+    admin.exec(host::store::postgresql::roles_function_sql());
+  }
+  void set_up(const RoleNames& roles) {
+    admin.exec("SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) + ", " +
+               literal(roles.desk) + ")");
+  }
+};
+
+std::string refusal(Connection& connection, const std::string& sql) {
+  try {
+    connection.exec(sql);
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST_F(StoreRolesTest, DeskReadsEveryTableAndWritesOnlySetting) {
+  const RoleNames roles(fresh_name("owner"), fresh_name("desk"));
+  StoreWithRoles store;
+  store.set_up(roles);
+  store.admin.exec(
+      "INSERT INTO patient (unique_id, pid) VALUES (1, 'P1');"
+      "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (1, 'S1', 1)");
+
+  Connection desk(uri_as(store.database.uri(), roles.desk));
+  EXPECT_EQ(desk.rows("SELECT current_user"), (Rows{{roles.desk}}));
+  const Rows tables = store.admin.rows(
+      "SELECT tablename FROM pg_tables WHERE schemaname = 'public' ORDER BY tablename");
+  ASSERT_EQ(tables.size(), 11u);
+  for (const auto& table : tables) {
+    EXPECT_NO_THROW(desk.rows("SELECT count(*) FROM " + table.at(0))) << table.at(0);
+  }
+  desk.exec("INSERT INTO setting (key, value) VALUES ('L_pat:1A2B3C4D', '3')");
+  desk.exec("UPDATE setting SET value = '4' WHERE key = 'L_pat:1A2B3C4D'");
+  EXPECT_EQ(desk.rows("SELECT value FROM setting"), (Rows{{"4"}}));
+  desk.exec("DELETE FROM setting");
+  EXPECT_EQ(store.admin.rows("SELECT count(*) FROM setting"), (Rows{{"0"}}));
+
+  for (const char* refused : {
+           "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (2, 'S2', 1)",
+           "UPDATE patient SET last_name = 'X'",
+           "DELETE FROM sample",
+           "UPDATE schema_version SET version = 4",
+           "TRUNCATE setting",
+           "CREATE TABLE extra (x integer)",
+           "CREATE TEMP TABLE extra (x integer)",
+           "CREATE SCHEMA extra",
+           "CREATE INDEX setting_value ON setting (value)",
+           "ALTER TABLE setting ADD COLUMN extra integer",
+           "DROP TABLE setting",
+           "CREATE VIEW extra AS SELECT 1",
+       }) {
+    EXPECT_NE(refusal(desk, refused), "") << refused;
+  }
+  EXPECT_EQ(store.admin.rows("SELECT count(*) FROM sample"), (Rows{{"1"}}));
+}
+
+TEST_F(StoreRolesTest, OwnerFillsAndExtendsTheStoreAndTheDeskReadsWhatItAdds) {
+  const RoleNames roles(fresh_name("owner"), fresh_name("desk"));
+  StoreWithRoles store;
+  store.set_up(roles);
+  Connection owner(uri_as(store.database.uri(), roles.owner));
+  owner.exec(
+      "INSERT INTO patient (unique_id, pid) VALUES (1, 'P1');"
+      "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (1, 'S1', 1);"
+      "UPDATE schema_version SET version = version;"
+      "CREATE TABLE later_table (x integer); INSERT INTO later_table VALUES (5)");
+  Connection desk(uri_as(store.database.uri(), roles.desk));
+  EXPECT_EQ(desk.rows("SELECT x FROM later_table"), (Rows{{"5"}}));
+  EXPECT_NE(refusal(desk, "INSERT INTO later_table VALUES (6)"), "");
+}
+
+TEST_F(StoreRolesTest, NamesAreQuotedAndASecondRunChangesNothing) {
+  const RoleNames roles(fresh_name("Lab Owner \"x\""),
+                        fresh_name("desk\"; DROP TABLE setting; --'"));
+  StoreWithRoles store;
+  store.set_up(roles);
+  store.set_up(roles);
+  EXPECT_EQ(store.admin.rows("SELECT count(*) FROM pg_roles WHERE rolname IN (" +
+                             literal(roles.owner) + ", " + literal(roles.desk) + ")"),
+            (Rows{{"2"}}));
+  EXPECT_EQ(store.admin.rows("SELECT to_regclass('setting') IS NOT NULL"), (Rows{{"t"}}));
+  const std::string desk = literal(roles.desk);
+  EXPECT_EQ(store.admin.rows("SELECT has_table_privilege(" + desk +
+                             ", 'setting', 'INSERT'),"
+                             " has_table_privilege(" +
+                             desk +
+                             ", 'sample', 'SELECT'),"
+                             " has_table_privilege(" +
+                             desk +
+                             ", 'sample', 'INSERT'),"
+                             " has_schema_privilege(" +
+                             desk +
+                             ", 'public', 'CREATE'),"
+                             " pg_get_userbyid(d.datdba) = " +
+                             literal(roles.owner) +
+                             " FROM pg_database AS d WHERE d.datname = current_database()"),
+            (Rows{{"t", "t", "f", "f", "t"}}));
+}
+
+TEST_F(StoreRolesTest, RefusesAStoreWithoutTablesOrRolesThatCannotBeADesk) {
+  const RoleNames roles(fresh_name("owner"), fresh_name("desk"));
+  {
+    StoreWithRoles empty(false);
+    EXPECT_NE(refusal(empty.admin, "SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) +
+                                       ", " + literal(roles.desk) + ")"),
+              "");
+  }
+  StoreWithRoles store;
+  for (const std::string& call : {
+           "SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) + ", " +
+               literal(roles.owner) + ")",
+           "SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) + ", '')",
+           "SELECT pg_temp.set_up_store_roles(NULL, " + literal(roles.desk) + ")",
+           "SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) + ", 'postgres')",
+       }) {
+    EXPECT_NE(refusal(store.admin, call), "") << call;
+  }
+  EXPECT_EQ(store.admin.rows("SELECT count(*) FROM pg_roles WHERE rolname IN (" +
+                             literal(roles.owner) + ", " + literal(roles.desk) + ")"),
+            (Rows{{"0"}}))
+      << "a refused call makes no role";
+}
+
+}  // namespace
