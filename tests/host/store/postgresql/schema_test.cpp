@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/store/postgresql/schema.h"
-#include "host/store/schema.h"
+#include "host/store/sqlite/schema.h"
 #include "pg_connection.h"
 #include "shared_cluster.h"
 #include "sqlite_file.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "host/store/database_builder.h"
+#include "host/store/sqlite/database_builder.h"
 
 namespace pgschema_test {
 
