@@ -7,6 +7,8 @@
 # failing_client        a failing command and one that ignores SIGTERM
 #                       both fail the run
 # interrupted           Ctrl-C in the middle of a run
+# labdesk_client        --labdesk stops at a labdesk that refuses the URI,
+#                       and runs one that takes it
 # subnet_clash          a subnet the routes overlap is refused before
 #                       anything is made
 # Every case checks that nothing of its run is left: namespace, link,
@@ -110,7 +112,8 @@ case "$case_name" in
     pid=$!
     set +m
     for _ in $(seq 100); do
-      [ "$(ls "$run_folder"/client-*.log 2>/dev/null | wc -l)" -lt 4 ] || break
+      started=$(compgen -G "$run_folder/client-*.log" | wc -l)
+      [ "$started" -lt 4 ] || break
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
@@ -132,12 +135,33 @@ case "$case_name" in
     status=$?
     [ "$status" -eq 130 ] || fail "exit status $status after Ctrl-C, not 130"
     ;;
+  labdesk_client)
+    # Stand-ins for labdesk: one that refuses the URI as labdesk without a
+    # PostgreSQL store does, and one that takes it and reaches the server.
+    fakes=$(mktemp -d)
+    trap 'rm -f "$output"; rm -rf "$fakes"' EXIT
+    # shellcheck disable=SC2016 # the stand-ins' own words
+    printf '#!/bin/sh\necho "labdesk: $6: cannot open the database" >&2\nexit 2\n' >"$fakes/refusing"
+    # shellcheck disable=SC2016
+    printf '%s\n' '#!/bin/sh' '[ "$1 $2 $5" = "lookup sample --db" ] || exit 2' \
+      'psql -XAtq "$6" -c "SELECT 1" >/dev/null && echo "result 0"' >"$fakes/taking"
+    chmod +x "$fakes/refusing" "$fakes/taking"
+    run --clients 1 --per-client 1 --seconds 1 --labdesk "$fakes/refusing"
+    [ "$status" -eq 3 ] || fail "refused URI: exit status $status, not 3"
+    grep -q "needs the PostgreSQL store backend" "$output" || fail "refused URI: no word of the backend"
+    check_nothing_left
+    run --clients 2 --per-client 1 --seconds 1 --labdesk "$fakes/taking"
+    [ "$status" -eq 0 ] || fail "taken URI: exit status $status, not 0"
+    [ "$(grep -c '^server saw [1-9][0-9]* connections' "$output")" -eq 2 ] ||
+      fail "taken URI: the server did not see both clients"
+    ;;
   subnet_clash)
     # Routes of a network namespace made for this case, never the host's.
     command -v unshare >/dev/null || skip "no unshare"
     for row in "10.77.0.0/16 10.77.5.0/24" "10.79.3.128/25 10.79.3.0/24"; do
       route=${row% *}
       subnet=${row#* }
+      # shellcheck disable=SC2016 # the inner shell's own arguments
       unshare -n bash -c 'ip link set lo up && ip route add "$1" dev lo && shift && exec "$@"' \
         _ "$route" "$script" --prefix "$prefix" --subnet "$subnet" >"$output" 2>&1
       status=$?
