@@ -178,34 +178,43 @@ trap 'exit 143' TERM
 
 # --- the network --------------------------------------------------------------
 
+# A step of the set-up that must not fail.
+must() {
+  "$@" || {
+    echo "run_remote_terminals: failed: $*" >&2
+    exit 1
+  }
+}
+
 add_namespace() {
-  ip netns add "$1" || die "cannot make network namespace $1"
+  must ip netns add "$1"
   namespaces+=("$1")
-  ip -n "$1" link set lo up
+  must ip -n "$1" link set lo up
 }
 
 add_namespace "$server_namespace"
-ip -n "$server_namespace" link add br0 type bridge
-ip -n "$server_namespace" addr add "$server_address/24" dev br0
-ip -n "$server_namespace" link set br0 up
+must ip -n "$server_namespace" link add br0 type bridge
+must ip -n "$server_namespace" addr add "$server_address/24" dev br0
+must ip -n "$server_namespace" link set br0 up
 client_addresses=()
 for client in $(seq "$clients"); do
   namespace=$run_prefix-c$client
   add_namespace "$namespace"
   # Made inside the server's namespace with its peer in the client's: no
   # end of the pair ever appears among the host's links.
-  ip -n "$server_namespace" link add "c$client" type veth peer name net0 netns "$namespace"
-  ip -n "$server_namespace" link set "c$client" master br0 up
+  must ip -n "$server_namespace" link add "c$client" type veth peer name net0 netns "$namespace"
+  must ip -n "$server_namespace" link set "c$client" master br0 up
   address=$base.$((10 + client))
-  ip -n "$namespace" addr add "$address/24" dev net0
-  ip -n "$namespace" link set net0 up
+  must ip -n "$namespace" addr add "$address/24" dev net0
+  must ip -n "$namespace" link set net0 up
   client_addresses+=("$address")
 done
 
 # --- the server ---------------------------------------------------------------
 
+# Recorded once made: a folder of the same name is another run's.
+must mkdir -m 755 "${TMPDIR:-/tmp}/$run_prefix"
 run_folder=${TMPDIR:-/tmp}/$run_prefix
-mkdir -m 755 "$run_folder" || die "cannot make $run_folder"
 cluster_folder=$run_folder/cluster
 uri=$(ip netns exec "$server_namespace" sh "$pg_throwaway" start "$cluster_folder" 5432 \
   --listen "$server_address" --allow "$subnet" | tail -n 1)
