@@ -250,17 +250,15 @@ void SqliteConnection::write_at_once(const std::function<void()>& write) {
                      std::to_string(kSettingsBusyTimeoutMilliseconds) + " ms");
   }
   if (status != SQLITE_DONE) throw sqlite_failure(db_, "cannot begin a settings write");
-  try {
-    write();
-    Query(cached("COMMIT")).run();
-  } catch (...) {
-    roll_back_if_open();
-    throw;
-  }
+  commit_or_roll_back(write);
 }
 
 void SqliteConnection::write_transaction(const std::function<void()>& write) {
   Query(statement("BEGIN IMMEDIATE")).run();
+  commit_or_roll_back(write);
+}
+
+void SqliteConnection::commit_or_roll_back(const std::function<void()>& write) {
   try {
     write();
     Query(cached("COMMIT")).run();

@@ -89,6 +89,9 @@ class LABHOST_STORE_API SqliteConnection final : public Connection {
   void run_pragmas(const char* sql);  // throws StoreError
   SqliteStatement& cached(const char* sql);
   void begin_read();
+  // Runs `write` inside the transaction just begun, then commits; rolls back
+  // and rethrows when either fails.
+  void commit_or_roll_back(const std::function<void()>& write);
   void roll_back_if_open();
   // The WAL hook: a passive checkpoint once the WAL passes its bound.
   static int checkpoint_past_bound(void* connection, sqlite3* db, const char* name, int frames);
