@@ -2,6 +2,9 @@
 #include "host/store/open_connection.h"
 
 #include "host/store/sqlite/sqlite_connection.h"
+#if defined(LABHOST_POSTGRESQL)
+#include "host/store/postgresql/pg_connection.h"
+#endif
 #include "host/store/store_error.h"
 
 namespace host::store {
@@ -11,8 +14,14 @@ bool is_postgresql_uri(std::string_view database) {
 }
 
 std::unique_ptr<Connection> open_connection(const std::string& database) {
-  // The URI is not repeated: it may carry a password.
-  if (is_postgresql_uri(database)) throw StoreError("this build has no PostgreSQL support");
+  if (is_postgresql_uri(database)) {
+#if defined(LABHOST_POSTGRESQL)
+    return std::make_unique<PgConnection>(database);
+#else
+    // The URI is not repeated: it may carry a password.
+    throw StoreError("this build has no PostgreSQL support");
+#endif
+  }
   return std::make_unique<SqliteConnection>(database);
 }
 

@@ -17,8 +17,9 @@ namespace host::store {
 LABHOST_STORE_API bool is_postgresql_uri(std::string_view database);
 
 // A connection to `database`, checked as its backend checks a database at
-// open. A path is a SQLite file (SqliteConnection); a PostgreSQL URI is
-// refused, this build having no backend for it. Throws StoreError.
+// open. A path is a SQLite file (SqliteConnection); a PostgreSQL URI a
+// database on a server (PgConnection), or refused by a build without
+// libpq. Throws StoreError.
 LABHOST_STORE_API std::unique_ptr<Connection> open_connection(const std::string& database);
 
 }  // namespace host::store

@@ -1,5 +1,6 @@
 // Which backend a configured database text opens: a path is a SQLite file, a
-// PostgreSQL URI is refused clearly by every way the store opens one.
+// PostgreSQL URI that cannot be opened is refused clearly by every way the
+// store opens one.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -35,10 +36,25 @@ TEST(OpenConnection, APathOpensTheSqliteFileByThatName) {
   EXPECT_EQ(host::store::as_sqlite(*connection).path(), temp.path());
 }
 
-TEST(OpenConnection, APostgresqlUriIsRefusedWithoutRepeatingIt) {
+// A server's socket folder that does not exist: the connect fails at once.
+constexpr char kNoServer[] = "host=/nonexistent-lablookup-server";
+
+// What refusing `database` says: a build without libpq refuses every URI
+// alike; one with it names the store, but never its password.
+std::string refusal_of(const std::string& shown) {
+#if defined(LABHOST_POSTGRESQL)
+  return shown + ": cannot connect: ";
+#else
+  (void)shown;
+  return "this build has no PostgreSQL support";
+#endif
+}
+
+TEST(OpenConnection, AnUnreachablePostgresqlUriIsRefusedWithoutItsPassword) {
   const store_test::TempDatabase temp;  // its end puts the configuration back
   struct Case {
-    const char* database;
+    std::string database;
+    std::string shown;
     const char* opened_by;
     std::function<void(const std::string&)> open;
   };
@@ -48,27 +64,32 @@ TEST(OpenConnection, APostgresqlUriIsRefusedWithoutRepeatingIt) {
     host::store::configure(config);
     host::store::shared_connection();
   };
+  const auto opened = [](const std::string& database) { host::store::open_connection(database); };
   const Case cases[] = {
-      {"postgresql://lab:secret@db.example/lab", "open_connection",
-       [](const std::string& database) { host::store::open_connection(database); }},
-      {"postgres://lab:secret@db.example/lab", "open_connection",
-       [](const std::string& database) { host::store::open_connection(database); }},
-      {"postgresql:///lab?password=secret", "the configured database", configured},
+      {std::string("postgresql://lab:secret@/lab?") + kNoServer,
+       std::string("postgresql://lab@/lab?") + kNoServer, "open_connection", opened},
+      {std::string("postgres://lab:secret@/lab?") + kNoServer,
+       std::string("postgres://lab@/lab?") + kNoServer, "open_connection", opened},
+      {std::string("postgresql:///lab?password=secret&") + kNoServer,
+       std::string("postgresql:///lab?") + kNoServer, "the configured database", configured},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.database) + " by " + c.opened_by);
+    SCOPED_TRACE(c.database + " by " + c.opened_by);
     const std::string error = error_of([&] { c.open(c.database); });
-    EXPECT_EQ(error, "this build has no PostgreSQL support");
-    EXPECT_EQ(error.find("secret"), std::string::npos);
+    EXPECT_TRUE(error.starts_with(refusal_of(c.shown))) << error;
+    EXPECT_EQ(error.find("secret"), std::string::npos) << error;
   }
 }
 
-TEST(OpenConnection, TheRecordManagerRefusesATechnicianFileUriAndSaysWhy) {
+TEST(OpenConnection, TheRecordManagerRefusesAnUnreachableTechnicianFileUriAndSaysWhy) {
   const store_test::TempDatabase temp;
-  EXPECT_EQ(RecordCall(RECORD_OPEN, "postgres://lab:secret@/lab", 0), 12);
+  const std::string uri = std::string("postgres://lab:secret@/lab?") + kNoServer;
+  EXPECT_EQ(RecordCall(RECORD_OPEN, uri.c_str(), 0), 12);
   std::ifstream trace(temp.directory() / "trace.log");
   const std::string reported{std::istreambuf_iterator<char>(trace), {}};
-  EXPECT_NE(reported.find("this build has no PostgreSQL support"), std::string::npos) << reported;
+  EXPECT_NE(reported.find(refusal_of(std::string("postgres://lab@/lab?") + kNoServer)),
+            std::string::npos)
+      << reported;
   EXPECT_EQ(reported.find("secret"), std::string::npos) << reported;
 }
 

@@ -1,0 +1,203 @@
+// Connecting to a host database on a PostgreSQL server, its statement
+// cache, its held read and its write transactions.
+#include "host/store/postgresql/pg_connection.h"
+
+#include <libpq-fe.h>
+
+#include <array>
+
+#include "host/store/host_charset_setting.h"
+#include "host/store/postgresql/pg_text.h"
+#include "host/store/postgresql/schema.h"
+#include "host/store/shared_connection.h"
+#include "host/store/store_error.h"
+#include "host/text/host_charset.h"
+
+namespace host::store {
+namespace {
+
+// SQLSTATE lock_not_available: lock_timeout ran out.
+constexpr std::string_view kLockNotAvailable = "55P03";
+
+std::string trimmed(const char* message) {
+  std::string text = message != nullptr ? message : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text.empty() ? "no reason given" : text;
+}
+
+}  // namespace
+
+PgConnection::PgConnection(const std::string& uri)
+    : uri_(uri), shown_name_(postgresql::uri_without_password(uri)) {
+  const std::string connect_timeout = std::to_string(kConnectTimeoutSeconds);
+  const std::string idle = std::to_string(kKeepaliveIdleSeconds);
+  const std::string interval = std::to_string(kKeepaliveIntervalSeconds);
+  const std::string count = std::to_string(kKeepaliveCount);
+  // Keywords before dbname are defaults the URI may override; those after
+  // it are what the store's code needs.
+  const std::array<const char*, 8> keywords{
+      "connect_timeout",           "keepalives_idle", "keepalives_interval", "keepalives_count",
+      "fallback_application_name", "dbname",          "client_encoding",     nullptr};
+  const std::array<const char*, 8> values{connect_timeout.c_str(),
+                                          idle.c_str(),
+                                          interval.c_str(),
+                                          count.c_str(),
+                                          "labstore",
+                                          uri.c_str(),
+                                          "UTF8",
+                                          nullptr};
+  connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
+  if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
+    const std::string reason = trimmed(PQerrorMessage(connection_));
+    PQfinish(connection_);
+    connection_ = nullptr;
+    throw StoreError(shown_name_ + ": cannot connect: " + reason);
+  }
+  try {
+    check_schema();
+    host_text_ = checked_host_text(setting(kHostCharsetSetting, host::text::kDefaultHostCharset));
+    collation_locale_ = setting(kCollationSetting, "");
+  } catch (const StoreError& error) {
+    PQfinish(connection_);
+    connection_ = nullptr;
+    const std::string message = error.what();
+    throw StoreError(message.starts_with(shown_name_ + ": ") ? message
+                                                             : shown_name_ + ": " + message);
+  }
+}
+
+PgConnection::~PgConnection() {
+  statements_.clear();
+  PQfinish(connection_);  // an open read ends with the session
+}
+
+void PgConnection::check(PGresult* result, int expected, const std::string& what) {
+  if (result != nullptr && PQresultStatus(result) == expected) return;
+  const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  last_sqlstate_ = state != nullptr ? state : "";
+  // Without a result (the connection is gone), the connection says why.
+  const std::string reason = trimmed(result != nullptr && *PQresultErrorMessage(result) != '\0'
+                                         ? PQresultErrorMessage(result)
+                                         : PQerrorMessage(connection_));
+  PQclear(result);
+  throw StoreError(shown_name_ + ": " + what + ": " + reason);
+}
+
+void PgConnection::command(const char* sql) {
+  PGresult* result = PQexec(connection_, sql);
+  check(result, PGRES_COMMAND_OK, std::string("cannot run \"") + sql + "\"");
+  PQclear(result);
+}
+
+void PgConnection::check_schema() {
+  PGresult* found = PQexec(connection_, "SELECT to_regclass('schema_version') IS NOT NULL");
+  check(found, PGRES_TUPLES_OK, "not a readable database");
+  const bool has_table = std::string_view(PQgetvalue(found, 0, 0)) == "t";
+  PQclear(found);
+  const std::string wanted =
+      "not a host database of version " + std::to_string(postgresql::kSchemaVersion);
+  if (!has_table) throw StoreError(wanted + ": it has no table schema_version");
+  PGresult* version = PQexec(connection_, "SELECT version FROM schema_version");
+  check(version, PGRES_TUPLES_OK, "not a readable database");
+  const std::string stored = PQntuples(version) == 1 ? PQgetvalue(version, 0, 0) : "";
+  PQclear(version);
+  if (stored == std::to_string(postgresql::kSchemaVersion)) return;
+  throw StoreError(
+      wanted + ": " +
+      (stored.empty() ? "schema_version has no single row" : "schema_version says " + stored));
+}
+
+std::string PgConnection::setting(const char* key, const std::string& otherwise) {
+  const std::array<const char*, 1> values{key};
+  PGresult* found = PQexecParams(connection_, "SELECT value FROM setting WHERE key = $1", 1,
+                                 nullptr, values.data(), nullptr, nullptr, 0);
+  check(found, PGRES_TUPLES_OK, "cannot read the setting table");
+  const std::string value = PQntuples(found) == 1 ? PQgetvalue(found, 0, 0) : otherwise;
+  PQclear(found);
+  return value;
+}
+
+const NameCollation& PgConnection::name_collation() const {
+  if (!collation_) collation_ = std::make_shared<const NameCollation>(collation_locale_);
+  return *collation_;
+}
+
+PgStatement& PgConnection::statement(const char* sql) {
+  if (readers_ > 0 && !in_transaction()) begin_read();
+  auto found = statements_.find(std::string_view(sql));
+  if (found == statements_.end()) {
+    auto prepared = std::make_unique<PgStatement>(*this, "lab" + std::to_string(++prepared_), sql);
+    found = statements_.emplace(sql, std::move(prepared)).first;
+  }
+  return *found->second;
+}
+
+bool PgConnection::in_transaction() const {
+  return PQtransactionStatus(connection_) != PQTRANS_IDLE &&
+         PQtransactionStatus(connection_) != PQTRANS_UNKNOWN;
+}
+
+void PgConnection::begin_read() {
+  command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+  ++read_transactions_;
+}
+
+void PgConnection::hold_read() {
+  if (readers_ == 0 && !in_transaction()) begin_read();
+  ++readers_;
+}
+
+void PgConnection::release_read() {
+  if (readers_ == 0) return;
+  if (--readers_ == 0 && in_transaction()) command("COMMIT");
+}
+
+void PgConnection::pause_read() {
+  if (readers_ > 0 && in_transaction()) command("COMMIT");
+}
+
+Snapshot PgConnection::snapshot() const {
+  if (readers_ == 0 || !in_transaction()) return {};
+  return {serial(), read_transactions_, changes_};
+}
+
+void PgConnection::roll_back_if_open() {
+  if (in_transaction()) PQclear(PQexec(connection_, "ROLLBACK"));
+}
+
+void PgConnection::write_in_transaction(int lock_timeout_milliseconds,
+                                        const std::function<void()>& write) {
+  // A held read is never kept open across a write: the write would be
+  // refused by it (READ ONLY), and the readers see the write afterwards.
+  pause_read();
+  command("BEGIN");
+  try {
+    command(
+        ("SET LOCAL lock_timeout = '" + std::to_string(lock_timeout_milliseconds) + "ms'").c_str());
+    write();
+    command("COMMIT");
+  } catch (...) {
+    roll_back_if_open();
+    throw;
+  }
+}
+
+void PgConnection::write_at_once(const std::function<void()>& write) {
+  if (Connection* reading = shared_connection_if_open(); reading != nullptr && reading != this) {
+    reading->pause_read();
+  }
+  last_sqlstate_.clear();
+  try {
+    write_in_transaction(kSettingsBusyTimeoutMilliseconds, write);
+  } catch (const StoreError&) {
+    if (last_sqlstate_ != kLockNotAvailable) throw;
+    throw StoreError("database locked by another process for " +
+                     std::to_string(kSettingsBusyTimeoutMilliseconds) + " ms");
+  }
+}
+
+void PgConnection::write_transaction(const std::function<void()>& write) {
+  write_in_transaction(kBusyTimeoutMilliseconds, write);
+}
+
+}  // namespace host::store

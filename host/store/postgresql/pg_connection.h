@@ -1,0 +1,91 @@
+// A connection to a host database on a PostgreSQL server, the second
+// backend of Connection: refused unless the database holds our schema's
+// version, then kept with its prepared statements.
+#ifndef HOST_STORE_POSTGRESQL_PG_CONNECTION_H
+#define HOST_STORE_POSTGRESQL_PG_CONNECTION_H
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/store/connection.h"
+#include "host/store/export.h"
+#include "host/store/host_text.h"
+#include "host/store/name_collation.h"
+#include "host/store/postgresql/pg_statement.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace host::store {
+
+// How long a connect may take, and how soon a server that stopped answering
+// without closing the connection is given up on.
+inline constexpr int kConnectTimeoutSeconds = 10;
+inline constexpr int kKeepaliveIdleSeconds = 10;
+inline constexpr int kKeepaliveIntervalSeconds = 5;
+inline constexpr int kKeepaliveCount = 3;
+
+class LABHOST_STORE_API PgConnection final : public Connection {
+ public:
+  // Connects to `uri` (its own settings win over the timeouts above) and
+  // checks the schema version. Throws StoreError naming the URI without its
+  // password, with libpq's or the server's reason.
+  explicit PgConnection(const std::string& uri);
+  ~PgConnection() override;
+
+  // A held read is one REPEATABLE READ READ ONLY transaction: every read of
+  // it sees the snapshot of its first statement.
+  void hold_read() override;
+  void release_read() override;
+  void pause_read() override;
+  Snapshot snapshot() const override;
+
+  // BEGIN, lock_timeout at kSettingsBusyTimeoutMilliseconds, the write,
+  // COMMIT; a lock not had in time throws the locked error.
+  void write_at_once(const std::function<void()>& write) override;
+  // BEGIN, lock_timeout at kBusyTimeoutMilliseconds, the write, COMMIT.
+  void write_transaction(const std::function<void()>& write) override;
+
+  PgStatement& statement(const char* sql) override;
+
+  const std::string& name() const override { return uri_; }
+  const std::shared_ptr<const HostText>& host_text_pointer() const override { return host_text_; }
+  const NameCollation& name_collation() const override;
+
+  // For its statements.
+  pg_conn* handle() const { return connection_; }
+  const std::string& shown_name() const { return shown_name_; }
+  // Throws StoreError "<shown name>: <what>: <reason>" unless `result` has
+  // `expected` status (it is then cleared); keeps the SQLSTATE either way.
+  void check(pg_result* result, int expected, const std::string& what);
+  void count_changes(int64_t rows) { changes_ += rows; }
+
+ private:
+  pg_conn* connection_ = nullptr;
+  std::string uri_;
+  std::string shown_name_;  // the URI without its password
+  int readers_ = 0;
+  uint64_t read_transactions_ = 0;  // held read transactions begun
+  int64_t changes_ = 0;             // rows its statements wrote
+  std::string last_sqlstate_;       // of the last failure
+  uint64_t prepared_ = 0;           // statement names given
+  std::map<std::string, std::unique_ptr<PgStatement>, std::less<>> statements_;
+  std::shared_ptr<const HostText> host_text_;
+  std::string collation_locale_;  // host.collation, read at open
+  mutable std::shared_ptr<const NameCollation> collation_;
+
+  void check_schema();
+  std::string setting(const char* key, const std::string& otherwise);
+  void command(const char* sql);  // throws StoreError
+  bool in_transaction() const;
+  void begin_read();
+  void roll_back_if_open();
+  void write_in_transaction(int lock_timeout_milliseconds, const std::function<void()>& write);
+};
+
+}  // namespace host::store
+
+#endif

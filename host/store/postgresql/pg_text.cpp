@@ -1,0 +1,92 @@
+// Placeholder translation and password-free URIs.
+#include "host/store/postgresql/pg_text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace host::store::postgresql {
+namespace {
+
+bool is_digit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// Where the quoted text or comment opened at `start` ends (one past it).
+std::size_t end_of_quoted(std::string_view sql, std::size_t start) {
+  const char quote = sql[start];
+  if (quote == '-') {  // "--" up to the line's end
+    const std::size_t end = sql.find('\n', start);
+    return end == std::string_view::npos ? sql.size() : end + 1;
+  }
+  if (quote == '/') {  // "/*" up to "*/"
+    const std::size_t end = sql.find("*/", start + 2);
+    return end == std::string_view::npos ? sql.size() : end + 2;
+  }
+  // A doubled quote inside is the quote itself: the scan simply goes on
+  // from the second one as a new quoted part.
+  const std::size_t end = sql.find(quote, start + 1);
+  return end == std::string_view::npos ? sql.size() : end + 1;
+}
+
+bool opens_quoted(std::string_view sql, std::size_t at) {
+  const char c = sql[at];
+  if (c == '\'' || c == '"') return true;
+  const char next = at + 1 < sql.size() ? sql[at + 1] : '\0';
+  return (c == '-' && next == '-') || (c == '/' && next == '*');
+}
+
+}  // namespace
+
+std::string numbered_parameters(std::string_view sql) {
+  std::string translated;
+  translated.reserve(sql.size());
+  std::size_t at = 0;
+  while (at < sql.size()) {
+    if (opens_quoted(sql, at)) {
+      const std::size_t end = end_of_quoted(sql, at);
+      translated.append(sql.substr(at, end - at));
+      at = end;
+      continue;
+    }
+    const bool placeholder = sql[at] == '?' && at + 1 < sql.size() && is_digit(sql[at + 1]);
+    translated.push_back(placeholder ? '$' : sql[at]);
+    ++at;
+  }
+  return translated;
+}
+
+std::string uri_without_password(std::string_view uri) {
+  const std::size_t scheme_end = uri.find("://");
+  if (scheme_end == std::string_view::npos) return std::string(uri);
+  const std::size_t authority = scheme_end + 3;
+  const std::size_t authority_end = std::min(uri.find_first_of("/?", authority), uri.size());
+  std::string shown(uri.substr(0, authority));
+  const std::string_view host_part = uri.substr(authority, authority_end - authority);
+  const std::size_t at_sign = host_part.rfind('@');
+  if (at_sign != std::string_view::npos) {
+    const std::string_view user_part = host_part.substr(0, at_sign);
+    shown.append(user_part.substr(0, user_part.find(':')));
+    shown.append(host_part.substr(at_sign));
+  } else {
+    shown.append(host_part);
+  }
+  const std::size_t query = std::min(uri.find('?', authority_end), uri.size());
+  shown.append(uri.substr(authority_end, query - authority_end));
+  if (query == uri.size()) return shown;
+  char separator = '?';
+  std::string_view rest = uri.substr(query + 1);
+  for (;;) {
+    const std::size_t amp = std::min(rest.find('&'), rest.size());
+    const std::string_view item = rest.substr(0, amp);
+    if (!item.empty() && !item.starts_with("password=") && item != "password") {
+      shown.push_back(separator);
+      shown.append(item);
+      separator = '&';
+    }
+    if (amp == rest.size()) break;
+    rest = rest.substr(amp + 1);
+  }
+  return shown;
+}
+
+}  // namespace host::store::postgresql

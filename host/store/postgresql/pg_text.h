@@ -1,0 +1,24 @@
+// The texts the PostgreSQL backend rewrites before they reach libpq or an
+// error message: no connection to a server is needed for either.
+#ifndef HOST_STORE_POSTGRESQL_PG_TEXT_H
+#define HOST_STORE_POSTGRESQL_PG_TEXT_H
+
+#include <string>
+#include <string_view>
+
+#include "host/store/export.h"
+
+namespace host::store::postgresql {
+
+// `sql` with the store's placeholders `?N` written as PostgreSQL's `$N`.
+// Quoted literals, quoted identifiers and comments are left as they are, and
+// so is a `?` without a number (an operator of PostgreSQL's own).
+LABHOST_STORE_API std::string numbered_parameters(std::string_view sql);
+
+// `uri` as errors show it: a password in its user part or its query is
+// left out, everything else kept so that the server is recognisable.
+LABHOST_STORE_API std::string uri_without_password(std::string_view uri);
+
+}  // namespace host::store::postgresql
+
+#endif
