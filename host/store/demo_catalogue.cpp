@@ -2,9 +2,11 @@
 // tests, panels of them, and the sites, technicians and settings around them.
 #include "host/store/demo_catalogue.h"
 
+#include <cctype>
 #include <initializer_list>
+#include <string>
 
-#include "host/store/connection.h"
+#include "host/store/store_error.h"
 
 namespace host::store {
 namespace {
@@ -121,61 +123,61 @@ constexpr DemoSetting kSettings[] = {
     {"lab.timezone", "Europe/Berlin"},
 };
 
-void insert_id_formats(Connection& db) {
-  Statement& insert =
-      db.statement("INSERT INTO id_format (kind, width, justification) VALUES (?1, ?2, ?3)");
-  Query(insert).bind(1, "patient").bind(2, 8).bind(3, 0).run();  // zero-filled
-  Query(insert).bind(1, "sample").bind(2, 10).bind(3, 3).run();  // as typed
+void write_id_formats(DemoRowWriter& rows) {
+  using V = DemoValue;
+  rows.write(DemoTable::kIdFormat,
+             {{V::text("patient"), V::number(8), V::number(0)}});  // zero-filled
+  rows.write(DemoTable::kIdFormat, {{V::text("sample"), V::number(10), V::number(3)}});  // as typed
 }
 
-void insert_procs(Connection& db) {
-  Statement& insert = db.statement(
-      "INSERT INTO proc (procno, mnemonic, name, type, flags) VALUES (?1, ?2, ?3, ?4, ?5)");
+void write_procs(DemoRowWriter& rows) {
+  using V = DemoValue;
   for (const DemoProc& proc : kProcs) {
-    Query(insert)
-        .bind(1, proc.procno)
-        .bind(2, proc.mnemonic)
-        .bind(3, proc.name)
-        .bind(4, proc.type)
-        .bind(5, proc.flags)
-        .run();
+    rows.write(DemoTable::kProc,
+               {{V::number(proc.procno), V::text(proc.mnemonic), V::text(proc.name),
+                 V::number(proc.type), V::number(proc.flags)}});
   }
-  Statement& member =
-      db.statement("INSERT INTO panel_member (panel, position, member) VALUES (?1, ?2, ?3)");
   for (const DemoPanel& panel : kPanels) {
     int position = 1;
     for (const uint16_t procno : panel.members) {
-      Query(member).bind(1, panel.panel).bind(2, position++).bind(3, procno).run();
+      rows.write(DemoTable::kPanelMember,
+                 {{V::number(panel.panel), V::number(position++), V::number(procno)}});
     }
   }
 }
 
-void insert_sites(Connection& db) {
-  Statement& insert = db.statement(
-      "INSERT INTO site (sites_unique, name, type_code, flags) VALUES (?1, ?2, ?3, ?4)");
+void write_sites(DemoRowWriter& rows) {
+  using V = DemoValue;
   for (const DemoSite& site : kSites) {
-    Query(insert)
-        .bind(1, site.unique)
-        .bind(2, site.name)
-        .bind(3, site.type_code)
-        .bind(4, site.flags)
-        .run();
+    rows.write(DemoTable::kSite, {{V::number(site.unique), V::text(site.name),
+                                   V::number(site.type_code), V::number(site.flags)}});
   }
 }
 
-void insert_technicians(Connection& db) {
-  // No password: the demo's technicians have none, and the lookups read none.
-  Statement& insert = db.statement(
-      "INSERT INTO passwds (tech_code, name, flags, password_hash) VALUES (?1, ?2, ?3, NULL)");
+// Every technician's password, when they have one, is its code in lower
+// case: easy to try, and written nowhere but in this rule.
+void write_technicians(DemoRowWriter& rows, const std::optional<HashCost>& passwords) {
+  using V = DemoValue;
   for (const DemoTechnician& technician : kTechnicians) {
-    Query(insert).bind(1, technician.code).bind(2, technician.name).bind(3, technician.flags).run();
+    std::optional<std::string> hash;
+    if (passwords) {
+      std::string password(technician.code);
+      for (char& ch : password) {
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      }
+      hash = hash_password(password, *passwords);
+      if (!hash) throw StoreError("cannot hash the demo technicians' passwords");
+    }
+    rows.write(DemoTable::kPasswds,
+               {{V::text(technician.code), V::text(technician.name), V::number(technician.flags),
+                 hash ? V::text(*hash) : V::null()}});
   }
 }
 
-void insert_settings(Connection& db) {
-  Statement& insert = db.statement("INSERT INTO setting (key, value) VALUES (?1, ?2)");
+void write_settings(DemoRowWriter& rows) {
   for (const DemoSetting& setting : kSettings) {
-    Query(insert).bind(1, setting.key).bind(2, setting.value).run();
+    rows.write(DemoTable::kSetting,
+               {{DemoValue::text(setting.key), DemoValue::text(setting.value)}});
   }
 }
 
@@ -185,12 +187,12 @@ std::span<const DemoProc> demo_procs() {
   return kProcs;
 }
 
-void insert_demo_catalogue(Connection& db) {
-  insert_id_formats(db);
-  insert_procs(db);
-  insert_sites(db);
-  insert_technicians(db);
-  insert_settings(db);
+void write_demo_catalogue(DemoRowWriter& rows, const std::optional<HashCost>& passwords) {
+  write_id_formats(rows);
+  write_procs(rows);
+  write_sites(rows);
+  write_technicians(rows, passwords);
+  write_settings(rows);
 }
 
 }  // namespace host::store

@@ -4,10 +4,12 @@
 #define HOST_STORE_DEMO_CATALOGUE_H
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
-#include "host/store/connection.h"
+#include "host/store/demo_rows.h"
+#include "host/store/password_hash.h"
 
 namespace host::store {
 
@@ -22,8 +24,9 @@ struct DemoProc {
 // Every procedure of the catalogue; samples order any of them.
 std::span<const DemoProc> demo_procs();
 
-// Fills the fixed tables inside the caller's transaction.
-void insert_demo_catalogue(Connection& db);
+// The fixed tables' rows; the technicians without a password, or with their
+// codes in lower case hashed at `passwords`' cost.
+void write_demo_catalogue(DemoRowWriter& rows, const std::optional<HashCost>& passwords);
 
 }  // namespace host::store
 

@@ -4,7 +4,6 @@
 #include "host/store/demo_generator.h"
 
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -14,11 +13,10 @@
 #include "host/store/demo_names.h"
 #include "host/store/demo_random.h"
 #include "host/store/icu_loader.h"
+#include "host/store/name_collation.h"
 #include "host/store/sqlite/database_builder.h"
-#include "host/store/sqlite/name_order_keys.h"
 #include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_error.h"
-#include "host/store/technician_passwords.h"
 
 namespace host::store {
 namespace {
@@ -122,15 +120,20 @@ std::string zero_filled(std::string_view prefix, int64_t number, int width) {
 
 class DemoFiller {
  public:
-  DemoFiller(SqliteConnection& db, const DemoOptions& options)
-      : db_(db), random_(options.seed), sample_count_(options.samples) {
+  DemoFiller(DemoRowWriter& rows, const DemoOptions& options)
+      : rows_(rows),
+        random_(options.seed),
+        sample_count_(options.samples),
+        passwords_(options.passwords) {
     for (const DemoProc& proc : demo_procs()) proc_order_.push_back(proc.procno);
   }
 
   DemoSummary fill() {
-    insert_demo_catalogue(db_);
+    write_demo_catalogue(rows_, passwords_);
     insert_patients();
-    rebuild_name_order(db_.handle(), db_.name_collation());
+    // The stamp says which collation made the keys, so a store reads them as current.
+    rows_.write(DemoTable::kSetting,
+                {{DemoValue::text(kCollationKeysSetting), DemoValue::text(collation_.stamp())}});
     insert_samples();
     insert_visits();
     return summary_;
@@ -149,9 +152,12 @@ class DemoFiller {
     std::string list_text;
   };
 
-  SqliteConnection& db_;
+  DemoRowWriter& rows_;
   DemoRandom random_;
   int64_t sample_count_;
+  std::optional<HashCost> passwords_;
+  // The demo names no host.collation: its keys are the root collation's.
+  NameCollation collation_{""};
   DemoSummary summary_;
   std::vector<uint32_t> sample_owners_;  // ordinary patients that may have samples
   std::vector<uint16_t> proc_order_;
@@ -159,18 +165,15 @@ class DemoFiller {
   int64_t regular_last_unique_ = 0;
 
   void insert_patient(const Patient& patient) {
-    Statement& insert = db_.statement(
-        "INSERT INTO patient (unique_id, pid, last_name, first_name, middle_initial, birth_date,"
-        " birth_date_kind, list_code, list_text) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Query query(insert);
-    query.bind(1, patient.unique)
-        .bind(2, patient.pid)
-        .bind(3, patient.last_name)
-        .bind(4, patient.first_name)
-        .bind(5, patient.middle_initial);
-    if (patient.birth_date) query.bind(6, *patient.birth_date);  // unbound: NULL
-    query.bind(7, patient.birth_date_kind).bind(8, patient.list_code).bind(9, patient.list_text);
-    query.run();
+    using V = DemoValue;
+    const std::string key =
+        collation_.order_key(patient.last_name, patient.first_name, patient.middle_initial);
+    rows_.write(DemoTable::kPatient,
+                {{V::number(patient.unique), V::text(patient.pid), V::text(patient.last_name),
+                  V::text(patient.first_name), V::text(patient.middle_initial),
+                  patient.birth_date ? V::number(*patient.birth_date) : V::null(),
+                  V::number(patient.birth_date_kind), V::number(patient.list_code),
+                  V::text(patient.list_text), V::blob(key)}});
     ++summary_.patients;
   }
 
@@ -259,20 +262,17 @@ class DemoFiller {
   }
 
   void insert_procs(int64_t sample, int count) {
-    Statement& insert = db_.statement(
-        "INSERT INTO sample_proc (sample_unique, position, procno, status) VALUES (?, ?, ?, ?)");
     // Distinct procedures: the first `count` of the catalogue, partly
     // shuffled anew for each sample.
     std::vector<uint16_t>& order = proc_order_;
     for (int position = 0; position < count; ++position) {
       const std::size_t chosen = position + random_.below(order.size() - position);
       std::swap(order[position], order[chosen]);
-      Query(insert)
-          .bind(1, sample)
-          .bind(2, position + 1)
-          .bind(3, order[position])
-          .bind(4, static_cast<int64_t>(random_.weighted(kProcStatusWeights)))
-          .run();
+      rows_.write(
+          DemoTable::kSampleProc,
+          {{DemoValue::number(sample), DemoValue::number(position + 1),
+            DemoValue::number(order[position]),
+            DemoValue::number(static_cast<int64_t>(random_.weighted(kProcStatusWeights)))}});
       ++summary_.sample_procs;
     }
   }
@@ -280,9 +280,6 @@ class DemoFiller {
   void insert_samples() {
     const std::vector<uint32_t> owners = sample_owner_sequence();
     std::array<int, kSpecialCount + 1> special_seen{};
-    Statement& insert = db_.statement(
-        "INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date, state)"
-        " VALUES (?, ?, ?, ?, ?)");
     const int first_day = days_of(kFirstSampleDay);
     const int64_t span = days_of(kLastSampleDay) - first_day + 1;
     int year = 0;
@@ -307,30 +304,21 @@ class DemoFiller {
         if (owner - 1 == kTwentyProcedures) proc_count = 20;
       }
       const int64_t unique = i + 1;
-      Query(insert)
-          .bind(1, unique)
-          .bind(2, sample_id)
-          .bind(3, owner)
-          .bind(4, random_.chance(20) ? 0 : date)
-          .bind(5, state)
-          .run();
+      rows_.write(DemoTable::kSample,
+                  {{DemoValue::number(unique), DemoValue::text(sample_id), DemoValue::number(owner),
+                    DemoValue::number(random_.chance(20) ? 0 : date), DemoValue::number(state)}});
       ++summary_.samples;
       insert_procs(unique, proc_count);
     }
   }
 
   void insert_visits_of(int64_t patient, int count, int64_t& unique) {
-    Statement& insert = db_.statement(
-        "INSERT INTO visit (unique_id, patient_unique, visit_id, visit_date) VALUES (?, ?, ?, ?)");
     for (int i = 0; i < count; ++i, ++unique) {
       const uint32_t date =
           random_.chance(20) ? 0 : random_date(random_, kFirstSampleDay, kLastSampleDay);
-      Query(insert)
-          .bind(1, unique)
-          .bind(2, patient)
-          .bind(3, zero_filled("V", unique, 8))
-          .bind(4, date)
-          .run();
+      const std::string visit_id = zero_filled("V", unique, 8);
+      rows_.write(DemoTable::kVisit, {{DemoValue::number(unique), DemoValue::number(patient),
+                                       DemoValue::text(visit_id), DemoValue::number(date)}});
       ++summary_.visits;
     }
   }
@@ -350,22 +338,48 @@ void run(SqliteConnection& db, const char* sql) {
   Query(db.statement(sql)).run();
 }
 
-// Every technician's password is its code in lower case: easy to try, and
-// written nowhere but in this rule.
-void set_demo_passwords(SqliteConnection& db, HashCost cost) {
-  std::vector<std::string> codes;
-  {
-    Query query(db.statement("SELECT tech_code FROM passwds ORDER BY tech_code"));
-    while (query.step()) codes.push_back(query.text(0));
+// Each row by its table's prepared insert.
+class SqliteRowWriter final : public DemoRowWriter {
+ public:
+  explicit SqliteRowWriter(SqliteConnection& db) : db_(db) {
+    for (std::size_t t = 0; t < kDemoTableCount; ++t) {
+      const DemoTableColumns& layout = demo_table_columns(static_cast<DemoTable>(t));
+      std::string names;
+      std::string places;
+      for (std::size_t c = 0; c < layout.columns.size(); ++c) {
+        names.append(c == 0 ? "" : ", ").append(layout.columns[c]);
+        places.append(c == 0 ? "?" : ", ?").append(std::to_string(c + 1));
+      }
+      inserts_[t] =
+          "INSERT INTO " + std::string(layout.table) + " (" + names + ") VALUES (" + places + ")";
+    }
   }
-  for (const std::string& code : codes) {
-    std::string password = code;
-    for (char& ch : password) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const std::optional<std::string> hash = hash_password(password, cost);
-    if (!hash) throw StoreError("cannot hash the demo technicians' passwords");
-    store_password_hash(db, code, hash);
+
+  void write(DemoTable table, std::span<const DemoValue> row) override {
+    Query query(db_.statement(inserts_[static_cast<std::size_t>(table)].c_str()));
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      const int place = static_cast<int>(c + 1);
+      switch (row[c].kind) {
+        case DemoValue::Kind::kNull:
+          break;  // unbound: NULL
+        case DemoValue::Kind::kInteger:
+          query.bind(place, row[c].integer);
+          break;
+        case DemoValue::Kind::kText:
+          query.bind_kept(place, row[c].bytes);
+          break;
+        case DemoValue::Kind::kBytes:
+          query.bind_blob(place, row[c].bytes.data(), static_cast<int>(row[c].bytes.size()));
+          break;
+      }
+    }
+    query.run();
   }
-}
+
+ private:
+  SqliteConnection& db_;
+  std::array<std::string, kDemoTableCount> inserts_;
+};
 
 }  // namespace
 
@@ -375,6 +389,11 @@ std::string check_demo_options(const DemoOptions& options) {
            std::to_string(kMaximumDemoSamples) + ", not " + std::to_string(options.samples);
   }
   return "";
+}
+
+DemoSummary write_demo_rows(const DemoOptions& options, DemoRowWriter& rows) {
+  if (std::string error = check_demo_options(options); !error.empty()) throw StoreError(error);
+  return DemoFiller(rows, options).fill();
 }
 
 std::string generate_demo_database(const std::string& path, const DemoOptions& options,
@@ -387,8 +406,8 @@ std::string generate_demo_database(const std::string& path, const DemoOptions& o
     // checking each insert would cost a fifth of the time.
     run(db, "PRAGMA foreign_keys = OFF");
     run(db, "BEGIN");
-    filled = DemoFiller(db, options).fill();
-    if (options.passwords) set_demo_passwords(db, *options.passwords);
+    SqliteRowWriter rows(db);
+    filled = DemoFiller(rows, options).fill();
     run(db, "COMMIT");
   });
   if (error.empty() && summary != nullptr) *summary = filled;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/store/demo_rows.h"
 #include "host/store/password_hash.h"
 
 namespace host::store {
@@ -37,6 +38,10 @@ struct DemoSummary {
 
 // "" or why the options cannot make a demo database.
 std::string check_demo_options(const DemoOptions& options);
+
+// The demo content for `options` (checked first), row by row into `rows`,
+// as every backend's demo store holds it. Throws StoreError.
+DemoSummary write_demo_rows(const DemoOptions& options, DemoRowWriter& rows);
 
 // Makes `path` filled with demo content, as build_database_file makes a file:
 // it appears under its name only when complete, never over another file.
