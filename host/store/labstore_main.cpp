@@ -13,11 +13,18 @@
 
 #include "host/store/demo_generator.h"
 #include "host/store/labstore_passwd.h"
+#include "host/store/open_connection.h"
+#include "host/store/postgresql/pg_text.h"
 #include "host/store/program_version.h"
 #include "host/store/sqlite/database_builder.h"
 #include "host/store/sqlite/database_check.h"
 #include "host/store/sqlite/schema_upgrade.h"
 #include "host/text/visible_text.h"
+#if defined(LABSTORE_POSTGRESQL)
+#include "host/store/postgresql/pg_store_builder.h"
+#include "host/store/postgresql/pg_store_check.h"
+#include "host/store/postgresql/pg_store_upgrade.h"
+#endif
 
 namespace {
 
@@ -87,9 +94,45 @@ int build_failed(const std::string& path, const std::string& error) {
                                                                                  : kFailed;
 }
 
+// A database as messages name it: a URI without its password.
+std::string shown(const std::string& database) {
+  return host::store::is_postgresql_uri(database)
+             ? host::store::postgresql::uri_without_password(database)
+             : database;
+}
+
+#if defined(LABSTORE_POSTGRESQL)
+int build_outcome(const host::store::postgresql::StoreBuild& build) {
+  using host::store::postgresql::BuildResult;
+  if (build.result == BuildResult::kDone) return 0;
+  say(stderr, "labstore: " + build.message);
+  return build.result == BuildResult::kRefused ? kBadArguments : kFailed;
+}
+#else
+int no_postgresql() {
+  // The URI is not repeated: it may carry a password.
+  say(stderr, "labstore: this build has no PostgreSQL support");
+  return kFailed;
+}
+#endif
+
+int create_on_server(const std::string& uri) {
+#if defined(LABSTORE_POSTGRESQL)
+  if (const int status = build_outcome(host::store::postgresql::create_store(uri)); status != 0) {
+    return status;
+  }
+  say(stdout, shown(uri) + ": empty host database created");
+  return 0;
+#else
+  (void)uri;
+  return no_postgresql();
+#endif
+}
+
 int create_command(const std::vector<std::string_view>& arguments) {
-  if (arguments.size() != 1) return usage_error("create takes exactly one PATH");
+  if (arguments.size() != 1) return usage_error("create takes exactly one PATH or URI");
   const std::string path(arguments[0]);
+  if (host::store::is_postgresql_uri(path)) return create_on_server(path);
   if (refuse_existing(path)) return kBadArguments;
   if (const std::string error = host::store::create_database_file(path); !error.empty()) {
     return build_failed(path, error);
@@ -121,20 +164,30 @@ int demo_command(const std::vector<std::string_view>& arguments) {
     } else if (argument.starts_with("-")) {
       return usage_error("unknown option " + std::string(argument));
     } else if (path) {
-      return usage_error("demo takes one PATH");
+      return usage_error("demo takes one PATH or URI");
     } else {
       path = std::string(argument);
     }
   }
-  if (!path) return usage_error("demo needs a PATH");
+  if (!path) return usage_error("demo needs a PATH or URI");
   if (const std::string error = host::store::check_demo_options(options); !error.empty()) {
     return usage_error(error);
   }
-  if (refuse_existing(*path)) return kBadArguments;
+  const bool on_server = host::store::is_postgresql_uri(*path);
+  if (!on_server && refuse_existing(*path)) return kBadArguments;
   const auto start = std::chrono::steady_clock::now();
   host::store::DemoSummary summary;
-  if (const std::string error = host::store::generate_demo_database(*path, options, &summary);
-      !error.empty()) {
+  if (on_server) {
+#if defined(LABSTORE_POSTGRESQL)
+    const int status =
+        build_outcome(host::store::postgresql::generate_demo_store(*path, options, &summary));
+    if (status != 0) return status;
+#else
+    return no_postgresql();
+#endif
+  } else if (const std::string error =
+                 host::store::generate_demo_database(*path, options, &summary);
+             !error.empty()) {
     return build_failed(*path, error);
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -145,14 +198,14 @@ int demo_command(const std::vector<std::string_view>& arguments) {
       static_cast<long long>(summary.patients), static_cast<long long>(summary.samples),
       static_cast<long long>(summary.sample_procs), static_cast<long long>(summary.visits),
       static_cast<unsigned long long>(options.seed), took.count());
-  say(stdout, *path + counts);
+  say(stdout, shown(*path) + counts);
   if (options.passwords)
-    say(stdout, *path + ": each technician's password is its code in lower case");
+    say(stdout, shown(*path) + ": each technician's password is its code in lower case");
   return 0;
 }
 
 int passwd_command(const std::vector<std::string_view>& arguments) {
-  if (arguments.size() != 2) return usage_error("passwd takes a PATH and a technician CODE");
+  if (arguments.size() != 2) return usage_error("passwd takes a PATH or URI and a technician CODE");
   const std::string_view code = arguments[1];
   if (code.empty() || code.size() > 4 || code.find_first_not_of(' ') == std::string_view::npos) {
     return usage_error("passwd: a technician CODE has 1 to 4 characters");
@@ -163,16 +216,35 @@ int passwd_command(const std::vector<std::string_view>& arguments) {
 }
 
 int check_command(const std::vector<std::string_view>& arguments) {
-  if (arguments.size() != 1) return usage_error("check takes exactly one PATH");
-  const host::store::DatabaseCheck check = host::store::check_database(std::string(arguments[0]));
+  if (arguments.size() != 1) return usage_error("check takes exactly one PATH or URI");
+  const std::string database(arguments[0]);
+  host::store::DatabaseCheck check;
+  if (host::store::is_postgresql_uri(database)) {
+#if defined(LABSTORE_POSTGRESQL)
+    check = host::store::postgresql::check_store(database);
+#else
+    return no_postgresql();
+#endif
+  } else {
+    check = host::store::check_database(database);
+  }
   for (const std::string& finding : check.findings) say(stdout, finding);
   return check.sound ? 0 : kFailed;
 }
 
 int upgrade_command(const std::vector<std::string_view>& arguments) {
-  if (arguments.size() != 1) return usage_error("upgrade takes exactly one PATH");
-  const host::store::UpgradeOutcome outcome =
-      host::store::upgrade_schema(std::string(arguments[0]));
+  if (arguments.size() != 1) return usage_error("upgrade takes exactly one PATH or URI");
+  const std::string database(arguments[0]);
+  host::store::UpgradeOutcome outcome;
+  if (host::store::is_postgresql_uri(database)) {
+#if defined(LABSTORE_POSTGRESQL)
+    outcome = host::store::postgresql::upgrade_store(database);
+#else
+    return no_postgresql();
+#endif
+  } else {
+    outcome = host::store::upgrade_schema(database);
+  }
   switch (outcome.result) {
     case host::store::UpgradeResult::kDone:
       say(stdout, outcome.message);

@@ -12,6 +12,7 @@
 
 #include "host/store/open_connection.h"
 #include "host/store/password_input.h"
+#include "host/store/postgresql/pg_text.h"
 #include "host/store/technician_passwords.h"
 #include "host/text/visible_text.h"
 
@@ -69,11 +70,15 @@ host::store::HashCost hash_cost() {
 }
 
 int set_password(const std::string& path, std::string_view code) {
+  // A URI is shown without its password.
+  const std::string shown = host::store::is_postgresql_uri(path)
+                                ? host::store::postgresql::uri_without_password(path)
+                                : path;
   std::unique_ptr<host::store::Connection> database;
   try {
     database = host::store::open_connection(path);
     if (!host::store::technician_password(*database, code).found) {
-      return refuse(path + ": no technician has the code \"" + std::string(code) +
+      return refuse(shown + ": no technician has the code \"" + std::string(code) +
                     "\"; nothing was changed");
     }
   } catch (const std::exception& failure) {
@@ -104,7 +109,7 @@ int set_password(const std::string& path, std::string_view code) {
     return kFailed;
   }
   const std::string done =
-      path + ": password of " + std::string(code) + (hash ? " set" : " cleared (none)");
+      shown + ": password of " + std::string(code) + (hash ? " set" : " cleared (none)");
   std::printf("%s\n", host::text::visible_text(done).c_str());
   return 0;
 }

@@ -54,4 +54,14 @@ std::string_view collation_part(std::string_view stamp) {
   return mark == std::string_view::npos ? stamp : stamp.substr(0, mark);
 }
 
+bool name_order_stamp_current(std::string_view stamp, std::string_view locale) {
+  // The collation's version is ICU's to tell; but one build of ICU gives
+  // one collation one version, and the stamp's collation is known to it.
+  const std::string expected_start = std::string(locale) + " ";
+  const std::string expected_end = std::string(kIcuBuildMark) + kIcuBuild;
+  return stamp.size() > expected_start.size() + expected_end.size() &&
+         stamp.starts_with(expected_start) && stamp.ends_with(expected_end) &&
+         stamp.find(' ', expected_start.size()) == stamp.size() - expected_end.size();
+}
+
 }  // namespace host::store

@@ -51,6 +51,10 @@ class LABHOST_STORE_API NameCollation {
 // The stamp without its ICU build: what the keys' bytes depend on.
 std::string_view collation_part(std::string_view stamp);
 
+// Whether keys stamped `stamp` are current for the collation `locale`
+// under this store's ICU build: told without loading ICU.
+LABHOST_STORE_API bool name_order_stamp_current(std::string_view stamp, std::string_view locale);
+
 }  // namespace host::store
 
 #endif

@@ -1,0 +1,118 @@
+// The session: connected as PgConnection connects (the same timeouts, UTF-8),
+// each failure turned into a StoreError that never shows the password.
+#include "host/store/postgresql/pg_session.h"
+
+#include <libpq-fe.h>
+
+#include <array>
+
+#include "host/store/postgresql/pg_connection.h"
+#include "host/store/postgresql/pg_text.h"
+#include "host/store/store_error.h"
+
+namespace host::store::postgresql {
+namespace {
+
+std::string trimmed(const char* message) {
+  std::string text = message != nullptr ? message : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text.empty() ? "no reason given" : text;
+}
+
+}  // namespace
+
+PgSession::PgSession(const std::string& uri) : shown_name_(uri_without_password(uri)) {
+  const std::string connect_timeout = std::to_string(kConnectTimeoutSeconds);
+  // Keywords before dbname are defaults the URI may override.
+  const std::array<const char*, 5> keywords{"connect_timeout", "fallback_application_name",
+                                            "dbname", "client_encoding", nullptr};
+  const std::array<const char*, 5> values{connect_timeout.c_str(), "labstore", uri.c_str(), "UTF8",
+                                          nullptr};
+  connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
+  if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
+    const std::string reason = trimmed(PQerrorMessage(connection_));
+    PQfinish(connection_);
+    connection_ = nullptr;
+    throw StoreError(shown_name_ + ": cannot connect: " + reason);
+  }
+  // Notices (an index's NOTICE, a rolled-back nothing) are not the user's business.
+  PQsetNoticeProcessor(
+      connection_, [](void*, const char*) {}, nullptr);
+}
+
+PgSession::~PgSession() {
+  PQfinish(connection_);  // an open transaction ends with the session, rolled back
+}
+
+void PgSession::check(PGresult* result, int expected) {
+  if (result != nullptr && PQresultStatus(result) == expected) return;
+  const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  last_sqlstate_ = state != nullptr ? state : "";
+  const std::string reason = trimmed(result != nullptr && *PQresultErrorMessage(result) != '\0'
+                                         ? PQresultErrorMessage(result)
+                                         : PQerrorMessage(connection_));
+  PQclear(result);
+  throw StoreError(shown_name_ + ": " + reason);
+}
+
+void PgSession::exec(const std::string& sql) {
+  PGresult* result = PQexec(connection_, sql.c_str());
+  // A script's last statement decides its status: a query is fine too.
+  if (result != nullptr && PQresultStatus(result) == PGRES_TUPLES_OK) {
+    PQclear(result);
+    return;
+  }
+  check(result, PGRES_COMMAND_OK);
+  PQclear(result);
+}
+
+std::vector<TextRow> PgSession::rows(const std::string& sql,
+                                     const std::vector<std::string>& parameters) {
+  std::vector<const char*> values;
+  for (const std::string& parameter : parameters) values.push_back(parameter.c_str());
+  PGresult* result = PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()),
+                                  nullptr, values.data(), nullptr, nullptr, 0);
+  check(result, PGRES_TUPLES_OK);
+  std::vector<TextRow> found(static_cast<std::size_t>(PQntuples(result)));
+  for (int r = 0; r < PQntuples(result); ++r) {
+    for (int c = 0; c < PQnfields(result); ++c) {
+      found[r].push_back(PQgetisnull(result, r, c) != 0
+                             ? std::nullopt
+                             : std::optional<std::string>(PQgetvalue(result, r, c)));
+    }
+  }
+  PQclear(result);
+  return found;
+}
+
+void PgSession::copy_in(std::string_view target, std::string_view options, std::string_view data) {
+  std::string sql = "COPY " + std::string(target) + " FROM STDIN";
+  if (!options.empty()) sql.append(" WITH (").append(options).append(")");
+  PGresult* started = PQexec(connection_, sql.c_str());
+  check(started, PGRES_COPY_IN);
+  PQclear(started);
+  // libpq takes at most an int's worth a call.
+  constexpr std::size_t kPiece = 1 << 20;
+  bool sent = true;
+  for (std::size_t at = 0; at < data.size() && sent; at += kPiece) {
+    const std::string_view piece = data.substr(at, kPiece);
+    sent = PQputCopyData(connection_, piece.data(), static_cast<int>(piece.size())) == 1;
+  }
+  // A failed send still ends the COPY, so the server's reason comes back.
+  PQputCopyEnd(connection_, sent ? nullptr : "the data could not be sent");
+  PGresult* result = PQgetResult(connection_);
+  for (PGresult* more = PQgetResult(connection_); more != nullptr;
+       more = PQgetResult(connection_)) {
+    PQclear(more);
+  }
+  check(result, PGRES_COMMAND_OK);
+  PQclear(result);
+}
+
+void PgSession::roll_back_if_open() noexcept {
+  const PGTransactionStatusType status = PQtransactionStatus(connection_);
+  if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR)
+    PQclear(PQexec(connection_, "ROLLBACK"));
+}
+
+}  // namespace host::store::postgresql

@@ -1,0 +1,40 @@
+// Making a store in a database on a PostgreSQL server: the schema, and for a
+// demo its rows by COPY, all in one transaction, so a build that fails or is
+// cut off leaves the database as it was. A database that holds any of the
+// store's tables already is refused and left untouched.
+#ifndef HOST_STORE_POSTGRESQL_PG_STORE_BUILDER_H
+#define HOST_STORE_POSTGRESQL_PG_STORE_BUILDER_H
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "host/store/demo_generator.h"
+#include "host/store/demo_rows.h"
+#include "host/store/postgresql/pg_copy_writer.h"
+
+namespace host::store::postgresql {
+
+enum class BuildResult { kDone, kRefused, kFailed };
+
+struct StoreBuild {
+  BuildResult result = BuildResult::kFailed;
+  std::string message;  // why not, starting with the URI without its password
+};
+
+// The schema alone.
+StoreBuild create_store(const std::string& uri);
+
+// The schema and the demo content `options` give, the same rows as the
+// SQLite demo file's; `summary`, when given, gets the counts.
+StoreBuild generate_demo_store(const std::string& uri, const DemoOptions& options,
+                               DemoSummary* summary = nullptr);
+
+// The schema and whatever `fill` writes, sent by COPY in runs of about
+// `batch_bytes`; the secondary indexes are built after the rows.
+StoreBuild build_store(const std::string& uri, const std::function<void(DemoRowWriter&)>& fill,
+                       std::size_t batch_bytes = kCopyBatchBytes);
+
+}  // namespace host::store::postgresql
+
+#endif

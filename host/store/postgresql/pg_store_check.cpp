@@ -1,0 +1,252 @@
+// The schema is compared as lines describing each table, column, constraint
+// and index of the store's tables, so a finding names what is missing or
+// differs; the server's own text of each definition is compared, which both
+// sides get from the same server.
+#include "host/store/postgresql/pg_store_check.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "host/store/name_collation.h"
+#include "host/store/postgresql/pg_session.h"
+#include "host/store/postgresql/pg_text.h"
+#include "host/store/postgresql/schema.h"
+#include "host/store/store_error.h"
+
+namespace host::store::postgresql {
+namespace {
+
+// At most this many lines of each kind of difference are shown.
+constexpr std::size_t kMostShown = 20;
+
+// (table, line) of every table, column, constraint and index in the
+// namespace $1, the index definitions without their schema.
+constexpr const char* kDescribe = R"sql(
+WITH t AS (SELECT oid, relname FROM pg_class WHERE relnamespace = $1::oid AND relkind IN ('r', 'p'))
+SELECT t.relname, 'table ' || quote_ident(t.relname) FROM t
+UNION ALL
+SELECT t.relname, 'column ' || quote_ident(t.relname) || '.' || quote_ident(a.attname) || ' '
+    || format_type(a.atttypid, a.atttypmod)
+    || coalesce(' collate ' || (SELECT quote_ident(collname) FROM pg_collation
+                               WHERE oid = a.attcollation AND a.attcollation <> 0), '')
+    || CASE WHEN a.attnotnull THEN ' not null' ELSE '' END
+    || coalesce(' default ' || pg_get_expr(d.adbin, d.adrelid), '')
+  FROM t JOIN pg_attribute AS a ON a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped
+  LEFT JOIN pg_attrdef AS d ON d.adrelid = t.oid AND d.adnum = a.attnum
+UNION ALL
+SELECT t.relname, 'constraint ' || quote_ident(t.relname) || '.' || quote_ident(k.conname) || ' '
+    || pg_get_constraintdef(k.oid)
+  FROM t JOIN pg_constraint AS k ON k.conrelid = t.oid
+UNION ALL
+SELECT t.relname, 'index ' || quote_ident(t.relname) || '.' || quote_ident(x.relname) || ' '
+    || regexp_replace(pg_get_indexdef(i.indexrelid), ' ON \S+?\.', ' ON ')
+  FROM t JOIN pg_index AS i ON i.indrelid = t.oid JOIN pg_class AS x ON x.oid = i.indexrelid
+)sql";
+
+// The references of the namespace $1's tables, one row per column pair:
+// table, column, referenced table, referenced column, constraint.
+constexpr const char* kReferences = R"sql(
+SELECT c.relname, a.attname, p.relname, pa.attname, k.conname
+  FROM pg_constraint AS k
+  JOIN pg_class AS c ON c.oid = k.conrelid
+  JOIN pg_class AS p ON p.oid = k.confrelid
+  CROSS JOIN LATERAL unnest(k.conkey, k.confkey) AS key(column_number, referenced_number)
+  JOIN pg_attribute AS a ON a.attrelid = k.conrelid AND a.attnum = key.column_number
+  JOIN pg_attribute AS pa ON pa.attrelid = k.confrelid AND pa.attnum = key.referenced_number
+ WHERE k.contype = 'f' AND c.relnamespace = $1::oid
+ ORDER BY 5, 2
+)sql";
+
+struct Described {
+  std::set<std::string> tables;
+  std::set<std::string> lines;
+};
+
+Described describe(PgSession& session, const std::string& namespace_oid) {
+  Described described;
+  for (const TextRow& row : session.rows(kDescribe, {namespace_oid})) {
+    described.tables.insert(*row.at(0));
+    described.lines.insert(*row.at(1));
+  }
+  return described;
+}
+
+std::string one_value(PgSession& session, const std::string& sql,
+                      const std::vector<std::string>& parameters = {}) {
+  const auto rows = session.rows(sql, parameters);
+  return rows.empty() || !rows[0].at(0) ? std::string() : *rows[0].at(0);
+}
+
+std::string quoted(const std::string& name) {
+  std::string result = "\"";
+  for (const char c : name) result += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return result + "\"";
+}
+
+class StoreChecker {
+ public:
+  explicit StoreChecker(PgSession& session) : session_(session) {}
+
+  DatabaseCheck run() {
+    // What the store holds, all read at one snapshot before the
+    // comparison's temporary tables could shadow any of its names.
+    session_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    store_namespace_ = one_value(session_, "SELECT current_schema()::regnamespace::oid::text");
+    schema_name_ = one_value(session_, "SELECT current_schema()");
+    const bool has_version =
+        one_value(session_, "SELECT to_regclass('schema_version') IS NOT NULL") == "t";
+    const std::string version =
+        has_version
+            ? one_value(session_, "SELECT string_agg(version::text, ', ') FROM schema_version")
+            : "";
+    const Described actual = describe(session_, store_namespace_);
+    session_.exec("COMMIT");
+
+    const Described expected = expected_schema();
+    const bool has_store_table =
+        std::any_of(expected.tables.begin(), expected.tables.end(),
+                    [&](const std::string& table) { return actual.tables.contains(table); });
+    if (!has_store_table) {
+      say("schema: not a host database: it has none of the store's tables");
+      return {false, std::move(findings_)};
+    }
+    const bool schema_matches = compare(expected, actual);
+    if (!has_version) {
+      say("schema: not a host database of version " + std::to_string(kSchemaVersion) +
+          ": it has no table schema_version");
+    } else if (version != std::to_string(kSchemaVersion)) {
+      say("schema: not a host database of version " + std::to_string(kSchemaVersion) +
+          ": schema_version says " + (version.empty() ? "nothing" : version));
+    } else if (schema_matches) {
+      say("schema: a host database of version " + std::to_string(kSchemaVersion));
+      sound_ = true;
+    }
+    if (schema_matches && has_version) {
+      check_consistency();
+    } else {
+      say("consistency: not checked, the schema is not the store's");
+      sound_ = false;
+    }
+    return {sound_, std::move(findings_)};
+  }
+
+ private:
+  PgSession& session_;
+  std::string store_namespace_;
+  std::string schema_name_;
+  std::vector<TextRow> references_;  // the expected schema's
+  std::vector<std::string> findings_;
+  bool sound_ = false;
+
+  void say(const std::string& finding) {
+    findings_.push_back(session_.shown_name() + ": " + finding);
+  }
+
+  Described expected_schema() {
+    session_.exec("BEGIN");
+    try {
+      // Unqualified names in the schema's script are made in pg_temp.
+      session_.exec("SET LOCAL search_path = pg_temp");
+      session_.exec(schema_sql());
+      const std::string temp = one_value(session_, "SELECT pg_my_temp_schema()::text");
+      Described expected = describe(session_, temp);
+      references_ = session_.rows(kReferences, {temp});
+      session_.exec("ROLLBACK");
+      return expected;
+    } catch (...) {
+      session_.roll_back_if_open();
+      throw;
+    }
+  }
+
+  // Whether the store's tables are described as the schema's are; says
+  // what differs.
+  bool compare(const Described& expected, const Described& actual) {
+    std::vector<std::string> missing;
+    std::vector<std::string> different;
+    std::set_difference(expected.lines.begin(), expected.lines.end(), actual.lines.begin(),
+                        actual.lines.end(), std::back_inserter(missing));
+    for (const std::string& line : actual.lines) {
+      // Tables of its own a laboratory may keep beside the store.
+      const std::string table = line.substr(line.find(' ') + 1);
+      const bool of_store =
+          std::any_of(expected.tables.begin(), expected.tables.end(), [&](const std::string& name) {
+            return table.starts_with(name + ".") || table == name ||
+                   table.starts_with(quoted(name) + ".");
+          });
+      if (of_store && !expected.lines.contains(line)) different.push_back(line);
+    }
+    for (std::size_t i = 0; i < missing.size() && i < kMostShown; ++i) {
+      say("schema: missing " + missing[i]);
+    }
+    for (std::size_t i = 0; i < different.size() && i < kMostShown; ++i) {
+      say("schema: not the store's " + different[i]);
+    }
+    return missing.empty() && different.empty();
+  }
+
+  void check_consistency() {
+    session_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    bool consistent = true;
+    const std::string schema = quoted(schema_name_) + ".";
+    for (const TextRow& reference : references_) {
+      const std::string table = schema + quoted(*reference.at(0));
+      const std::string column = quoted(*reference.at(1));
+      const std::string referenced = schema + quoted(*reference.at(2));
+      const std::string orphans = one_value(
+          session_, "SELECT count(*) FROM " + table + " AS r WHERE r." + column +
+                        " IS NOT NULL AND NOT EXISTS (SELECT FROM " + referenced +
+                        " AS p WHERE p." + quoted(*reference.at(3)) + " = r." + column + ")");
+      if (orphans != "0") {
+        say("consistency: " + orphans + " rows of " + *reference.at(0) + " refer to no row of " +
+            *reference.at(2) + " (" + *reference.at(4) + ")");
+        consistent = false;
+      }
+    }
+    for (const TextRow& index : session_.rows(
+             "SELECT x.relname FROM pg_index AS i JOIN pg_class AS x ON x.oid = i.indexrelid"
+             " WHERE x.relnamespace = $1::oid AND NOT (i.indisvalid AND i.indisready)"
+             " ORDER BY 1",
+             {store_namespace_})) {
+      say("consistency: index " + *index.at(0) +
+          " is not usable (a build that failed): REINDEX it");
+      consistent = false;
+    }
+    const std::string locale =
+        one_value(session_, "SELECT value FROM setting WHERE key = $1", {kCollationSetting});
+    const std::string stamp =
+        one_value(session_, "SELECT value FROM setting WHERE key = $1", {kCollationKeysSetting});
+    const bool any_patient = one_value(session_, "SELECT count(*) > 0 FROM patient") == "t";
+    const std::string missing_keys =
+        one_value(session_, "SELECT count(*) FROM patient WHERE name_order IS NULL");
+    session_.exec("COMMIT");
+    if (any_patient && !name_order_stamp_current(stamp, locale)) {
+      say("name order: the keys were made under \"" + stamp + "\", not collation \"" + locale +
+          "\" of this ICU build: they need making anew");
+      consistent = false;
+    } else if (missing_keys != "0") {
+      say("name order: " + missing_keys + " patients have no key");
+      consistent = false;
+    }
+    if (consistent) say("consistency: ok");
+    sound_ = sound_ && consistent;
+  }
+};
+
+}  // namespace
+
+DatabaseCheck check_store(const std::string& uri) {
+  std::unique_ptr<PgSession> session;
+  try {
+    session = std::make_unique<PgSession>(uri);
+    return StoreChecker(*session).run();
+  } catch (const StoreError& error) {
+    const std::string message = error.what();
+    const std::string shown = uri_without_password(uri);
+    return {false, {message.starts_with(shown) ? message : shown + ": " + message}};
+  }
+}
+
+}  // namespace host::store::postgresql

@@ -1,0 +1,23 @@
+// labstore check on a PostgreSQL store: its tables, columns, keys, checks
+// and indexes against the schema's own (made for the comparison in this
+// session's temporary schema, and rolled back), its version, and what the
+// server does not keep true by itself: references that a disabled trigger
+// let break, an index a failed build left unusable, name order keys that
+// are missing or were made under another collation. Nothing of the store
+// is written.
+#ifndef HOST_STORE_POSTGRESQL_PG_STORE_CHECK_H
+#define HOST_STORE_POSTGRESQL_PG_STORE_CHECK_H
+
+#include <string>
+
+#include "host/store/sqlite/database_check.h"
+
+namespace host::store::postgresql {
+
+// Findings start with the URI without its password. The comparison needs
+// the right to make temporary tables (the owner has it).
+DatabaseCheck check_store(const std::string& uri);
+
+}  // namespace host::store::postgresql
+
+#endif

@@ -1,0 +1,19 @@
+// labstore upgrade on a PostgreSQL store. Its only layout is this version's:
+// a current store is left as it is, any other version is refused by name.
+#ifndef HOST_STORE_POSTGRESQL_PG_STORE_UPGRADE_H
+#define HOST_STORE_POSTGRESQL_PG_STORE_UPGRADE_H
+
+#include <string>
+
+#include "host/store/sqlite/schema_upgrade.h"
+
+namespace host::store::postgresql {
+
+// kDone for a store of this version (nothing written), else
+// kNotAnEarlierVersion naming what was found; kFailed when the server
+// cannot be asked.
+UpgradeOutcome upgrade_store(const std::string& uri);
+
+}  // namespace host::store::postgresql
+
+#endif
