@@ -1,0 +1,372 @@
+// labstore's commands on PostgreSQL stores, on the throwaway cluster: a
+// store made only where there is none, a demo whose rows are the SQLite
+// demo's, a fill that fails midway leaving nothing, the check's findings on
+// damaged stores, upgrade, and passwd through the built program, whose
+// messages never show a URI's password.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/store/demo_generator.h"
+#include "host/store/demo_rows.h"
+#include "host/store/postgresql/pg_store_builder.h"
+#include "host/store/postgresql/pg_store_check.h"
+#include "host/store/postgresql/pg_store_upgrade.h"
+#include "host/store/store_error.h"
+#include "pg_connection.h"
+#include "scratch_directory.h"
+#include "shared_cluster.h"
+#include "throwaway_database.h"
+
+namespace {
+
+namespace pg = host::store::postgresql;
+using host::store::DemoRowWriter;
+using host::store::DemoTable;
+using host::store::DemoValue;
+using pgtest::Connection;
+using pgtest::ThrowawayDatabase;
+
+class LabstorePgTest : public pgtest::PostgresqlTest {};
+
+constexpr const char* kStoreTables[] = {"schema_version", "id_format",   "proc",    "panel_member",
+                                        "site",           "passwds",     "setting", "patient",
+                                        "sample",         "sample_proc", "visit"};
+
+// The store's tables the database has.
+std::vector<std::string> store_tables(Connection& connection) {
+  std::vector<std::string> there;
+  for (const char* table : kStoreTables) {
+    if (connection.rows(std::string("SELECT to_regclass('") + table + "') IS NOT NULL")[0][0] ==
+        "t") {
+      there.emplace_back(table);
+    }
+  }
+  return there;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// A table's rows as text lines, ordered by their first columns, with the
+// same spelling on both backends: NULL as <null>, bytes as \x and hex.
+std::string select_rows(host::store::DemoTable table, bool postgresql) {
+  const host::store::DemoTableColumns& layout = host::store::demo_table_columns(table);
+  std::string columns;
+  for (const std::string_view column : layout.columns) {
+    const std::string name(column);
+    std::string value;
+    if (name == "name_order") {
+      value = postgresql ? "'\\x' || encode(name_order, 'hex')" : "'\\x' || lower(hex(name_order))";
+    } else {
+      value = postgresql ? name + "::text" : "CAST(" + name + " AS TEXT)";
+    }
+    columns += (columns.empty() ? "" : " || '|' || ") + ("coalesce(" + value + ", '<null>')");
+  }
+  return "SELECT " + columns + " FROM " + std::string(layout.table) + " ORDER BY 1";
+}
+
+std::vector<std::string> sqlite_rows(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  std::vector<std::string> rows;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    rows.push_back(std::string("<cannot read: ") + sqlite3_errmsg(db) + ">");
+  }
+  while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+    rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
+}
+
+std::vector<std::string> pg_rows(Connection& connection, const std::string& sql) {
+  std::vector<std::string> rows;
+  for (const auto& row : connection.rows(sql)) rows.push_back(row.at(0));
+  return rows;
+}
+
+// A demo store of `samples` on a database of the test's own.
+struct DemoStore {
+  ThrowawayDatabase database;
+  explicit DemoStore(int64_t samples = host::store::kMinimumDemoSamples) {
+    const pg::StoreBuild build =
+        pg::generate_demo_store(database.uri(), {.seed = 3, .samples = samples});
+    if (build.result != pg::BuildResult::kDone) throw std::runtime_error(build.message);
+  }
+};
+
+TEST_F(LabstorePgTest, CreateMakesTheStoreOnlyWhereNoneOfItsTablesIs) {
+  struct Case {
+    const char* name;
+    const char* before;  // run first in the database
+    pg::BuildResult expected;
+  } const cases[] = {
+      {"an empty database", "", pg::BuildResult::kDone},
+      {"a store already", "<store>", pg::BuildResult::kRefused},
+      {"one table of the store's name",
+       "CREATE TABLE setting (mine integer); "
+       "INSERT INTO setting VALUES (42)",
+       pg::BuildResult::kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThrowawayDatabase database;
+    Connection connection(database.uri());
+    if (std::string(c.before) == "<store>") {
+      ASSERT_EQ(pg::create_store(database.uri()).result, pg::BuildResult::kDone);
+      connection.exec("INSERT INTO setting VALUES ('lab.name', 'kept')");
+    } else if (*c.before != '\0') {
+      connection.exec(c.before);
+    }
+    const std::vector<std::string> tables_before = store_tables(connection);
+    const pg::StoreBuild build = pg::create_store(database.uri());
+    EXPECT_EQ(build.result, c.expected) << build.message;
+    if (c.expected == pg::BuildResult::kDone) {
+      EXPECT_EQ(store_tables(connection).size(), std::size(kStoreTables));
+      EXPECT_EQ(connection.rows("SELECT version FROM schema_version"), (pgtest::Rows{{"3"}}));
+      EXPECT_EQ(connection.rows("SELECT count(*) FROM patient"), (pgtest::Rows{{"0"}}));
+      EXPECT_TRUE(pg::check_store(database.uri()).sound);
+    } else {
+      EXPECT_NE(build.message.find("nothing was changed"), std::string::npos) << build.message;
+      EXPECT_EQ(store_tables(connection), tables_before);
+      EXPECT_EQ(connection.rows("SELECT count(*) FROM setting"), (pgtest::Rows{{"1"}}));
+    }
+  }
+}
+
+TEST_F(LabstorePgTest, DemoStoreHoldsTheRowsOfTheSqliteDemoOfTheSameOptions) {
+  const host::store::DemoOptions options{.seed = 11, .samples = 700};
+  store_test::ScratchDirectory folder;
+  const std::string file = folder.file("demo.db");
+  host::store::DemoSummary file_summary;
+  ASSERT_EQ(host::store::generate_demo_database(file, options, &file_summary), "");
+  ThrowawayDatabase database;
+  host::store::DemoSummary store_summary;
+  const pg::StoreBuild build = pg::generate_demo_store(database.uri(), options, &store_summary);
+  ASSERT_EQ(build.result, pg::BuildResult::kDone) << build.message;
+
+  EXPECT_EQ(store_summary.patients, file_summary.patients);
+  EXPECT_EQ(store_summary.samples, 700);
+  EXPECT_EQ(store_summary.sample_procs, file_summary.sample_procs);
+  EXPECT_EQ(store_summary.visits, file_summary.visits);
+  Connection connection(database.uri());
+  for (std::size_t t = 0; t < host::store::kDemoTableCount; ++t) {
+    const auto table = static_cast<DemoTable>(t);
+    SCOPED_TRACE(std::string(host::store::demo_table_columns(table).table));
+    const std::vector<std::string> expected = sqlite_rows(file, select_rows(table, false));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(joined(pg_rows(connection, select_rows(table, true))), joined(expected));
+  }
+  // The keys' stamp is among the settings compared: the store reads them as current.
+  const pgtest::Rows stamp =
+      connection.rows("SELECT value FROM setting WHERE key = 'host.collation.keys'");
+  ASSERT_EQ(stamp.size(), 1u);
+  EXPECT_FALSE(stamp[0][0].empty());
+  const host::store::DatabaseCheck check = pg::check_store(database.uri());
+  EXPECT_TRUE(check.sound) << joined(check.findings);
+}
+
+// Forwards rows to the COPY writer, then fails as told on the `fail_at`th
+// sample row.
+class FailingRows final : public DemoRowWriter {
+ public:
+  enum class Failure { kClientThrows, kServerRefusesRow };
+  FailingRows(DemoRowWriter& rows, Failure failure, int fail_at)
+      : rows_(rows), failure_(failure), fail_at_(fail_at) {}
+  void write(DemoTable table, std::span<const DemoValue> row) override {
+    if (table == DemoTable::kSample && ++samples_ == fail_at_) {
+      if (failure_ == Failure::kClientThrows) throw host::store::StoreError("cut off midway");
+      // A sample ID longer than the schema's check allows.
+      std::vector<DemoValue> bad(row.begin(), row.end());
+      bad[1] = DemoValue::text(std::string(40, 'S'));
+      rows_.write(table, bad);
+      return;
+    }
+    rows_.write(table, row);
+  }
+
+ private:
+  DemoRowWriter& rows_;
+  Failure failure_;
+  int fail_at_;
+  int samples_ = 0;
+};
+
+TEST_F(LabstorePgTest, FillThatFailsMidwayLeavesNoTablesAndNoRows) {
+  for (const auto failure :
+       {FailingRows::Failure::kClientThrows, FailingRows::Failure::kServerRefusesRow}) {
+    SCOPED_TRACE(failure == FailingRows::Failure::kClientThrows ? "client" : "server");
+    ThrowawayDatabase database;
+    // Small runs: many COPYs have reached the server before the failure.
+    const pg::StoreBuild build = pg::build_store(
+        database.uri(),
+        [&](DemoRowWriter& rows) {
+          FailingRows failing(rows, failure, 400);
+          host::store::write_demo_rows({.seed = 1, .samples = 500}, failing);
+        },
+        4096);
+    EXPECT_EQ(build.result, pg::BuildResult::kFailed);
+    EXPECT_NE(build.message.find("nothing was changed"), std::string::npos) << build.message;
+    Connection connection(database.uri());
+    EXPECT_EQ(store_tables(connection), std::vector<std::string>{});
+    EXPECT_EQ(connection.rows("SELECT count(*) FROM pg_class WHERE relnamespace = "
+                              "'public'::regnamespace"),
+              (pgtest::Rows{{"0"}}));
+    // Nothing is in the way of the next build.
+    EXPECT_EQ(pg::create_store(database.uri()).result, pg::BuildResult::kDone);
+  }
+}
+
+TEST_F(LabstorePgTest, CheckFindsEachKindOfDamage) {
+  struct Case {
+    const char* name;
+    const char* damage;
+    const char* finding;  // "" for a sound store
+  } const cases[] = {
+      {"sound", "", "consistency: ok"},
+      {"a dropped index", "DROP INDEX sample_of_patient", "missing index sample.sample_of_patient"},
+      {"a column of another type", "ALTER TABLE visit ALTER COLUMN visit_date TYPE numeric",
+       "not the store's column visit.visit_date numeric"},
+      {"another version", "UPDATE schema_version SET version = 2", "schema_version says 2"},
+      {"a sample whose patient is gone",
+       "SET session_replication_role = replica; DELETE FROM patient WHERE unique_id = 3",
+       "rows of sample refer to no row of patient (sample_patient_unique_fkey)"},
+      {"keys of another collation",
+       "UPDATE setting SET value = 'de 153.14 icu 0' WHERE key = "
+       "'host.collation.keys'",
+       "name order: the keys were made under \"de 153.14 icu 0\""},
+      {"a patient without a key", "UPDATE patient SET name_order = NULL WHERE unique_id = 9",
+       "name order: 1 patients have no key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DemoStore store;
+    Connection connection(store.database.uri());
+    if (*c.damage != '\0') connection.exec(c.damage);
+    const std::string rows_before =
+        joined(pg_rows(connection, select_rows(DemoTable::kSample, true)));
+    const host::store::DatabaseCheck check = pg::check_store(store.database.uri());
+    const std::string findings = joined(check.findings);
+    EXPECT_EQ(check.sound, std::string(c.name) == "sound") << findings;
+    EXPECT_NE(findings.find(c.finding), std::string::npos) << findings;
+    EXPECT_EQ(joined(pg_rows(connection, select_rows(DemoTable::kSample, true))), rows_before);
+  }
+}
+
+TEST_F(LabstorePgTest, UpgradeLeavesACurrentStoreAndRefusesAnyOtherVersion) {
+  struct Case {
+    const char* name;
+    const char* before;
+    host::store::UpgradeResult expected;
+    const char* message;
+  } const cases[] = {
+      {"current", "", host::store::UpgradeResult::kDone, "version 3 already; nothing to do"},
+      {"version 2", "UPDATE schema_version SET version = 2",
+       host::store::UpgradeResult::kNotAnEarlierVersion,
+       "schema version 2, which no upgrade knows"},
+      {"no store", "DROP TABLE schema_version", host::store::UpgradeResult::kNotAnEarlierVersion,
+       "it has no table schema_version"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThrowawayDatabase database;
+    ASSERT_EQ(pg::create_store(database.uri()).result, pg::BuildResult::kDone);
+    Connection connection(database.uri());
+    if (*c.before != '\0') connection.exec(c.before);
+    const pgtest::Rows version_before =
+        connection.rows("SELECT to_regclass('schema_version') IS NOT NULL");
+    const host::store::UpgradeOutcome outcome = pg::upgrade_store(database.uri() + "&password=x");
+    EXPECT_EQ(outcome.result, c.expected) << outcome.message;
+    EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
+    EXPECT_EQ(outcome.message.find("password"), std::string::npos) << outcome.message;
+    EXPECT_EQ(connection.rows("SELECT to_regclass('schema_version') IS NOT NULL"), version_before);
+    if (version_before[0][0] == "t") {
+      EXPECT_EQ(connection.rows("SELECT version FROM schema_version"),
+                (pgtest::Rows{{std::string(c.before).empty() ? "3" : "2"}}));
+    }
+  }
+}
+
+struct Finished {  // a labstore run
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Finished labstore(const store_test::ScratchDirectory& folder, const std::string& arguments,
+                  const std::string& input) {
+  std::ofstream(folder.file("in.txt"), std::ios::binary | std::ios::trunc) << input;
+  const std::string command = "cd '" + folder.path().string() +
+                              "' && LABSTORE_TEST_ONLY_MINIMUM_COST=1 '" LABSTORE_COMMAND "' " +
+                              arguments + " <in.txt >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+          store_test::file_bytes(folder.file("out.txt")),
+          store_test::file_bytes(folder.file("err.txt"))};
+}
+
+// The commands through the program, on a URI carrying a password: the
+// exit statuses scripts rely on, and the password in no message.
+TEST_F(LabstorePgTest, CommandsOnAUriNeverShowItsPassword) {
+  ThrowawayDatabase database;
+  const std::string uri = "'" + database.uri() + "&password=Sekr1tWord'";
+  store_test::ScratchDirectory folder;
+  struct Run {
+    std::string arguments;
+    std::string input;
+    int status;
+    const char* said;  // on standard output or error
+  } const runs[] = {
+      {"create " + uri, "", 0, "empty host database created"},
+      {"create " + uri, "", 2, "holds the store's tables"},
+      {"check " + uri, "", 0, "consistency: ok"},
+      {"upgrade " + uri, "", 0, "nothing to do"},
+      {"passwd " + uri + " NOPE", "x\n", 2, "no technician has the code \"NOPE\""},
+      {"demo " + uri + " --samples 500", "", 2, "holds the store's tables"},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.arguments);
+    const Finished finished = labstore(folder, run.arguments, run.input);
+    EXPECT_EQ(finished.status, run.status) << finished.err;
+    EXPECT_NE((finished.out + finished.err).find(run.said), std::string::npos)
+        << finished.out << finished.err;
+    EXPECT_EQ((finished.out + finished.err).find("Sekr1tWord"), std::string::npos)
+        << finished.out << finished.err;
+  }
+}
+
+TEST_F(LabstorePgTest, PasswdStoresOnlyAHashOnTheServer) {
+  DemoStore store;
+  store_test::ScratchDirectory folder;
+  const std::string uri = "'" + store.database.uri() + "'";
+  Connection connection(store.database.uri());
+  const Finished set = labstore(folder, "passwd " + uri + " AMS1", "Tr0ub4dor&3 horse\n");
+  ASSERT_EQ(set.status, 0) << set.err;
+  EXPECT_NE(set.out.find("password of AMS1 set"), std::string::npos) << set.out;
+  const pgtest::Rows hashes = connection.rows(
+      "SELECT tech_code, password_hash FROM passwds WHERE password_hash IS NOT NULL");
+  ASSERT_EQ(hashes.size(), 1u);
+  EXPECT_EQ(hashes[0][0], "AMS1");
+  EXPECT_TRUE(hashes[0][1].starts_with("$argon2id$")) << hashes[0][1];
+  EXPECT_EQ(hashes[0][1].find("Tr0ub4dor"), std::string::npos);
+
+  const Finished cleared = labstore(folder, "passwd " + uri + " AMS1", "\n");
+  ASSERT_EQ(cleared.status, 0) << cleared.err;
+  EXPECT_EQ(connection.rows("SELECT count(*) FROM passwds WHERE password_hash IS NOT NULL"),
+            (pgtest::Rows{{"0"}}));
+}
+
+}  // namespace
