@@ -1,7 +1,9 @@
-// labstore: makes host databases for the stand-in host store, empty (create)
-// or filled with demo content (demo), checks them (check) and sets
-// technicians' passwords (passwd). Only passwd changes an existing file, and a
-// file it makes appears under its name only when complete.
+// labstore: makes host databases for the stand-in host store, SQLite files or
+// databases on a PostgreSQL server, empty (create) or filled with demo
+// content (demo), checks them (check), upgrades them (upgrade), sets
+// technicians' passwords (passwd) and a server store's roles (roles). Only
+// passwd and roles change an existing store, and a store create or demo
+// makes appears only when complete.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #if defined(LABSTORE_POSTGRESQL)
 #include "host/store/postgresql/pg_store_builder.h"
 #include "host/store/postgresql/pg_store_check.h"
+#include "host/store/postgresql/pg_store_roles.h"
 #include "host/store/postgresql/pg_store_upgrade.h"
 #endif
 
@@ -38,24 +41,33 @@ void say(std::FILE* out, const std::string& line) {
 }
 
 constexpr const char* kUsage =
-    "usage: labstore create PATH\n"
-    "       labstore demo PATH [--seed N] [--samples N] [--passwords]\n"
-    "       labstore check PATH\n"
-    "       labstore passwd PATH CODE\n"
-    "       labstore upgrade PATH\n"
+    "usage: labstore create PATH|URI\n"
+    "       labstore demo PATH|URI [--seed N] [--samples N] [--passwords]\n"
+    "       labstore check PATH|URI\n"
+    "       labstore passwd PATH|URI CODE\n"
+    "       labstore upgrade PATH|URI\n"
+    "       labstore roles URI OWNER DESK\n"
     "       labstore --version | --help\n"
+    "A PATH is a SQLite file; a URI (postgresql:// or postgres://) a database on a\n"
+    "PostgreSQL server, libpq's environment variables (PGHOST, PGPASSWORD, ...)\n"
+    "filling in what it leaves out.\n"
     "create makes an empty host database; demo fills a new one with demo content\n"
     "(default seed 1, %lld samples, from %lld to %lld), its technicians without\n"
     "passwords, or with --passwords each with its code in lower case (ams1). Neither\n"
-    "overwrites a file. check reports whether PATH is a sound host database (exit 0)\n"
-    "or not (exit 1), and changes nothing.\n"
+    "overwrites a file, nor touches a database that holds any of the store's tables;\n"
+    "on a server each runs in one transaction. check reports whether PATH or URI\n"
+    "is a sound host database (exit 0) or not (exit 1), and changes nothing.\n"
     "passwd sets the password of technician CODE, asked twice without echo on a\n"
     "terminal, else one line of standard input; an empty one clears it. Only an\n"
     "Argon2id hash (libsodium, interactive cost) is stored. Exit 2: refused\n"
     "(unusable file, unknown CODE, the two differ), 1: not written.\n"
     "upgrade brings a host database of an earlier version (1 or 2) to this version\n"
     "in one transaction: exit 0 done, 1 failed (the file as it was), 2 not a host\n"
-    "database of an earlier version.\n"
+    "database of an earlier version. A store on a server has this version only:\n"
+    "upgrade says so (exit 0) or names the version it found (exit 2).\n"
+    "roles, run by the server's superuser after create, makes the roles OWNER and\n"
+    "DESK where missing, gives OWNER the database and its tables, and lets DESK\n"
+    "read every table and write only the settings (exit 1: not done).\n"
     "--version prints the release and the lookup library's SONAME it belongs with.\n"
     "For tests only: LABSTORE_TEST_ONLY_MINIMUM_COST=1 hashes at the minimum cost.\n";
 
@@ -259,6 +271,25 @@ int upgrade_command(const std::vector<std::string_view>& arguments) {
   return 2;
 }
 
+int roles_command(const std::vector<std::string_view>& arguments) {
+  if (arguments.size() != 3) return usage_error("roles takes a URI, an OWNER and a DESK role");
+  const std::string uri(arguments[0]);
+  if (!host::store::is_postgresql_uri(uri)) return usage_error("roles: not a PostgreSQL URI");
+#if defined(LABSTORE_POSTGRESQL)
+  if (const std::string error = host::store::postgresql::set_up_store_roles(
+          uri, std::string(arguments[1]), std::string(arguments[2]));
+      !error.empty()) {
+    say(stderr, "labstore: " + error);
+    return kFailed;
+  }
+  say(stdout, shown(uri) + ": owner " + std::string(arguments[1]) + " and desk " +
+                  std::string(arguments[2]) + " set up");
+  return 0;
+#else
+  return no_postgresql();
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,6 +302,7 @@ int main(int argc, char** argv) {
   if (command == "check") return check_command(rest);
   if (command == "passwd") return passwd_command(rest);
   if (command == "upgrade") return upgrade_command(rest);
+  if (command == "roles") return roles_command(rest);
   if (command == "--version") {
     if (!rest.empty()) return usage_error("--version takes nothing more");
     std::printf("%s\n", host::store::version_line("labstore").c_str());

@@ -133,7 +133,7 @@ TEST_F(LabstorePasswd, RefusalsChangeNothing) {
       {"passwd lab.db AMS1", std::string(33, 'x') + "\n", "longer than 32 characters"},
       {"passwd lab.db AMS1", std::string(300, 'x') + "\n", "too long for a password"},
       {"passwd no-such.db AMS1", "Zebra candle\n", "no-such.db"},
-      {"passwd lab.db", "Zebra candle\n", "passwd takes a PATH and a technician CODE"},
+      {"passwd lab.db", "Zebra candle\n", "passwd takes a PATH or URI and a technician CODE"},
       {"passwd lab.db ABCDE", "Zebra candle\n", "1 to 4 characters"},
   };
   for (const Case& c : cases) {

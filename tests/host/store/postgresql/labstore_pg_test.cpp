@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "host/store/demo_rows.h"
 #include "host/store/postgresql/pg_store_builder.h"
 #include "host/store/postgresql/pg_store_check.h"
+#include "host/store/postgresql/pg_store_roles.h"
 #include "host/store/postgresql/pg_store_upgrade.h"
 #include "host/store/store_error.h"
 #include "pg_connection.h"
@@ -367,6 +369,48 @@ TEST_F(LabstorePgTest, PasswdStoresOnlyAHashOnTheServer) {
   ASSERT_EQ(cleared.status, 0) << cleared.err;
   EXPECT_EQ(connection.rows("SELECT count(*) FROM passwds WHERE password_hash IS NOT NULL"),
             (pgtest::Rows{{"0"}}));
+}
+
+// Roles are the cluster's: dropped after the database that names them.
+struct Roles {
+  std::string owner = "lab \"owner " + std::to_string(getpid());
+  std::string desk = "desk's; DROP " + std::to_string(getpid());
+  ~Roles() {
+    Connection admin(pgtest::shared_cluster_uri());
+    admin.exec("DROP ROLE IF EXISTS " + quoted(owner) + ", " + quoted(desk));
+  }
+  static std::string quoted(const std::string& name) {
+    std::string result = "\"";
+    for (const char c : name) result += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return result + "\"";
+  }
+};
+
+TEST_F(LabstorePgTest, RolesLetTheDeskReadEverythingAndWriteOnlySettings) {
+  const Roles roles;
+  ThrowawayDatabase database;
+  EXPECT_NE(pg::set_up_store_roles(database.uri(), roles.owner, roles.desk), "")
+      << "a database without the store's tables is refused";
+  ASSERT_EQ(pg::create_store(database.uri()).result, pg::BuildResult::kDone);
+  ASSERT_EQ(pg::set_up_store_roles(database.uri(), roles.owner, roles.desk), "");
+  Connection connection(database.uri());
+  const auto may = [&](const std::string& role, const char* table, const char* right) {
+    return connection.rows("SELECT has_table_privilege(" + std::string("'") +
+                           [&] {
+                             std::string literal;
+                             for (const char c : role)
+                               literal += c == '\'' ? "''" : std::string(1, c);
+                             return literal;
+                           }() +
+                           "', '" + table + "', '" + right + "')")[0][0] == "t";
+  };
+  EXPECT_TRUE(may(roles.desk, "patient", "SELECT"));
+  EXPECT_TRUE(may(roles.desk, "setting", "INSERT"));
+  EXPECT_TRUE(may(roles.desk, "setting", "UPDATE"));
+  EXPECT_FALSE(may(roles.desk, "patient", "INSERT"));
+  EXPECT_FALSE(may(roles.desk, "passwds", "UPDATE"));
+  EXPECT_EQ(connection.rows("SELECT tableowner FROM pg_tables WHERE tablename = 'sample'"),
+            (pgtest::Rows{{roles.owner}}));
 }
 
 }  // namespace
