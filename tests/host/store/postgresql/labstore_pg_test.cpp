@@ -193,7 +193,7 @@ class FailingRows final : public DemoRowWriter {
       if (failure_ == Failure::kClientThrows) throw host::store::StoreError("cut off midway");
       // A sample ID longer than the schema's check allows.
       std::vector<DemoValue> bad(row.begin(), row.end());
-      bad[1] = DemoValue::text(std::string(40, 'S'));
+      bad[1] = DemoValue::text(too_long_);
       rows_.write(table, bad);
       return;
     }
@@ -205,6 +205,7 @@ class FailingRows final : public DemoRowWriter {
   Failure failure_;
   int fail_at_;
   int samples_ = 0;
+  const std::string too_long_ = std::string(40, 'S');
 };
 
 TEST_F(LabstorePgTest, FillThatFailsMidwayLeavesNoTablesAndNoRows) {
