@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/store/export.h"
 #include "host/text/host_charset.h"
 
 namespace host::store {
@@ -25,7 +26,7 @@ struct HostText {
 
 // The conversions of `charset`, the set a database names, checked: throws
 // StoreError naming the setting when it is not a single-byte set iconv knows.
-std::shared_ptr<const HostText> checked_host_text(const std::string& charset);
+LABHOST_STORE_API std::shared_ptr<const HostText> checked_host_text(const std::string& charset);
 
 // The conversions of the shared connection, or of the last one open: a getter
 // hands out its record's text even while the database cannot be reached.

@@ -3,7 +3,7 @@
 
 #include "host/store/sqlite/sqlite_connection.h"
 #if defined(LABHOST_POSTGRESQL)
-#include "host/store/postgresql/pg_connection.h"
+#include "host/store/postgresql/pg_loader.h"
 #endif
 #include "host/store/store_error.h"
 
@@ -16,7 +16,7 @@ bool is_postgresql_uri(std::string_view database) {
 std::unique_ptr<Connection> open_connection(const std::string& database) {
   if (is_postgresql_uri(database)) {
 #if defined(LABHOST_POSTGRESQL)
-    return std::make_unique<PgConnection>(database);
+    return open_pg_connection(database);
 #else
     // The URI is not repeated: it may carry a password.
     throw StoreError("this build has no PostgreSQL support");

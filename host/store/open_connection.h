@@ -18,8 +18,8 @@ LABHOST_STORE_API bool is_postgresql_uri(std::string_view database);
 
 // A connection to `database`, checked as its backend checks a database at
 // open. A path is a SQLite file (SqliteConnection); a PostgreSQL URI a
-// database on a server (PgConnection), or refused by a build without
-// libpq. Throws StoreError.
+// database on a server (PgConnection, in a module loaded on the first URI:
+// pg_loader.h), or refused by a build without libpq. Throws StoreError.
 LABHOST_STORE_API std::unique_ptr<Connection> open_connection(const std::string& database);
 
 }  // namespace host::store

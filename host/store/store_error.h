@@ -10,7 +10,9 @@
 
 namespace host::store {
 
-class StoreError : public std::runtime_error {
+// Exported: the PostgreSQL module throws it to the store and its callers,
+// which must catch one type.
+class LABHOST_STORE_API StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

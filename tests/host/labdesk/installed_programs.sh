@@ -5,11 +5,14 @@
 # folder outside the tree. Each must find its libraries beside its bin/, and
 # labdesk the lookup library there, never one in the working folder or on a
 # path nobody gave. And the built labdesk still loads the build's library.
-#   installed_programs.sh BUILD BINDIR LIBDIR CONFIGURED_PREFIX BUILT_LABDESK VERSION SONAME
+# The store library names no libpq; with PostgreSQL support (POSTGRESQL 1)
+# the backend's library lies beside it, and labdesk loads it for a URI.
+#   installed_programs.sh BUILD BINDIR LIBDIR CONFIGURED_PREFIX BUILT_LABDESK VERSION SONAME POSTGRESQL
 # Exit 77 (skipped) when LIBDIR or BINDIR is absolute: nothing then lies
 # beside bin/.
 set -eu
 build=$1 bindir=$2 libdir=$3 configured_prefix=$4 built_labdesk=$5 version=$6 soname=$7
+postgresql=$8
 case $libdir in /*) echo "SKIP: CMAKE_INSTALL_LIBDIR is absolute"; exit 77 ;; esac
 case $bindir in /*) echo "SKIP: CMAKE_INSTALL_BINDIR is absolute"; exit 77 ;; esac
 
@@ -65,6 +68,28 @@ check_programs() {
     fail "labdesk would load another library: $versions"
   expect_chosen "$("$labdesk" lookup sample --tech AMS1 --db "$work/$name.db" --keys Enter |
     tail -n 1)" "$name"
+  check_postgresql "$root/$libdir" "$labdesk"
+}
+
+# libpq only in the PostgreSQL backend's library, which labdesk loads from
+# beside the store for a URI (here one whose server is not there).
+check_postgresql() {
+  libraries=$1 labdesk=$2
+  readelf -d "$libraries/liblabhost_store.so" | grep -q 'NEEDED.*\[libpq' &&
+    fail "liblabhost_store.so names libpq"
+  if [ "$postgresql" != 1 ]; then
+    [ ! -e "$libraries/liblabhost_postgresql.so" ] ||
+      fail "liblabhost_postgresql.so installed by a build without PostgreSQL support"
+    return
+  fi
+  readelf -d "$libraries/liblabhost_postgresql.so" | grep -q 'NEEDED.*\[libpq' ||
+    fail "liblabhost_postgresql.so does not name libpq"
+  if "$labdesk" lookup sample --tech AMS1 --keys Enter \
+    --db "postgresql://lab:secret@/lab?host=$work/no-server" > /dev/null 2> "$work/uri.err"; then
+    fail "labdesk opened a URI with no server"
+  fi
+  grep -qF "postgresql://lab@/lab?host=$work/no-server: cannot connect: " "$work/uri.err" ||
+    fail "labdesk did not load the PostgreSQL backend for a URI: $(cat "$work/uri.err")"
 }
 
 prefix=$work/prefix
