@@ -9,8 +9,6 @@
 
 namespace host::store {
 
-namespace {}  // namespace
-
 NameCollation::NameCollation(const std::string& locale) {
   const IcuFunctions& icu = icu_functions();
   std::array<char, 32> version{};
@@ -52,6 +50,14 @@ std::string NameCollation::order_key(std::string_view last, std::string_view fir
 std::string_view collation_part(std::string_view stamp) {
   const std::size_t mark = stamp.rfind(kIcuBuildMark);
   return mark == std::string_view::npos ? stamp : stamp.substr(0, mark);
+}
+
+bool stamp_is_current(std::string_view stamp, const std::string& locale) {
+  const std::string expected_start = locale + " ";
+  const std::string expected_end = std::string(kIcuBuildMark) + kIcuBuild;
+  return stamp.size() > expected_start.size() + expected_end.size() &&
+         stamp.starts_with(expected_start) && stamp.ends_with(expected_end) &&
+         stamp.find(' ', expected_start.size()) == stamp.size() - expected_end.size();
 }
 
 }  // namespace host::store

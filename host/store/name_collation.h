@@ -51,6 +51,11 @@ class LABHOST_STORE_API NameCollation {
 // The stamp without its ICU build: what the keys' bytes depend on.
 std::string_view collation_part(std::string_view stamp);
 
+// Whether `stamp` names `locale` and this process's ICU build, so that the
+// keys it stamps are current: told without loading ICU (one build of ICU
+// gives one collation one version).
+LABHOST_STORE_API bool stamp_is_current(std::string_view stamp, const std::string& locale);
+
 }  // namespace host::store
 
 #endif

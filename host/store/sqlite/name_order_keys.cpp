@@ -86,15 +86,9 @@ std::string collation_setting(sqlite3* db) {
 }
 
 bool name_order_needs_refresh(sqlite3* db, const std::string& locale) {
-  // The collation's version is ICU's to tell; but one build of ICU gives
-  // one collation one version, and the stamp's collation is known to it.
-  const std::string stamp = sqlite_setting(db, kCollationKeysSetting, "");
-  const std::string expected_start = locale + " ";
-  const std::string expected_end = std::string(kIcuBuildMark) + kIcuBuild;
-  const bool current = stamp.size() > expected_start.size() + expected_end.size() &&
-                       stamp.starts_with(expected_start) && stamp.ends_with(expected_end) &&
-                       stamp.find(' ', expected_start.size()) == stamp.size() - expected_end.size();
-  if (current) return any_row(db, kAnyMissing);
+  if (stamp_is_current(sqlite_setting(db, kCollationKeysSetting, ""), locale)) {
+    return any_row(db, kAnyMissing);
+  }
   // Without patients there are no keys to be stale: a new file stays as made.
   return any_row(db, kAnyPatient);
 }
