@@ -3,6 +3,7 @@
 #include "pg_store.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <stdexcept>
 
@@ -57,10 +58,28 @@ void PgStore::refresh_name_order() const {
   host::store::postgresql::refresh_name_order(*owner);
 }
 
-std::string PgStore::value(const std::string& sql) const {
-  pgtest::Connection owner(owner_uri_);
-  const pgtest::Rows rows = owner.rows(sql);
-  return rows.empty() || rows.front().empty() ? "" : rows.front().front();
+std::vector<std::vector<std::optional<std::string>>> PgStore::rows(const std::string& sql) const {
+  PGconn* owner = PQconnectdb(owner_uri_.c_str());
+  PGresult* result = PQexec(owner, sql.c_str());
+  const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+  std::vector<std::vector<std::optional<std::string>>> rows;
+  for (int row = 0; ok && row < PQntuples(result); ++row) {
+    auto& values = rows.emplace_back();
+    for (int column = 0; column < PQnfields(result); ++column) {
+      if (PQgetisnull(result, row, column) != 0) {
+        values.emplace_back();
+      } else {
+        values.emplace_back(
+            std::string(PQgetvalue(result, row, column),
+                        static_cast<std::size_t>(PQgetlength(result, row, column))));
+      }
+    }
+  }
+  const std::string reason = ok ? "" : PQerrorMessage(owner);
+  PQclear(result);
+  PQfinish(owner);
+  if (!ok) throw std::runtime_error(reason);
+  return rows;
 }
 
 }  // namespace store_test

@@ -4,7 +4,9 @@
 #define TESTS_HOST_STORE_PG_STORE_H
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace pgtest {
 class ThrowawayDatabase;
@@ -26,7 +28,8 @@ class PgStore {
   // Gives patients without a key theirs (all, under a changed collation),
   // as labstore does after filling.
   void refresh_name_order() const;
-  std::string value(const std::string& sql) const;
+  // Every row as text, NULL as nullopt; throws std::runtime_error.
+  std::vector<std::vector<std::optional<std::string>>> rows(const std::string& sql) const;
 
  private:
   std::unique_ptr<pgtest::ThrowawayDatabase> database_;

@@ -28,7 +28,7 @@ class PgStore {
   const std::string& owner_uri() const { return none_; }
   void exec(const std::string&) const {}
   void refresh_name_order() const {}
-  std::string value(const std::string&) const { return none_; }
+  Rows rows(const std::string&) const { return {}; }
 
  private:
   std::string none_;
@@ -117,21 +117,36 @@ void TempDatabase::exec_raw(const std::string& sql) const {
 }
 
 std::string TempDatabase::value(const std::string& sql) const {
+  const Rows found = rows(sql);
+  return found.empty() || found.front().empty() ? "" : found.front().front().value_or("");
+}
+
+Rows TempDatabase::rows(const std::string& sql) const {
   if (pg_) {
     try {
-      return pg_->value(sql);
+      return pg_->rows(sql);
     } catch (const std::exception& error) {
       ADD_FAILURE() << error.what() << "\n" << sql;
-      return "";
+      return {};
     }
   }
+  Rows found;
   sqlite3* db = nullptr;
-  std::string found;
   if (sqlite3_open(path().c_str(), &db) == SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-      if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr) {
-        found = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        auto& values = found.emplace_back();
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+          const auto* text = sqlite3_column_text(statement, column);
+          if (text == nullptr) {
+            values.emplace_back();
+          } else {
+            values.emplace_back(
+                std::string(reinterpret_cast<const char*>(text),
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
+          }
+        }
       }
     } else {
       ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << sql;
@@ -140,6 +155,14 @@ std::string TempDatabase::value(const std::string& sql) const {
   }
   sqlite3_close(db);
   return found;
+}
+
+std::vector<std::string> TempDatabase::tables() const {
+  const Rows found = rows(pg_ ? "SELECT tablename FROM pg_tables WHERE schemaname = 'public'"
+                              : "SELECT name FROM sqlite_schema WHERE type = 'table'");
+  std::vector<std::string> names;
+  for (const auto& row : found) names.push_back(row.at(0).value_or(""));
+  return names;
 }
 
 }  // namespace store_test

@@ -10,11 +10,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace store_test {
 
 class PgStore;
+
+// Rows of a query, every value as text; NULL as nullopt.
+using Rows = std::vector<std::vector<std::optional<std::string>>>;
 
 class TempDatabase {
  public:
@@ -34,6 +39,10 @@ class TempDatabase {
   // The first column of the first row of `sql` as text ("" when none), read
   // on a connection of its own.
   std::string value(const std::string& sql) const;
+  // Every row of `sql`, on a connection of its own (as the owner).
+  Rows rows(const std::string& sql) const;
+  // The names of the store's tables and any a test added.
+  std::vector<std::string> tables() const;
 
   const std::filesystem::path& directory() const { return directory_; }
   // The database as the host is configured with it: the file's path on
