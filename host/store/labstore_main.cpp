@@ -16,6 +16,7 @@
 #include "host/store/demo_generator.h"
 #include "host/store/labstore_passwd.h"
 #include "host/store/open_connection.h"
+#include "host/store/postgresql/pg_module.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/program_version.h"
 #include "host/store/sqlite/database_builder.h"
@@ -23,10 +24,8 @@
 #include "host/store/sqlite/schema_upgrade.h"
 #include "host/text/visible_text.h"
 #if defined(LABSTORE_POSTGRESQL)
-#include "host/store/postgresql/pg_store_builder.h"
-#include "host/store/postgresql/pg_store_check.h"
-#include "host/store/postgresql/pg_store_roles.h"
-#include "host/store/postgresql/pg_store_upgrade.h"
+#include "host/store/postgresql/pg_loader.h"
+#include "host/store/store_error.h"
 #endif
 
 namespace {
@@ -113,32 +112,36 @@ std::string shown(const std::string& database) {
              : database;
 }
 
+// labstore's commands on server stores, in the PostgreSQL backend's module
+// (loaded on the first URI, so that a SQLite file never maps libpq); none
+// when this build or this installation has no PostgreSQL support, said
+// without the URI, which may carry a password.
+const host::store::PgFunctions* server_commands() {
 #if defined(LABSTORE_POSTGRESQL)
+  try {
+    return &host::store::pg_module_functions();
+  } catch (const host::store::StoreError& error) {
+    say(stderr, std::string("labstore: ") + error.what());
+  }
+#else
+  say(stderr, "labstore: this build has no PostgreSQL support");
+#endif
+  return nullptr;
+}
+
 int build_outcome(const host::store::postgresql::StoreBuild& build) {
   using host::store::postgresql::BuildResult;
   if (build.result == BuildResult::kDone) return 0;
   say(stderr, "labstore: " + build.message);
   return build.result == BuildResult::kRefused ? kBadArguments : kFailed;
 }
-#else
-int no_postgresql() {
-  // The URI is not repeated: it may carry a password.
-  say(stderr, "labstore: this build has no PostgreSQL support");
-  return kFailed;
-}
-#endif
 
 int create_on_server(const std::string& uri) {
-#if defined(LABSTORE_POSTGRESQL)
-  if (const int status = build_outcome(host::store::postgresql::create_store(uri)); status != 0) {
-    return status;
-  }
+  const host::store::PgFunctions* server = server_commands();
+  if (server == nullptr) return kFailed;
+  if (const int status = build_outcome(server->create_store(uri)); status != 0) return status;
   say(stdout, shown(uri) + ": empty host database created");
   return 0;
-#else
-  (void)uri;
-  return no_postgresql();
-#endif
 }
 
 int create_command(const std::vector<std::string_view>& arguments) {
@@ -190,13 +193,10 @@ int demo_command(const std::vector<std::string_view>& arguments) {
   const auto start = std::chrono::steady_clock::now();
   host::store::DemoSummary summary;
   if (on_server) {
-#if defined(LABSTORE_POSTGRESQL)
-    const int status =
-        build_outcome(host::store::postgresql::generate_demo_store(*path, options, &summary));
+    const host::store::PgFunctions* server = server_commands();
+    if (server == nullptr) return kFailed;
+    const int status = build_outcome(server->generate_demo_store(*path, options, &summary));
     if (status != 0) return status;
-#else
-    return no_postgresql();
-#endif
   } else if (const std::string error =
                  host::store::generate_demo_database(*path, options, &summary);
              !error.empty()) {
@@ -232,11 +232,9 @@ int check_command(const std::vector<std::string_view>& arguments) {
   const std::string database(arguments[0]);
   host::store::DatabaseCheck check;
   if (host::store::is_postgresql_uri(database)) {
-#if defined(LABSTORE_POSTGRESQL)
-    check = host::store::postgresql::check_store(database);
-#else
-    return no_postgresql();
-#endif
+    const host::store::PgFunctions* server = server_commands();
+    if (server == nullptr) return kFailed;
+    check = server->check_store(database);
   } else {
     check = host::store::check_database(database);
   }
@@ -249,11 +247,9 @@ int upgrade_command(const std::vector<std::string_view>& arguments) {
   const std::string database(arguments[0]);
   host::store::UpgradeOutcome outcome;
   if (host::store::is_postgresql_uri(database)) {
-#if defined(LABSTORE_POSTGRESQL)
-    outcome = host::store::postgresql::upgrade_store(database);
-#else
-    return no_postgresql();
-#endif
+    const host::store::PgFunctions* server = server_commands();
+    if (server == nullptr) return kFailed;
+    outcome = server->upgrade_store(database);
   } else {
     outcome = host::store::upgrade_schema(database);
   }
@@ -275,9 +271,10 @@ int roles_command(const std::vector<std::string_view>& arguments) {
   if (arguments.size() != 3) return usage_error("roles takes a URI, an OWNER and a DESK role");
   const std::string uri(arguments[0]);
   if (!host::store::is_postgresql_uri(uri)) return usage_error("roles: not a PostgreSQL URI");
-#if defined(LABSTORE_POSTGRESQL)
-  if (const std::string error = host::store::postgresql::set_up_store_roles(
-          uri, std::string(arguments[1]), std::string(arguments[2]));
+  const host::store::PgFunctions* server = server_commands();
+  if (server == nullptr) return kFailed;
+  if (const std::string error =
+          server->set_up_store_roles(uri, std::string(arguments[1]), std::string(arguments[2]));
       !error.empty()) {
     say(stderr, "labstore: " + error);
     return kFailed;
@@ -285,9 +282,6 @@ int roles_command(const std::vector<std::string_view>& arguments) {
   say(stdout, shown(uri) + ": owner " + std::string(arguments[1]) + " and desk " +
                   std::string(arguments[2]) + " set up");
   return 0;
-#else
-  return no_postgresql();
-#endif
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ std::string file_of(const void* table) {
   return info.dli_fname;
 }
 
-const PgFunctions& pg_functions() {
+}  // namespace
+
+const PgFunctions& pg_module_functions() {
   // Checked once: the module loader keeps the table, or why there is none,
   // for the life of the process.
   static const PgFunctions* const checked = [] {
@@ -43,10 +45,8 @@ const PgFunctions& pg_functions() {
   return *checked;
 }
 
-}  // namespace
-
 std::unique_ptr<Connection> open_pg_connection(const std::string& uri) {
-  return pg_functions().open(uri);
+  return pg_module_functions().open(uri);
 }
 
 }  // namespace host::store

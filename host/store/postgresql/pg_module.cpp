@@ -2,6 +2,10 @@
 #include "host/store/postgresql/pg_module.h"
 
 #include "host/store/postgresql/pg_connection.h"
+#include "host/store/postgresql/pg_store_builder.h"
+#include "host/store/postgresql/pg_store_check.h"
+#include "host/store/postgresql/pg_store_roles.h"
+#include "host/store/postgresql/pg_store_upgrade.h"
 
 namespace {
 
@@ -9,7 +13,13 @@ std::unique_ptr<host::store::Connection> open_connection(const std::string& uri)
   return std::make_unique<host::store::PgConnection>(uri);
 }
 
-constexpr host::store::PgFunctions kFunctions{host::store::kPgModuleLayout, open_connection};
+constexpr host::store::PgFunctions kFunctions{host::store::kPgModuleLayout,
+                                              open_connection,
+                                              host::store::postgresql::create_store,
+                                              host::store::postgresql::generate_demo_store,
+                                              host::store::postgresql::check_store,
+                                              host::store::postgresql::upgrade_store,
+                                              host::store::postgresql::set_up_store_roles};
 
 }  // namespace
 

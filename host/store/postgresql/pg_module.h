@@ -1,7 +1,9 @@
 // The functions of liblabhost_postgresql.so, the PostgreSQL backend: libpq
 // and the libraries it brings (TLS, Kerberos, LDAP) are some twenty more to
 // map and relocate, which a process on a SQLite file never needs, so the
-// store loads this module on the first PostgreSQL URI (pg_loader.h).
+// store loads this module on the first PostgreSQL URI (pg_loader.h). Its
+// table holds the store's connection and labstore's work on server stores,
+// so that labstore too maps libpq only for a URI.
 //
 // Unlike the ICU and libsodium modules, C++ objects cross the boundary: a
 // Connection comes back in a std::unique_ptr, the URI goes as a
@@ -17,11 +19,15 @@
 #include <string>
 
 #include "host/store/connection.h"
+#include "host/store/demo_generator.h"
+#include "host/store/postgresql/pg_store_build.h"
+#include "host/store/sqlite/database_check.h"
+#include "host/store/sqlite/schema_upgrade.h"
 
 namespace host::store {
 
 // Bumped whenever PgFunctions changes; a module of another layout is refused.
-inline constexpr int kPgModuleLayout = 1;
+inline constexpr int kPgModuleLayout = 2;
 // The file name, looked for beside the store library only.
 inline constexpr char kPgModuleFile[] = "liblabhost_postgresql.so";
 // The one symbol the module exports for the store: it answers its table.
@@ -32,6 +38,16 @@ struct PgFunctions {
   // A connection to the store on a server at `uri`, its schema version
   // checked. Throws StoreError, naming the URI without its password.
   std::unique_ptr<Connection> (*open)(const std::string& uri);
+
+  // labstore's commands on a server store, as postgresql/pg_store_*.h
+  // describe them: create, demo, check, upgrade and roles.
+  postgresql::StoreBuild (*create_store)(const std::string& uri);
+  postgresql::StoreBuild (*generate_demo_store)(const std::string& uri, const DemoOptions& options,
+                                                DemoSummary* summary);
+  DatabaseCheck (*check_store)(const std::string& uri);
+  UpgradeOutcome (*upgrade_store)(const std::string& uri);
+  std::string (*set_up_store_roles)(const std::string& uri, const std::string& owner,
+                                    const std::string& desk);
 };
 
 }  // namespace host::store

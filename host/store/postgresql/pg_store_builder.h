@@ -12,15 +12,9 @@
 #include "host/store/demo_generator.h"
 #include "host/store/demo_rows.h"
 #include "host/store/postgresql/pg_copy_writer.h"
+#include "host/store/postgresql/pg_store_build.h"
 
 namespace host::store::postgresql {
-
-enum class BuildResult { kDone, kRefused, kFailed };
-
-struct StoreBuild {
-  BuildResult result = BuildResult::kFailed;
-  std::string message;  // why not, starting with the URI without its password
-};
 
 // The schema alone.
 StoreBuild create_store(const std::string& uri);

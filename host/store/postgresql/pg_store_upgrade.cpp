@@ -1,6 +1,8 @@
-// Nothing to upgrade yet: no earlier PostgreSQL layout exists.
+// No earlier PostgreSQL layout exists: an upgrade brings a current store's
+// name order keys up to date, which a writer may have left out.
 #include "host/store/postgresql/pg_store_upgrade.h"
 
+#include "host/store/postgresql/pg_connection.h"
 #include "host/store/postgresql/pg_session.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
@@ -22,8 +24,12 @@ UpgradeOutcome upgrade_store(const std::string& uri) {
         session.rows("SELECT string_agg(version::text, ', ') FROM schema_version");
     const std::string version = versions.at(0).at(0).value_or("");
     if (version == current) {
-      return {UpgradeResult::kDone,
-              shown + ": a host database of version " + current + " already; nothing to do"};
+      // An owner's open makes the keys that are missing or were made under
+      // another collation, as a desk's open cannot.
+      PgConnection connection(uri);
+      return {UpgradeResult::kDone, shown + ": a host database of version " + current +
+                                        " already; nothing to do to its schema; name order "
+                                        "keys current"};
     }
     return {UpgradeResult::kNotAnEarlierVersion,
             shown + ": schema version " + (version.empty() ? "none" : version) +

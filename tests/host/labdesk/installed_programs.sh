@@ -5,8 +5,9 @@
 # folder outside the tree. Each must find its libraries beside its bin/, and
 # labdesk the lookup library there, never one in the working folder or on a
 # path nobody gave. And the built labdesk still loads the build's library.
-# The store library names no libpq; with PostgreSQL support (POSTGRESQL 1)
-# the backend's library lies beside it, and labdesk loads it for a URI.
+# The store library and labstore name no libpq; with PostgreSQL support
+# (POSTGRESQL 1) the backend's library lies beside the store, and labdesk and
+# labstore load it for a URI.
 #   installed_programs.sh BUILD BINDIR LIBDIR CONFIGURED_PREFIX BUILT_LABDESK VERSION SONAME POSTGRESQL
 # Exit 77 (skipped) when LIBDIR or BINDIR is absolute: nothing then lies
 # beside bin/.
@@ -68,15 +69,16 @@ check_programs() {
     fail "labdesk would load another library: $versions"
   expect_chosen "$("$labdesk" lookup sample --tech AMS1 --db "$work/$name.db" --keys Enter |
     tail -n 1)" "$name"
-  check_postgresql "$root/$libdir" "$labdesk"
+  check_postgresql "$root/$libdir" "$labdesk" "$labstore"
 }
 
-# libpq only in the PostgreSQL backend's library, which labdesk loads from
-# beside the store for a URI (here one whose server is not there).
+# libpq only in the PostgreSQL backend's library, which labdesk and labstore
+# load from beside the store for a URI (here one whose server is not there).
 check_postgresql() {
-  libraries=$1 labdesk=$2
+  libraries=$1 labdesk=$2 labstore=$3
   readelf -d "$libraries/liblabhost_store.so" | grep -q 'NEEDED.*\[libpq' &&
     fail "liblabhost_store.so names libpq"
+  ldd "$labstore" | grep -q 'libpq' && fail "labstore brings libpq in: $(ldd "$labstore")"
   if [ "$postgresql" != 1 ]; then
     [ ! -e "$libraries/liblabhost_postgresql.so" ] ||
       fail "liblabhost_postgresql.so installed by a build without PostgreSQL support"
@@ -90,6 +92,11 @@ check_postgresql() {
   fi
   grep -qF "postgresql://lab@/lab?host=$work/no-server: cannot connect: " "$work/uri.err" ||
     fail "labdesk did not load the PostgreSQL backend for a URI: $(cat "$work/uri.err")"
+  if "$labstore" create "postgresql://lab:secret@/lab?host=$work/no-server" 2> "$work/uri.err"; then
+    fail "labstore created a store on a URI with no server"
+  fi
+  grep -qF "postgresql://lab@/lab?host=$work/no-server: cannot connect: " "$work/uri.err" ||
+    fail "labstore did not load the PostgreSQL backend for a URI: $(cat "$work/uri.err")"
 }
 
 prefix=$work/prefix

@@ -4,7 +4,13 @@
 
 namespace {
 
-constexpr host::store::PgFunctions kOtherLayout{host::store::kPgModuleLayout + 1, nullptr};
+constexpr host::store::PgFunctions other_layout() {
+  host::store::PgFunctions table{};
+  table.layout = host::store::kPgModuleLayout + 1;
+  return table;
+}
+
+constexpr host::store::PgFunctions kOtherLayout = other_layout();
 
 }  // namespace
 

@@ -4,10 +4,14 @@
 // PostgreSQL support is not installed when that is missing, no library, or
 // of another layout: naming the file and why, never the URI.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "backend_probe.h"
 #include "scratch_directory.h"
@@ -65,6 +69,90 @@ TEST(PgModule, LoadedFromBesideTheStoreOnlyAndRefusedClearlyWhenNotInstalled) {
     }
     EXPECT_NE(refused.find(c.reason), std::string::npos) << refused;
     EXPECT_EQ(refused.find("secret"), std::string::npos) << refused;
+  }
+}
+
+// What a shell command printed (stdout and stderr) and its exit status.
+std::pair<std::string, int> run(const std::string& command) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {"cannot run " + command, -1};
+  std::string output;
+  char buffer[512];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, got);
+  }
+  const int status = pclose(pipe);
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// The files the loader's log (LD_DEBUG=files, to LD_DEBUG_OUTPUT=`log`.PID)
+// says it looked for since the last call, one a line; the logs removed.
+std::string files_looked_for(const fs::path& log) {
+  std::string files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(log.parent_path())) {
+    if (!entry.path().filename().string().starts_with(log.filename().string() + ".")) continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      // "PID:\tfile=NAME [N];  needed by ..." (not the "trying file=PATH" lines).
+      constexpr std::string_view kLooked = ":\tfile=";
+      if (const std::size_t at = line.find(kLooked); at != std::string::npos) {
+        const std::size_t name = at + kLooked.size();
+        files += line.substr(name, line.find(' ', name) - name) + "\n";
+      }
+    }
+    in.close();
+    fs::remove(entry.path());
+  }
+  return files;
+}
+
+// labstore with a copy of the store (and the ICU module the demo's name
+// keys need) searched first: a SQLite file never brings libpq in, whether
+// the backend lies beside the store or not; each command on a URI loads the
+// backend from there, or says PostgreSQL support is not installed, naming
+// the file but not the URI, and fails as its other failures do.
+TEST(PgModule, LabstoreMapsLibpqOnlyForAUriAndSaysWhenTheBackendIsNotInstalled) {
+  const std::string commands[] = {"create", "demo", "check", "upgrade", "roles"};
+  for (const bool installed : {true, false}) {
+    SCOPED_TRACE(installed ? "backend beside the store" : "no backend");
+    store_test::ScratchDirectory folder;
+    for (const fs::path& library : {fs::path(STORE_LIBRARY), fs::path(ICU_MODULE)}) {
+      fs::copy_file(library, folder.path() / library.filename());
+    }
+    const fs::path module = folder.path() / "liblabhost_postgresql.so";
+    if (installed) fs::copy_file(PG_MODULE, module);
+    const fs::path log = folder.path() / "loader";
+    const std::string labstore = "LD_DEBUG=files LD_DEBUG_OUTPUT='" + log.string() +
+                                 "' LD_LIBRARY_PATH='" + folder.path().string() +
+                                 "' '" LABSTORE_COMMAND "' ";
+
+    const auto [sqlite, sqlite_status] =
+        run(labstore + "demo '" + folder.file("lab.db") + "' --samples 500");
+    EXPECT_EQ(sqlite_status, 0) << sqlite;
+    const std::string sqlite_files = files_looked_for(log);
+    EXPECT_NE(sqlite_files.find("liblabhost_store.so\n"), std::string::npos) << sqlite_files;
+    EXPECT_EQ(sqlite_files.find("libpq.so"), std::string::npos) << sqlite_files;
+
+    for (const std::string& command : commands) {
+      SCOPED_TRACE(command);
+      const std::string roles = command == "roles" ? " owner desk" : "";
+      const auto [output, status] = run(labstore + command + " '" + kUri + "'" + roles);
+      EXPECT_EQ(status, 1) << output;
+      const std::string files = files_looked_for(log);
+      EXPECT_EQ(files.find("libpq.so") != std::string::npos, installed) << files;
+      if (installed) {
+        EXPECT_NE(output.find("postgresql://lab@/lab?host=/nonexistent-lablookup-server: "
+                              "cannot connect: "),
+                  std::string::npos)
+            << output;
+      } else {
+        EXPECT_TRUE(output.starts_with("labstore: PostgreSQL support is not installed: "))
+            << output;
+        EXPECT_NE(output.find(module.string()), std::string::npos) << output;
+        EXPECT_EQ(output.find("postgresql://"), std::string::npos) << output;
+      }
+      EXPECT_EQ(output.find("secret"), std::string::npos) << output;
+    }
   }
 }
 

@@ -303,6 +303,31 @@ TEST_F(LabstorePgTest, UpgradeLeavesACurrentStoreAndRefusesAnyOtherVersion) {
   }
 }
 
+// Keys a writer left out, or made under another collation, are what upgrade
+// mends on a current store: check finds them, upgrade makes them, and check
+// is content after.
+TEST_F(LabstorePgTest, UpgradeMakesTheNameOrderKeysCheckFoundOutdated) {
+  const char* const damages[] = {
+      "UPDATE patient SET name_order = NULL WHERE unique_id = 9",
+      "UPDATE setting SET value = 'de 153.14 icu 0' WHERE key = 'host.collation.keys'",
+  };
+  for (const char* damage : damages) {
+    SCOPED_TRACE(damage);
+    DemoStore store;
+    Connection connection(store.database.uri());
+    const pgtest::Rows keys_before =
+        connection.rows("SELECT unique_id, encode(name_order, 'hex') FROM patient ORDER BY 1");
+    connection.exec(damage);
+    ASSERT_FALSE(pg::check_store(store.database.uri()).sound);
+    const host::store::UpgradeOutcome outcome = pg::upgrade_store(store.database.uri());
+    EXPECT_EQ(outcome.result, host::store::UpgradeResult::kDone) << outcome.message;
+    const host::store::DatabaseCheck check = pg::check_store(store.database.uri());
+    EXPECT_TRUE(check.sound) << joined(check.findings);
+    EXPECT_EQ(connection.rows("SELECT unique_id, encode(name_order, 'hex') FROM patient ORDER BY 1"),
+              keys_before);
+  }
+}
+
 struct Finished {  // a labstore run
   int status = -1;
   std::string out;
