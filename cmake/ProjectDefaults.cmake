@@ -44,11 +44,16 @@ function(lablookup_defaults target)
 endfunction()
 
 # A GoogleTest executable registered with CTest, one test per case.
-#   lablookup_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [POSTGRESQL])
+#   lablookup_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2
+#                       [POSTGRESQL] [BOTH_BACKENDS [SQLITE_ONLY pattern...]])
 # POSTGRESQL: its cases share the run's throwaway PostgreSQL cluster
 # (tests/pgtest), whose URI they find in LABLOOKUP_TEST_PG.
+# BOTH_BACKENDS: its cases run on SQLite, and once more, named "pg." and
+# the case, with LABLOOKUP_TEST_BACKEND=postgresql on that cluster (where
+# the build has PostgreSQL), less the cases of the SQLITE_ONLY patterns
+# (gtest filters: Suite.Case, Suite.*): those about SQLite itself.
 function(lablookup_add_gtest)
-  cmake_parse_arguments(ARG "POSTGRESQL" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "POSTGRESQL;BOTH_BACKENDS" "NAME" "SOURCES;LIBS;SQLITE_ONLY" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   lablookup_defaults(${ARG_NAME})
   # Tests build their table rows with designated initializers; GCC 12 warns
@@ -70,6 +75,18 @@ function(lablookup_add_gtest)
   endif()
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST ${discovery_timeout}
     ${postgresql_properties})
+  if(ARG_BOTH_BACKENDS AND LABLOOKUP_TEST_PG_URI AND LABLOOKUP_POSTGRESQL)
+    set(sqlite_only "")
+    if(ARG_SQLITE_ONLY)
+      string(JOIN ":" sqlite_only ${ARG_SQLITE_ONLY})
+      set(sqlite_only TEST_FILTER "-${sqlite_only}")
+    endif()
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST ${discovery_timeout}
+      TEST_PREFIX "pg." TEST_LIST ${ARG_NAME}_PG_TESTS ${sqlite_only}
+      PROPERTIES FIXTURES_REQUIRED postgresql
+        ENVIRONMENT "LABLOOKUP_TEST_PG=${LABLOOKUP_TEST_PG_URI}"
+        ENVIRONMENT_MODIFICATION "LABLOOKUP_TEST_BACKEND=set:postgresql")
+  endif()
 endfunction()
 
 # One module of the library (a folder): an object library whose objects go

@@ -9,8 +9,6 @@
 
 namespace host::store {
 
-namespace {}  // namespace
-
 NameCollation::NameCollation(const std::string& locale) {
   const IcuFunctions& icu = icu_functions();
   std::array<char, 32> version{};

@@ -49,7 +49,7 @@ class LABHOST_STORE_API NameCollation {
 };
 
 // The stamp without its ICU build: what the keys' bytes depend on.
-std::string_view collation_part(std::string_view stamp);
+LABHOST_STORE_API std::string_view collation_part(std::string_view stamp);
 
 // Whether keys stamped `stamp` are current for the collation `locale`
 // under this store's ICU build: told without loading ICU.

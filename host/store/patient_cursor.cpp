@@ -42,16 +42,14 @@ constexpr const char* kNextByPid =
 constexpr const char* kPrevByPid =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
     " list_code, list_text, name_order FROM patient WHERE pid < ?1 ORDER BY pid DESC LIMIT 1";
-// The compound's left part is produced first, so the outer LIMIT keeps the
-// last patient only when nothing is at or after the key.
+// The first patient at or after the key, else the last one: the PID of
+// either by an index probe, then its row by the unique PID. No sort, and no
+// reliance on the order of a compound's parts, which not every backend keeps.
 constexpr const char* kSeekByPid =
-    "SELECT * FROM (SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date,"
-    " birth_date_kind, list_code, list_text, name_order FROM patient WHERE pid >= ?1 ORDER BY pid "
-    "LIMIT 1)"
-    " UNION ALL"
-    " SELECT * FROM (SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date,"
-    " birth_date_kind, list_code, list_text, name_order FROM patient ORDER BY pid DESC LIMIT 1)"
-    " LIMIT 1";
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text, name_order FROM patient WHERE pid = COALESCE("
+    "(SELECT pid FROM patient WHERE pid >= ?1 ORDER BY pid LIMIT 1),"
+    " (SELECT pid FROM patient ORDER BY pid DESC LIMIT 1))";
 
 constexpr const char* kFirstByName =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
@@ -72,15 +70,10 @@ constexpr const char* kPrevByName =
     " WHERE (name_order, pid) < (?1, ?2)"
     " ORDER BY name_order DESC, pid DESC LIMIT 1";
 constexpr const char* kSeekByName =
-    "SELECT * FROM (SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date,"
-    " birth_date_kind, list_code, list_text, name_order FROM patient"
-    " WHERE name_order >= ?1"
-    " ORDER BY name_order, pid LIMIT 1)"
-    " UNION ALL"
-    " SELECT * FROM (SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date,"
-    " birth_date_kind, list_code, list_text, name_order FROM patient"
-    " ORDER BY name_order DESC, pid DESC LIMIT 1)"
-    " LIMIT 1";
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text, name_order FROM patient WHERE pid = COALESCE("
+    "(SELECT pid FROM patient WHERE name_order >= ?1 ORDER BY name_order, pid LIMIT 1),"
+    " (SELECT pid FROM patient ORDER BY name_order DESC, pid DESC LIMIT 1))";
 
 // Runs the statement with the parameters `bind` gives it: its first row.
 template <typename Bind>

@@ -39,12 +39,12 @@ struct JoinedStatements {
       std::string(kWithPatient) + " WHERE s.sample_id > ?1 ORDER BY s.sample_id LIMIT 1";
   std::string prev =
       std::string(kWithPatient) + " WHERE s.sample_id < ?1 ORDER BY s.sample_id DESC LIMIT 1";
-  // The compound's left part is produced first, so the outer LIMIT keeps
-  // the last sample only when nothing is at or after the key.
-  std::string seek = "SELECT * FROM (" + std::string(kWithPatient) +
-                     " WHERE s.sample_id >= ?1 ORDER BY s.sample_id LIMIT 1) UNION ALL"
-                     " SELECT * FROM (" +
-                     std::string(kWithPatient) + " ORDER BY s.sample_id DESC LIMIT 1) LIMIT 1";
+  // The first sample at or after the key, else the last one, found by its
+  // ID as the patient seeks find theirs.
+  std::string seek = std::string(kWithPatient) +
+                     " WHERE s.sample_id = COALESCE((SELECT sample_id FROM sample"
+                     " WHERE sample_id >= ?1 ORDER BY sample_id LIMIT 1),"
+                     " (SELECT sample_id FROM sample ORDER BY sample_id DESC LIMIT 1))";
 };
 
 const JoinedStatements& joined() {

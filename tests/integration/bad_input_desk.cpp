@@ -3,7 +3,6 @@
 #include "bad_input_desk.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "hostapi/record_manager.h"
 #include "integration_test.h"
 #include "lablookup.h"
+#include "test_backend.h"
 
 namespace bad_input {
 namespace {
@@ -45,6 +45,16 @@ std::string seed_sql() {
     INSERT INTO setting VALUES ('L_samall:2F', '12D'), ('L_pat:2F', '2'),
       ('L_samall:30', '1'), ('L_pat:30', '3'), ('desk:printer', 'LPT1');
     CREATE TABLE setting_writes (key TEXT, value TEXT);
+  )sql";
+  // Every setting the desk writes, logged. On PostgreSQL the log is written
+  // with its owner's rights: the desk may write only setting.
+  sql += store_test::on_postgresql() ? R"sql(
+    CREATE FUNCTION log_setting_write() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS
+      $log$ BEGIN INSERT INTO setting_writes VALUES (new.key, new.value); RETURN NULL; END $log$;
+    CREATE TRIGGER setting_written AFTER INSERT OR UPDATE ON setting
+      FOR EACH ROW EXECUTE FUNCTION log_setting_write();
+  )sql"
+                                     : R"sql(
     CREATE TRIGGER setting_inserted AFTER INSERT ON setting
       BEGIN INSERT INTO setting_writes VALUES (new.key, new.value); END;
     CREATE TRIGGER setting_updated AFTER UPDATE ON setting
@@ -137,17 +147,13 @@ void Desk::set_id_format(const char* kind, int32_t width, int32_t justification)
 }
 
 void Desk::set_setting(const std::string& key, const std::string& value) const {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(database_->path().c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* statement = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO setting VALUES (?1, ?2)", -1, &statement,
-                               nullptr),
-            SQLITE_OK);
-  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
+  const auto literal = [](const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+  };
+  database_->exec_raw("INSERT INTO setting (key, value) VALUES (" + literal(key) + ", " +
+                      literal(value) + ") ON CONFLICT (key) DO UPDATE SET value = excluded.value");
 }
 
 void Desk::use_operator_record_with(std::string_view code) {
@@ -169,9 +175,8 @@ void Desk::use_database(const std::string& path) const {
 
 StoredRecords Desk::stored() const {
   StoredRecords records;
-  for (const std::string& table :
-       rows("SELECT name FROM sqlite_schema WHERE type = 'table' AND name <> 'setting_writes'")) {
-    if (table == "setting") continue;
+  for (const std::string& table : database_->tables()) {
+    if (table == "setting" || table == "setting_writes") continue;
     std::vector<std::string> content = rows("SELECT * FROM " + table);
     std::sort(content.begin(), content.end());
     records.tables[table] = content;
@@ -186,25 +191,14 @@ StoredRecords Desk::stored() const {
 // Each row's columns joined: the first two by "=", the rest by "|".
 std::vector<std::string> Desk::rows(const std::string& sql) const {
   std::vector<std::string> found;
-  sqlite3* db = nullptr;
-  if (sqlite3_open(database_->path().c_str(), &db) != SQLITE_OK) {
-    ADD_FAILURE() << "cannot read " << database_->path();
-    sqlite3_close(db);
-    return found;
-  }
-  sqlite3_stmt* statement = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
-  while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+  for (const auto& values : database_->rows(sql)) {
     std::string row;
-    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+    for (std::size_t column = 0; column < values.size(); ++column) {
       if (column > 0) row += column == 1 ? "=" : "|";
-      const auto* text = sqlite3_column_text(statement, column);
-      row += text != nullptr ? reinterpret_cast<const char*>(text) : "NULL";
+      row += values[column].value_or("NULL");
     }
     found.push_back(row);
   }
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
   return found;
 }
 

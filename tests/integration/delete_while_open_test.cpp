@@ -22,6 +22,8 @@
 #include "hostapi/record_manager.h"
 #include "integration_test.h"
 #include "lablookup.h"
+#include "other_connection.h"
+#include "test_backend.h"
 
 namespace {
 
@@ -55,11 +57,17 @@ class ActionDriver final : public host::screen::Driver {
 };
 
 // Runs `sql` as one write transaction on a connection of the child's own,
-// with no busy timeout: a writer held back by the open list fails at once.
-// Exit 0 done, 1 busy or locked, 2 any other error.
-int delete_in_child(const std::string& path, const std::string& sql) {
+// with no wait for a lock: a writer held back by the open list fails at
+// once. Exit 0 done, 1 busy or locked, 2 any other error.
+int delete_in_child(const std::string& database, const std::string& sql) {
+  store_test::OtherConnection other(database);
+  if (store_test::on_postgresql()) {
+    const std::string failure = other.exec("SET lock_timeout = 1; BEGIN; " + sql + " COMMIT;");
+    if (failure.empty()) return 0;
+    return failure.find("lock timeout") != std::string::npos ? 1 : 2;
+  }
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 2;
+  if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 2;
   const std::string transaction = "PRAGMA foreign_keys = ON; BEGIN IMMEDIATE; " + sql + " COMMIT;";
   const int status = sqlite3_exec(db, transaction.c_str(), nullptr, nullptr, nullptr);
   sqlite3_close(db);
@@ -107,7 +115,7 @@ class DeleteWhileOpen : public integration::IntegrationTest {
   // before key `at`. The host then opens its technician file.
   void delete_before_key(std::size_t at, const std::string& sql) {
     child_ = std::make_unique<store_test::ChildProcess>(
-        [path = database_->path(), sql] { return delete_in_child(path, sql); });
+        [owner = database_->owner_path(), sql] { return delete_in_child(owner, sql); });
     auto driver = std::make_unique<ActionDriver>(at, [this] {
       child_->go();
       child_status_ = child_->wait();
@@ -144,22 +152,7 @@ class DeleteWhileOpen : public integration::IntegrationTest {
 
   // The first column of a query's first row ("" for none), on a connection
   // of the test's own.
-  std::string first_value(const std::string& sql) const {
-    sqlite3* db = nullptr;
-    std::string value;
-    if (sqlite3_open_v2(database_->path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-      sqlite3_exec(
-          db, sql.c_str(),
-          [](void* into, int, char** values, char**) {
-            *static_cast<std::string*>(into) = values[0] != nullptr ? values[0] : "";
-            return 1;  // the first row is enough
-          },
-          &value, nullptr);
-    }
-    sqlite3_close(db);
-    return value;
-  }
+  std::string first_value(const std::string& sql) const { return database_->value(sql); }
 
   static std::string line_of(int unique) {
     const int day = unique - 100;
@@ -225,7 +218,9 @@ TEST_P(DeleteWhileSampleListOpen, ListKeepsItsSnapshotAndTheNextLookupHasNotTheR
             "0");
   EXPECT_EQ(first_value("SELECT count(*) FROM visit WHERE patient_unique = 7"),
             c.visits_too ? "0" : "5");
-  EXPECT_EQ(first_value("PRAGMA integrity_check"), "ok");
+  if (!store_test::on_postgresql()) {
+    EXPECT_EQ(first_value("PRAGMA integrity_check"), "ok");
+  }
   driver_->forget_waits();
   driver_->press({TS_KEY_END, TS_KEY_ENTER});
   EXPECT_EQ(lookup_patient_sample(records_.get(), 7, 0, 0), 101u);
@@ -248,9 +243,11 @@ TEST_F(DeleteWhileOpen, TheOpenVisitListKeepsTheVisitsItWasGiven) {
     EXPECT_NE(after.find(visit), std::string::npos) << visit << "\n" << after;
   }
 
-  EXPECT_EQ(
-      first_value("SELECT group_concat(unique_id) FROM (SELECT unique_id FROM visit ORDER BY 1)"),
-      "1,3,5");
+  std::string left;
+  for (const auto& row : database_->rows("SELECT unique_id FROM visit ORDER BY 1")) {
+    left += (left.empty() ? "" : ",") + row.at(0).value_or("NULL");
+  }
+  EXPECT_EQ(left, "1,3,5");
   driver_->forget_waits();
   driver_->press({TS_KEY_DOWN, TS_KEY_ENTER});
   EXPECT_EQ(lookup_patient_visit(records_.get(), 7), 3u);

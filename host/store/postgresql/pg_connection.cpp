@@ -7,6 +7,7 @@
 #include <array>
 
 #include "host/store/host_charset_setting.h"
+#include "host/store/postgresql/pg_name_order.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
 #include "host/store/shared_connection.h"
@@ -57,6 +58,7 @@ PgConnection::PgConnection(const std::string& uri)
     check_schema();
     host_text_ = checked_host_text(setting(kHostCharsetSetting, host::text::kDefaultHostCharset));
     collation_locale_ = setting(kCollationSetting, "");
+    postgresql::require_current_name_order(*this, collation_locale_, shown_name_);
   } catch (const StoreError& error) {
     PQfinish(connection_);
     connection_ = nullptr;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/store/host_charset_setting.h"
-#include "host/store/sqlite/sqlite_connection.h"
+#include "host/store/open_connection.h"
 #include "host/store/store_error.h"
 #include "hostapi/sample_store.h"
 #include "sample_store_fixture.h"
@@ -98,7 +98,7 @@ TEST(HostCharsetStore, RefusesASetItCannotCountInNamingTheFile) {
     db.exec(std::string("INSERT INTO setting VALUES ('host.charset', '") + charset + "');");
     std::string message;
     try {
-      host::store::SqliteConnection database(db.path());
+      host::store::open_connection(db.path());
     } catch (const host::store::StoreError& error) {
       message = error.what();
     }

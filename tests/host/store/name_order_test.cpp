@@ -2,11 +2,13 @@
 // seeks as typed, keys for rows the shell added, a changed collation, and
 // the upgrade of a version-1 file.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "host/store/open_connection.h"
 #include "host/store/sqlite/schema.h"
 #include "host/store/sqlite/schema_upgrade.h"
 #include "host/store/sqlite/sqlite_connection.h"
@@ -15,6 +17,7 @@
 #include "sample_store_fixture.h"
 #include "scratch_directory.h"
 #include "temp_database.h"
+#include "test_backend.h"
 #include "write_lock_holder.h"
 
 namespace {
@@ -36,16 +39,16 @@ constexpr const char* kMixed =
     " (11, 'P11', 'Whitfield', 'Thomas', 'A'), (12, 'P12', 'WHITFIELD', 'THOMAS', 'B');";
 
 std::vector<std::string> pids_in_key_order(const std::string& path) {
-  SqliteConnection db(path);
-  host::store::Query query(db.statement("SELECT pid FROM patient ORDER BY name_order, pid"));
+  const auto db = host::store::open_connection(path);
+  host::store::Query query(db->statement("SELECT pid FROM patient ORDER BY name_order, pid"));
   std::vector<std::string> pids;
   while (query.step()) pids.push_back(query.text(0));
   return pids;
 }
 
 int64_t number(const std::string& path, const char* sql) {
-  SqliteConnection db(path);
-  host::store::Query query(db.statement(sql));
+  const auto db = host::store::open_connection(path);
+  host::store::Query query(db->statement(sql));
   EXPECT_TRUE(query.step()) << sql;
   return query.integer(0);
 }
@@ -71,22 +74,34 @@ TEST(NameOrder, FollowsTheConfiguredCollationBlindToCaseAndAccents) {
   }
 }
 
+// On PostgreSQL the next open that may write patient: the owner's, as
+// labstore's.
 TEST(NameOrder, RowsTheShellAddedGetTheirKeysAtTheNextOpen) {
   TempDatabase temp;
   temp.exec_raw(kMixed);
   const char* missing = "SELECT count(*) FROM patient WHERE name_order IS NULL";
-  {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(temp.path().c_str(), &raw), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw, missing, -1, &statement, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(statement, 0), 12) << "no key before the open";
-    sqlite3_finalize(statement);
-    sqlite3_close(raw);
-  }
-  EXPECT_EQ(number(temp.path(), missing), 0);
+  EXPECT_EQ(temp.value(missing), "12") << "no key before the open";
+  EXPECT_EQ(number(temp.owner_path(), missing), 0);
   EXPECT_EQ(pids_in_key_order(temp.path()).front(), "P9");
+}
+
+// More patients than one batch of key writes, the last batch part full.
+TEST(NameOrder, EveryPatientOfAManyGetsItsKey) {
+  TempDatabase temp;
+  constexpr int kPatients = 450;
+  std::string rows = "INSERT INTO patient (unique_id, pid, last_name) VALUES";
+  std::vector<std::string> by_name;
+  for (int i = 1; i <= kPatients; ++i) {
+    // Names run against the PIDs: N0450 for P1 down to N0001 for P450.
+    char name[8];
+    std::snprintf(name, sizeof name, "N%04d", kPatients + 1 - i);
+    rows += std::string(i > 1 ? "," : "") + " (" + std::to_string(i) + ", 'P" + std::to_string(i) +
+            "', '" + name + "')";
+    by_name.insert(by_name.begin(), "P" + std::to_string(i));
+  }
+  temp.exec_raw(rows);
+  EXPECT_EQ(number(temp.owner_path(), "SELECT count(*) FROM patient WHERE name_order IS NULL"), 0);
+  EXPECT_EQ(pids_in_key_order(temp.path()), by_name);
 }
 
 TEST(NameOrder, AChangedCollationRebuildsEveryKey) {
@@ -95,13 +110,69 @@ TEST(NameOrder, AChangedCollationRebuildsEveryKey) {
   const std::vector<std::string> root = pids_in_key_order(temp.path());
   temp.exec_raw(
       "INSERT INTO setting (key, value) VALUES ('host.collation', 'de@collation=phonebook');");
-  const std::vector<std::string> phonebook = pids_in_key_order(temp.path());
+  const std::vector<std::string> phonebook = pids_in_key_order(temp.owner_path());
   EXPECT_NE(root, phonebook);
   EXPECT_EQ(phonebook[3], "P2") << "Müller as Mueller";
   EXPECT_EQ(number(temp.path(),
                    "SELECT count(*) FROM setting WHERE key = 'host.collation.keys'"
-                   " AND value GLOB 'de@collation=phonebook *'"),
+                   " AND value LIKE 'de@collation=phonebook %'"),
             1);
+}
+
+// A desk on PostgreSQL may not write patient: where the keys are missing or
+// were made under another collation it refuses to open, since its moves by
+// name would skip or misplace patients, and says what makes them; keys that
+// are right under a stamp of another ICU build do. On SQLite every open
+// makes the keys itself.
+TEST(NameOrder, ADeskOpensOnlyOnKeysItCanOrderBy) {
+  const char* kStamp = "SELECT value FROM setting WHERE key = 'host.collation.keys'";
+  struct Case {
+    const char* what;
+    std::function<std::string(const TempDatabase&)> change;  // SQL run alone once keyed
+    bool refused_on_postgresql;
+  };
+  const Case cases[] = {
+      {"a patient without a key",
+       [](const TempDatabase&) {
+         return "INSERT INTO patient (unique_id, pid, last_name) VALUES (20, 'P20', 'Zwick')";
+       },
+       true},
+      {"another collation",
+       [](const TempDatabase&) {
+         return "INSERT INTO setting (key, value) VALUES ('host.collation', "
+                "'de@collation=phonebook')";
+       },
+       true},
+      {"a stamp of another ICU build",
+       [kStamp](const TempDatabase& temp) {
+         const std::string stamp = temp.value(kStamp);
+         return "UPDATE setting SET value = '" + stamp.substr(0, stamp.rfind(" icu ")) +
+                " icu 0.1' WHERE key = 'host.collation.keys'";
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDatabase temp;
+    temp.exec(kMixed);
+    temp.exec_raw(c.change(temp));
+    const bool refused = c.refused_on_postgresql && store_test::on_postgresql();
+    std::string message;
+    try {
+      pids_in_key_order(temp.path());
+    } catch (const host::store::StoreError& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(message, refused ? temp.path() +
+                                     ": the patients' name order keys are missing or were made "
+                                     "under another collation; make them with: labstore upgrade " +
+                                     temp.path()
+                               : "");
+    // The owner's open (labstore's) makes them; then the desk opens.
+    EXPECT_EQ(number(temp.owner_path(), "SELECT count(*) FROM patient WHERE name_order IS NULL"),
+              0);
+    EXPECT_EQ(pids_in_key_order(temp.path()).front(), "P9");
+  }
 }
 
 TEST_F(SampleStoreTest, SeeksTypedNamesBlindToCaseAndAccentsWithTheInitialAsItsOwnField) {

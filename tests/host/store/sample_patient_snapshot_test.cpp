@@ -9,7 +9,9 @@
 #include "host/store/shared_connection.h"
 #include "host/store/sqlite/sqlite_connection.h"
 #include "hostapi/sample_store.h"
+#include "hostapi/settings_store.h"
 #include "sample_store_fixture.h"
+#include "test_backend.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ TEST_F(SampleStoreTest, ThePatientReadWithASampleAnswersOnlyWithinItsSnapshot) {
     std::function<void()> change;  // between the sample's move and the find
     uint32_t find;
     const char* last_name;
+    bool sqlite_only = false;  // writes on the store's own connection, as a desk cannot
   };
   const Case cases[] = {
       {"nothing changed", [] {}, 1, "Read"},
@@ -58,7 +61,13 @@ TEST_F(SampleStoreTest, ThePatientReadWithASampleAnswersOnlyWithinItsSnapshot) {
                             "Settings");
          });
        },
-       1, "Settings"},
+       1, "Settings", true},
+      {"another connection's write, then a settings write",
+       [&] {
+         db.exec_raw("UPDATE patient SET last_name = 'Elsewhere' WHERE unique_id = 1");
+         ASSERT_EQ(WriteSetting("snapshot.test", "written"), 0);
+       },
+       1, "Elsewhere"},
       // ... and still when another read has begun the next snapshot since.
       {"a settings write, then a read",
        [this] {
@@ -69,14 +78,23 @@ TEST_F(SampleStoreTest, ThePatientReadWithASampleAnswersOnlyWithinItsSnapshot) {
          uint32_t procs[2];
          ASSERT_EQ(GetSampleProcs(store, procs, 2, 0, 0, 0, 0, 0, 0), 0);
        },
-       1, "Then read"},
+       1, "Then read", true},
+      {"another connection's write, a settings write, then a read",
+       [&] {
+         db.exec_raw("UPDATE patient SET last_name = 'Read after' WHERE unique_id = 1");
+         ASSERT_EQ(WriteSetting("snapshot.test", "written again"), 0);
+         uint32_t procs[2];
+         ASSERT_EQ(GetSampleProcs(store, procs, 2, 0, 0, 0, 0, 0, 0), 0);
+       },
+       1, "Read after"},
       {"a write on the store's own connection",
        [] {
          rename_patient_1(host::store::as_sqlite(host::store::shared_connection()).handle(), "Own");
        },
-       1, "Own"},
+       1, "Own", true},
   };
   for (const Case& c : cases) {
+    if (c.sqlite_only && store_test::on_postgresql()) continue;
     SCOPED_TRACE(c.what);
     ASSERT_EQ(FirstSample(store), 0);
     c.change();

@@ -2,7 +2,10 @@
 // and visits, a sample's procedures, each within the caller's slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,15 +65,25 @@ TEST_F(SampleStoreTest, ALongHistoryListsItsFourHundredNewest) {
   // Samples i = 1 to 450 of patient 2 on day i of 2019, numbered as they
   // arrive (S0001 to S0450), uniques falling as i rises; i = 3 and 10 are
   // undated, i = 450 has the date of i = 449.
-  db.exec(
-      "INSERT INTO patient (unique_id, pid) VALUES (2, 'P2'), (3, 'P3');"
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450)"
-      " INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date)"
-      " SELECT 10000 - i, printf('S%04d', i), 2, CASE WHEN i IN (3, 10) THEN 0"
-      "  ELSE CAST(strftime('%Y%m%d', '2019-01-01', printf('+%d days', min(i, 449))) AS INTEGER)"
-      "  END FROM n;"
-      "INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date)"
-      " VALUES (1, 'S9999', 3, 20990101);");
+  std::string samples =
+      "INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date) VALUES";
+  for (int i = 1; i <= 450; ++i) {
+    char id[8];
+    std::snprintf(id, sizeof id, "S%04d", i);
+    const std::chrono::year_month_day day{
+        std::chrono::sys_days{std::chrono::year{2019} / std::chrono::January / 1} +
+        std::chrono::days{std::min(i, 449)}};
+    const int date = i == 3 || i == 10
+                         ? 0
+                         : int{day.year()} * 10000 + static_cast<int>(unsigned{day.month()}) * 100 +
+                               static_cast<int>(unsigned{day.day()});
+    samples += std::string(i > 1 ? "," : "") + " (" + std::to_string(10000 - i) + ", '" + id +
+               "', 2, " + std::to_string(date) + ")";
+  }
+  db.exec("INSERT INTO patient (unique_id, pid) VALUES (2, 'P2'), (3, 'P3');" + samples +
+          ";"
+          "INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date)"
+          " VALUES (1, 'S9999', 3, 20990101);");
   ASSERT_EQ(FindPatientByUnique(store, 2), 0);
   std::vector<uint32_t> slots(401, kUntouched);
   EXPECT_EQ(GetPatientSamples(store, 0, 1, slots.data(), 400), 0);
@@ -126,12 +139,14 @@ std::vector<Visit> read_visits(const std::vector<unsigned char>& area, std::size
 
 TEST_F(SampleStoreTest, PatientVisitsAreTheNewestTwentyNewestFirst) {
   // Visits 1 and 2 share the newest date; 3 is the oldest of 21.
-  db.exec(
-      "INSERT INTO patient (unique_id, pid) VALUES (1, 'P1');"
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 21)"
-      " INSERT INTO visit (unique_id, patient_unique, visit_id, visit_date)"
-      " SELECT i, 1, printf('V%02d', i), CASE WHEN i <= 2 THEN 20260301 ELSE 20260100 + i END"
-      " FROM n;");
+  std::string visits = "INSERT INTO visit (unique_id, patient_unique, visit_id, visit_date) VALUES";
+  for (int i = 1; i <= 21; ++i) {
+    char id[4];
+    std::snprintf(id, sizeof id, "V%02d", i);
+    visits += std::string(i > 1 ? "," : "") + " (" + std::to_string(i) + ", 1, '" + id + "', " +
+              std::to_string(i <= 2 ? 20260301 : 20260100 + i) + ")";
+  }
+  db.exec("INSERT INTO patient (unique_id, pid) VALUES (1, 'P1');" + visits);
   ASSERT_EQ(FindPatientByUnique(store, 1), 0);
   std::vector<unsigned char> area(21 * VISIT_ENTRY_SIZE, 0xAB);
   EXPECT_EQ(GetPatientVisits(store, area.data(), 20), 0);

@@ -1,15 +1,27 @@
 // How the sample store reaches the database: every move and list read runs
 // exactly one statement, every getter none, and each statement it prepares
-// walks an index (EXPLAIN QUERY PLAN), so a move costs O(log n). The one sort
-// is of a single patient's samples.
+// walks an index, so a move costs O(log n), and sorts nothing: the patient's
+// samples come in the order of an index of their own. Told on SQLite by
+// EXPLAIN QUERY PLAN, on PostgreSQL by EXPLAIN of the statement's generic
+// plan with sequential scans and sorts priced out, so that one shows only
+// where no index serves.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/store/shared_connection.h"
+#if defined(STORE_TEST_POSTGRESQL)
+#include <libpq-fe.h>
+
+#include "host/store/postgresql/pg_connection.h"
+#endif
 #include "host/store/sqlite/sqlite_connection.h"
 #include "hostapi/sample_store.h"
 #include "sample_store_fixture.h"
@@ -22,6 +34,18 @@ using store_test::SampleStoreTest;
 int count_statement(unsigned, void* counter, void*, void*) {
   ++*static_cast<int*>(counter);
   return 0;
+}
+
+// Whether a SEARCH or SCAN step reads one of the store's tables (by its
+// name or the alias the statements give it).
+bool names_a_table(const std::string& detail) {
+  std::istringstream words(detail);
+  std::string step, name;
+  words >> step >> name;
+  static const std::set<std::string> kTables{
+      "patient", "sample",    "sample_proc", "visit", "proc", "site", "panel_member",
+      "passwds", "id_format", "setting",     "p",     "s",    "m"};
+  return kTables.contains(name);
 }
 
 // What is wrong with the plan of `sql`, or "" when every table it reads is
@@ -40,7 +64,9 @@ std::string plan_fault(sqlite3* db, const std::string& sql) {
     const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
     const bool search = detail.rfind("SEARCH ", 0) == 0;
     const bool scan = detail.rfind("SCAN ", 0) == 0;
-    const bool of_subquery = detail.find("subquery") != std::string::npos;
+    // A step over a subquery's rows (however the plan labels it) reads no
+    // table of its own: the subquery's steps are counted themselves.
+    const bool of_subquery = !names_a_table(detail);
     if (detail.find("TEMP B-TREE") != std::string::npos) fault = "sorts: " + detail;
     if (detail.find("AUTOMATIC") != std::string::npos) fault = "builds an index: " + detail;
     if ((search || scan) && !of_subquery) {
@@ -76,6 +102,138 @@ std::string plan_of(sqlite3* db, const std::string& sql) {
 constexpr const char* kPatientSamplesPlan =
     "SEARCH sample USING COVERING INDEX sample_of_patient_newest (patient_unique=?)\n";
 
+// What a backend tells of the statements the store runs on its connection.
+class StatementProbe {
+ public:
+  virtual ~StatementProbe() = default;
+  virtual void start_counting() {}
+  virtual void stop_counting() {}
+  // Statements run since counting started.
+  virtual int64_t statements_run() = 0;
+  // Every statement the store prepared on the connection, kept for reuse.
+  virtual std::vector<std::string> prepared() = 0;
+  // What is wrong with the plan of `sql`, "" when nothing.
+  virtual std::string plan_fault(const std::string& sql) = 0;
+  virtual std::string patient_samples_plan_fault(const std::string& sql) = 0;
+};
+
+class SqliteProbe final : public StatementProbe {
+ public:
+  explicit SqliteProbe(sqlite3* connection) : connection_(connection) {}
+  void start_counting() override {
+    sqlite3_trace_v2(connection_, SQLITE_TRACE_STMT, count_statement, &statements_);
+  }
+  void stop_counting() override { sqlite3_trace_v2(connection_, 0, nullptr, nullptr); }
+  int64_t statements_run() override { return statements_; }
+  std::vector<std::string> prepared() override {
+    std::vector<std::string> texts;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(connection_, nullptr); s != nullptr;
+         s = sqlite3_next_stmt(connection_, s)) {
+      const std::string sql = sqlite3_sql(s);
+      if (sql != "BEGIN" && sql != "COMMIT") texts.push_back(sql);  // the held read snapshot
+    }
+    return texts;
+  }
+  std::string plan_fault(const std::string& sql) override { return ::plan_fault(connection_, sql); }
+  std::string patient_samples_plan_fault(const std::string& sql) override {
+    const std::string plan = plan_of(connection_, sql);
+    return plan == kPatientSamplesPlan ? "" : "plan: " + plan;
+  }
+
+ private:
+  sqlite3* connection_;
+  int statements_ = 0;
+};
+
+#if defined(STORE_TEST_POSTGRESQL)
+// Runs `sql` on the store's own session, out of its statement cache: the
+// rows as text, or the server's reason in the first row's only column.
+std::vector<std::string> pg_rows(pg_conn* connection, const std::string& sql) {
+  PGresult* result = PQexec(connection, sql.c_str());
+  std::vector<std::string> rows;
+  if (PQresultStatus(result) != PGRES_TUPLES_OK && PQresultStatus(result) != PGRES_COMMAND_OK) {
+    rows.push_back(std::string("failed: ") + PQresultErrorMessage(result));
+  } else {
+    for (int row = 0; row < PQntuples(result); ++row) rows.push_back(PQgetvalue(result, row, 0));
+  }
+  PQclear(result);
+  return rows;
+}
+
+// Counts executions by the plans the session's prepared statements used:
+// each run of one takes either a custom or the generic plan.
+class PgProbe final : public StatementProbe {
+ public:
+  // What the open prepared (its checks of the name order keys) is no move's.
+  explicit PgProbe(pg_conn* connection)
+      : connection_(connection),
+        opened_(pg_rows(connection_, "SELECT count(*) FROM pg_prepared_statements").at(0)) {}
+  int64_t statements_run() override {
+    const std::vector<std::string> count = pg_rows(
+        connection_,
+        "SELECT coalesce(sum(generic_plans + custom_plans), 0) FROM pg_prepared_statements");
+    return count.size() == 1 ? std::stoll(count[0]) : -1;
+  }
+  std::vector<std::string> prepared() override {
+    return pg_rows(connection_,
+                   "SELECT statement FROM pg_prepared_statements"
+                   " ORDER BY prepare_time OFFSET " +
+                       opened_);
+  }
+  std::string plan_fault(const std::string& sql) override {
+    const std::string plan = plan_of(sql);
+    if (plan.find("Seq Scan") != std::string::npos) return "reads a table: " + plan;
+    if (plan.find("Sort") != std::string::npos) return "sorts: " + plan;
+    if (plan.find("Index") == std::string::npos) return "uses no index: " + plan;
+    return "";
+  }
+  std::string patient_samples_plan_fault(const std::string& sql) override {
+    const std::string fault = plan_fault(sql);
+    if (!fault.empty()) return fault;
+    const std::string plan = plan_of(sql);
+    return plan.find("using sample_of_patient_newest on sample") != std::string::npos
+               ? ""
+               : "not by sample_of_patient_newest: " + plan;
+  }
+
+ private:
+  pg_conn* connection_;
+  std::string opened_;  // statements prepared before the probe
+
+  // The generic plan of the prepared statement whose text is `sql`.
+  std::string plan_of(const std::string& sql) {
+    std::string literal = "'";
+    for (const char c : sql) literal += c == '\'' ? std::string("''") : std::string(1, c);
+    literal += "'";
+    const std::vector<std::string> found = pg_rows(
+        connection_,
+        "SELECT name || CASE WHEN cardinality(parameter_types) = 0 THEN '' ELSE '(' ||"
+        " array_to_string(array_fill('NULL'::text, ARRAY[cardinality(parameter_types)]), ', ')"
+        " || ')' END FROM pg_prepared_statements WHERE statement = " +
+            literal);
+    if (found.size() != 1) return "not prepared once";
+    pg_rows(connection_,
+            "SET plan_cache_mode = force_generic_plan; SET enable_seqscan = off;"
+            " SET enable_sort = off");
+    std::string plan;
+    for (const std::string& line : pg_rows(connection_, "EXPLAIN EXECUTE " + found[0])) {
+      plan += line + "\n";
+    }
+    pg_rows(connection_, "RESET plan_cache_mode; RESET enable_seqscan; RESET enable_sort");
+    return plan;
+  }
+};
+#endif
+
+std::unique_ptr<StatementProbe> probe_of(host::store::Connection& connection) {
+#if defined(STORE_TEST_POSTGRESQL)
+  if (auto* pg = dynamic_cast<host::store::PgConnection*>(&connection); pg != nullptr) {
+    return std::make_unique<PgProbe>(pg->handle());
+  }
+#endif
+  return std::make_unique<SqliteProbe>(host::store::as_sqlite(connection).handle());
+}
+
 TEST_F(SampleStoreTest, MovesAndListsRunOneIndexedStatementAndGettersNone) {
   db.exec(
       "INSERT INTO patient (unique_id, pid, last_name, birth_date) VALUES (1, 'P1', 'A', 19700101),"
@@ -84,9 +242,7 @@ TEST_F(SampleStoreTest, MovesAndListsRunOneIndexedStatementAndGettersNone) {
       " (2, 'S2', 1), (3, 'S3', 2);"
       "INSERT INTO visit (unique_id, patient_unique, visit_id) VALUES (1, 1, 'V1');"
       "INSERT INTO sample_proc (sample_unique, position, procno) VALUES (1, 1, 10);");
-  sqlite3* connection = host::store::as_sqlite(host::store::shared_connection()).handle();
-  int statements = 0;
-  sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, count_statement, &statements);
+  const std::unique_ptr<StatementProbe> probe = probe_of(host::store::shared_connection());
 
   const std::string p2 = padded("P2", 20), s2 = padded("S2", 20);
   char text[32];
@@ -144,30 +300,25 @@ TEST_F(SampleStoreTest, MovesAndListsRunOneIndexedStatementAndGettersNone) {
       {"GetSampleState", [&] { return GetSampleState(store, &state); }, 0},
       {"GetSampleProcs", [&] { return GetSampleProcs(store, slots, 4, 0, 0, 0, 0, 0, 0); }, 1},
   };
+  probe->start_counting();
   for (const Call& c : calls) {
-    statements = 0;
+    const int64_t before = probe->statements_run();
     EXPECT_EQ(c.call(), 0) << c.name;
-    EXPECT_EQ(statements, c.statements) << c.name;
+    EXPECT_EQ(probe->statements_run() - before, c.statements) << c.name;
   }
-  sqlite3_trace_v2(connection, 0, nullptr, nullptr);
+  probe->stop_counting();
 
-  // Every statement the store prepared on the connection, kept for reuse.
-  std::vector<std::string> prepared;
-  for (sqlite3_stmt* s = sqlite3_next_stmt(connection, nullptr); s != nullptr;
-       s = sqlite3_next_stmt(connection, s)) {
-    const std::string sql = sqlite3_sql(s);
-    if (sql != "BEGIN" && sql != "COMMIT") prepared.push_back(sql);  // the held read snapshot
-  }
   // Twelve patient moves (five per order and two finds), seven sample moves
   // and three lists.
+  const std::vector<std::string> prepared = probe->prepared();
   EXPECT_EQ(prepared.size(), 22u);
   int patient_sample_lists = 0;
   for (const std::string& sql : prepared) {
     if (sql.find("FROM sample WHERE patient_unique") != std::string::npos) {
       ++patient_sample_lists;
-      EXPECT_EQ(plan_of(connection, sql), kPatientSamplesPlan) << sql;
+      EXPECT_EQ(probe->patient_samples_plan_fault(sql), "") << sql;
     } else {
-      EXPECT_EQ(plan_fault(connection, sql), "") << sql;
+      EXPECT_EQ(probe->plan_fault(sql), "") << sql;
     }
   }
   EXPECT_EQ(patient_sample_lists, 1);

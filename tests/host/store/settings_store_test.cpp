@@ -2,8 +2,6 @@
 // replaced, cut to fit and shared between processes.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -11,16 +9,18 @@
 #include <thread>
 
 #include "child_process.h"
+#include "host/store/connection.h"
 #include "host/store/settings_write_failures.h"
-#include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/settings_store.h"
+#include "other_connection.h"
 #include "temp_database.h"
 #include "write_lock_holder.h"
 
 namespace {
 
 using store_test::ChildProcess;
+using store_test::OtherConnection;
 using store_test::TempDatabase;
 using store_test::WriteLockHolder;
 
@@ -157,24 +157,22 @@ TEST(SettingsAcrossProcesses, AParentsWritesReachTheChild) {
 TEST(SettingsAcrossProcesses, AWriteWaitsForAnotherProcessesWriteToEnd) {
   TempDatabase db;
   const std::string path = db.path();
-  const std::filesystem::path holding = path + ".holding";
+  const std::filesystem::path holding = db.directory() / "holding";
   ChildProcess child([path, holding] {
-    sqlite3* other = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-      return 1;
-    int status = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (status == SQLITE_OK) {
+    OtherConnection other(path);
+    std::string failure = other.begin_write();
+    if (failure.empty()) {
       std::filesystem::create_directory(holding);  // the parent may write now
       // Well within the settings writes' bound.
       std::this_thread::sleep_for(
           std::chrono::milliseconds(host::store::kSettingsBusyTimeoutMilliseconds / 5));
-      status = sqlite3_exec(other,
-                            "INSERT INTO setting(key, value) VALUES ('held', 'by the child');"
-                            " COMMIT",
-                            nullptr, nullptr, nullptr);
+      failure = other.exec(
+          "INSERT INTO setting(key, value) VALUES ('held', 'by the child');"
+          " COMMIT");
+    } else {
+      std::filesystem::create_directory(holding);  // the parent waits no longer
     }
-    sqlite3_close(other);
-    return status == SQLITE_OK ? 0 : 2;
+    return failure.empty() ? 0 : 2;
   });
   ASSERT_EQ(WriteSetting("before", "x"), 0);  // the parent's connection is open
   child.go();

@@ -1,10 +1,11 @@
-// The lock-holding child: BEGIN IMMEDIATE, a byte to say so, then a blocking
+// The lock-holding child: the write lock taken, a byte to say so, then a blocking
 // read until the parent closes its end.
 #include "write_lock_holder.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
+
+#include "other_connection.h"
 
 namespace store_test {
 
@@ -18,17 +19,14 @@ WriteLockHolder::WriteLockHolder(const std::string& path) {
   child_ = std::make_unique<ChildProcess>([path, ready, release] {
     close(ready[0]);
     close(release[1]);
-    sqlite3* db = nullptr;
-    const bool taken =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    OtherConnection holder(path);
+    const bool taken = holder.begin_write().empty();
     const char answer = taken ? 'y' : 'n';
     const bool told = write(ready[1], &answer, 1) == 1;
     char ignored = 0;
     while (read(release[0], &ignored, 1) > 0) {
     }
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    holder.exec("ROLLBACK");
     return taken && told ? 0 : 1;
   });
   close(ready[1]);

@@ -1,5 +1,5 @@
-// Another process holding a host database's write lock (BEGIN IMMEDIATE) for
-// as long as a test says: what a busy writer elsewhere does to our writes,
+// Another process holding a host database's write lock (OtherConnection's
+// begin_write) for as long as a test says: what a busy writer elsewhere does to our writes,
 // with no timing in the test.
 #ifndef TESTS_HOST_STORE_WRITE_LOCK_HOLDER_H
 #define TESTS_HOST_STORE_WRITE_LOCK_HOLDER_H
@@ -13,7 +13,8 @@ namespace store_test {
 
 class WriteLockHolder {
  public:
-  // Forks a child that opens `path` and takes its write lock at once.
+  // Forks a child that opens `path` (a file or a URI) and takes its write
+  // lock at once.
   explicit WriteLockHolder(const std::string& path);
   ~WriteLockHolder();
   WriteLockHolder(const WriteLockHolder&) = delete;
