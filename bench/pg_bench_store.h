@@ -12,10 +12,6 @@
 
 namespace bench {
 
-inline bool is_postgresql_uri(const std::string& text) {
-  return text.starts_with("postgresql://") || text.starts_with("postgres://");
-}
-
 // `uri` naming the database `name` in place of its own; "" when `uri` is
 // not a postgresql:// URI.
 std::string uri_with_database(const std::string& uri, const std::string& name);
