@@ -8,8 +8,14 @@
 // spread over the rounds are printed, with PgDn at the largest size over
 // PgDn at the smallest, round by round. --patients adds the patient sample
 // lookup over 400 samples stored together and 2,000 and 20,000 spread over
-// a big store, opened and paged the same way.
-//   pgdn_ratio_bench [--rounds=N] [--pages=K] [--batch-ms=M] [--patients] [SIZE...]
+// a big store, opened and paged the same way. --postgresql=URI adds the same
+// sample lookups on the server's demo databases of each size (made by
+// run_lookup_bench.sh), in the same rounds; they have no floor (PageFloor is
+// SQLite's least), and with --pg-log=FILE (the server's log) the statements
+// one open and one PgDn send the server are counted after the rounds, on a
+// connection that asks the server to log them.
+//   pgdn_ratio_bench [--rounds=N] [--pages=K] [--batch-ms=M] [--patients]
+//                    [--postgresql=URI [--pg-log=FILE]] [SIZE...]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +34,9 @@
 #include "hostapi/record_manager.h"
 #include "lablookup.h"
 #include "page_floor.h"
+#if BENCH_POSTGRESQL
+#include "pg_bench_store.h"
+#endif
 
 namespace {
 
@@ -36,6 +45,8 @@ struct Options {
   int pages = 10;
   double batch_ms = 8;
   bool patients = false;
+  std::string postgresql;  // the server's URI; "" = SQLite alone
+  std::string pg_log;      // the server's log, for the round trips
   std::vector<int64_t> sizes;
 };
 
@@ -50,6 +61,10 @@ struct Subject {
   std::string floor_start;
   int batch = 1;  // lookups per timed batch
   std::vector<double> open_us, pgdn_us, floor_us, ratio;
+  // On a server: the statements sent by one open and, per page, by PgDn.
+  bool on_server = false;
+  int64_t open_trips = -1;
+  double pgdn_trips = -1;
 };
 
 struct Run {
@@ -170,6 +185,53 @@ bool add_sample_subjects(Run& run) {
   return true;
 }
 
+#if BENCH_POSTGRESQL
+bool add_server_subjects(Run& run) {
+  for (const int64_t size : run.options.sizes) {
+    Subject subject;
+    subject.label = std::to_string(size) + " pg";
+    subject.path =
+        bench::uri_with_database(run.options.postgresql, bench::demo_database_name(size));
+    subject.on_server = true;
+    const bench::Middle middle = bench::read_pg_middle(subject.path);
+    if (subject.path.empty() || middle.sample_id.empty()) {
+      std::fprintf(stderr, "pgdn_ratio_bench: no middle sample in %s (%s)\n",
+                   bench::demo_database_name(size).c_str(), run.options.postgresql.c_str());
+      return false;
+    }
+    subject.open = [id = middle.sample_id](bench::BenchHost& host) {
+      lookup_sample(host.context(), 0, id.c_str(), static_cast<int32_t>(id.size()), 0);
+    };
+    run.subjects.push_back(std::move(subject));
+  }
+  return true;
+}
+
+// One open, then one open paged k times, each counted in the server's log on
+// a connection of its own that asks for every statement to be logged.
+void count_round_trips(Run& run, Subject& subject) {
+  bench::StatementLog log(run.options.pg_log);
+  const std::string counted = subject.path;
+  subject.path = bench::uri_with_server_option(counted, "-c log_statement=all");
+  use(run, subject);
+  const int pages = run.options.pages;
+  press_pages(run, pages);
+  subject.open(run.host);  // prepared and warm, as in the rounds
+  log.mark();
+  subject.open(run.host);
+  const int64_t opened = log.since_mark();
+  log.mark();
+  press_pages(run, pages);
+  subject.open(run.host);
+  const int64_t paged = log.since_mark();
+  leave();
+  subject.path = counted;
+  if (opened < 0 || paged < 0) return;
+  subject.open_trips = opened;
+  subject.pgdn_trips = static_cast<double>(paged - opened) / pages;
+}
+#endif
+
 bool add_patient_subjects(Run& run) {
   std::string error;
   const bench::SpreadPatients spread = bench::spread_patient_store(error);
@@ -213,6 +275,10 @@ bool parse(int argc, char** argv, Options& options) {
       options.batch_ms = std::atof(batch);
     } else if (argument == "--patients") {
       options.patients = true;
+    } else if (const char* uri = value("--postgresql=")) {
+      options.postgresql = uri;
+    } else if (const char* log = value("--pg-log=")) {
+      options.pg_log = log;
     } else if (!argument.empty() && argument[0] != '-') {
       options.sizes.push_back(std::atoll(argument.c_str()));
     } else {
@@ -227,7 +293,7 @@ void print(const Run& run) {
   std::printf("# %d rounds, PgDn x%d per paged lookup; microseconds, medians\n", run.options.rounds,
               run.options.pages);
   std::printf("%-14s %10s %10s %10s  %s\n", "store", "open", "pgdn", "floor",
-              "pgdn/floor median [min, max]");
+              "pgdn/floor median [min, max] | statements to the server: open, per PgDn");
   for (const Subject& subject : run.subjects) {
     const Spread ratio = spread_of(subject.ratio);
     std::printf("%-14s %10.1f %10.1f ", subject.label.c_str(), spread_of(subject.open_us).median,
@@ -235,15 +301,19 @@ void print(const Run& run) {
     if (subject.floor) {
       std::printf("%10.1f  %.2f [%.2f, %.2f]\n", spread_of(subject.floor_us).median, ratio.median,
                   ratio.min, ratio.max);
+    } else if (subject.on_server && subject.open_trips >= 0) {
+      std::printf("%10s  | %lld, %.1f\n", "-", static_cast<long long>(subject.open_trips),
+                  subject.pgdn_trips);
     } else {
       std::printf("%10s\n", "-");
     }
   }
-  // The sample stores come first, smallest to largest.
+  // The sample stores come first, smallest to largest, each backend's together.
   const std::size_t sizes = run.options.sizes.size();
-  if (sizes >= 2) {
-    const Subject& smallest = run.subjects.front();
-    const Subject& largest = run.subjects[sizes - 1];
+  const std::size_t backends = run.options.postgresql.empty() ? 1 : 2;
+  for (std::size_t backend = 0; sizes >= 2 && backend < backends; ++backend) {
+    const Subject& smallest = run.subjects[backend * sizes];
+    const Subject& largest = run.subjects[backend * sizes + sizes - 1];
     std::vector<double> flat;
     for (std::size_t r = 0; r < smallest.pgdn_us.size(); ++r)
       flat.push_back(largest.pgdn_us[r] / smallest.pgdn_us[r]);
@@ -259,12 +329,20 @@ int main(int argc, char** argv) {
   Run run;
   if (!parse(argc, argv, run.options)) {
     std::fprintf(stderr,
-                 "usage: pgdn_ratio_bench [--rounds=N] [--pages=K] [--batch-ms=M] [--patients] "
-                 "[SIZE...]\n");
+                 "usage: pgdn_ratio_bench [--rounds=N] [--pages=K] [--batch-ms=M] [--patients]\n"
+                 "                        [--postgresql=URI [--pg-log=FILE]] [SIZE...]\n");
     return 2;
   }
   std::sort(run.options.sizes.begin(), run.options.sizes.end());
   if (!add_sample_subjects(run)) return 1;
+  if (!run.options.postgresql.empty()) {
+#if BENCH_POSTGRESQL
+    if (!add_server_subjects(run)) return 1;
+#else
+    std::fprintf(stderr, "pgdn_ratio_bench: built without PostgreSQL\n");
+    return 2;
+#endif
+  }
   if (run.options.patients && !add_patient_subjects(run)) return 1;
   for (Subject& subject : run.subjects) calibrate(run, subject);
   for (int round = 0; round < run.options.rounds; ++round) {
@@ -272,6 +350,13 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < run.subjects.size(); ++k)
       one_round(run, run.subjects[(k + round) % run.subjects.size()], round);
   }
+#if BENCH_POSTGRESQL
+  if (!run.options.pg_log.empty()) {
+    for (Subject& subject : run.subjects) {
+      if (subject.on_server) count_round_trips(run, subject);
+    }
+  }
+#endif
   print(run);
   return run.kept == 0 ? 1 : 0;  // a floor that read nothing measured nothing
 }

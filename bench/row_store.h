@@ -24,6 +24,14 @@ struct RowStore {
 RowStore sqlite_row_store(const std::filesystem::path& template_file,
                           const std::filesystem::path& folder);
 
+#if BENCH_POSTGRESQL
+// A database on the server of `template_uri`, made anew as a file copy of
+// that URI's database under the name `row_name` (in place of the last row's)
+// and checkpointed, so that no write-back of the copy competes with the
+// row's own flushes.
+RowStore postgresql_row_store(const std::string& template_uri, const std::string& row_name);
+#endif
+
 }  // namespace bench
 
 #endif

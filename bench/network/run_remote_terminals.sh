@@ -9,18 +9,24 @@
 # the run's own namespaces, so the host's links, routes and firewall never
 # see them.
 #   run_remote_terminals.sh [--clients K] [--per-client N] [--seconds S]
-#                           [--client 'COMMAND' | --labdesk PATH]
-#                           [--subnet A.B.C.0/24] [--prefix NAME]
+#                           [--client 'COMMAND' | --labdesk PATH [--labstore PATH]
+#                           [--samples N]] [--subnet A.B.C.0/24] [--prefix NAME]
 # COMMAND is run by sh in each client namespace (in the caller's folder), N
 # at a time, with {uri} replaced by the server's URI; it is sent SIGTERM
 # after S seconds (killed 2 s later). A process that exits 0, or is ended by that SIGTERM, ended
-# well. Default: psql's SELECT 1 in a loop. --labdesk runs
-# `PATH lookup sample` against the server in a loop instead, once labdesk
-# takes the server's URI. --subnet: else one of 10.200-254.x.0/24 (then of
+# well. Default: psql's SELECT 1 in a loop. --labdesk makes a store on the
+# server first, over the first client's link: a database `lab` of the role
+# lab_owner, which fills it (labstore demo, N samples, default 2000), then
+# the roles (labstore roles, as the superuser) with lab_desk for the desk;
+# each client then runs `PATH lookup sample` as lab_desk in a loop, paging
+# down and choosing, and says how many lookups chose a sample. --labstore:
+# else the labstore beside labdesk (installed, or in the build tree).
+# --subnet: else one of 10.200-254.x.0/24 (then of
 # 192.168.x.0/24) that no host route overlaps. --prefix: the names of the run's namespaces and folder
 # (else pgn and a random tag). Exit status 0 when every process ended well
 # and the server saw a connection from every client; 1 else; 2 unusable
 # arguments or a subnet the host routes; 3 labdesk does not take the URI.
+# With --labdesk, every process must also have chosen a sample.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,6 +50,8 @@ per_client=2
 seconds=5
 client_command='while :; do psql -XAtq "{uri}" -c "SELECT 1" >/dev/null || exit 1; done'
 labdesk=""
+labstore=""
+samples=2000
 subnet=""
 
 while [ $# -gt 0 ]; do
@@ -54,6 +62,8 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=$2 ;;
     --client) client_command=$2 ;;
     --labdesk) labdesk=$2 ;;
+    --labstore) labstore=$2 ;;
+    --samples) samples=$2 ;;
     --subnet) subnet=$2 ;;
     --prefix) run_prefix=$2 ;;
     *) die "unknown option $1" ;;
@@ -68,6 +78,16 @@ within() {
 within "$clients" 1 200 || die "--clients: 1 to 200"
 within "$per_client" 1 1000 || die "--per-client: 1 to 1000"
 within "$seconds" 1 86400 || die "--seconds: whole seconds, 1 or more"
+within "$samples" 500 10000000 || die "--samples: 500 to 10000000"
+if [ -n "$labdesk" ] && [ -z "$labstore" ]; then
+  for candidate in "$(dirname "$labdesk")/labstore" "$(dirname "$labdesk")/../store/labstore"; do
+    if [ -x "$candidate" ]; then
+      labstore=$candidate
+      break
+    fi
+  done
+  [ -n "$labstore" ] || die "no labstore beside $labdesk: give --labstore"
+fi
 [ "$(id -u)" -eq 0 ] || die "needs root (it makes network namespaces)"
 command -v ip >/dev/null || die "needs ip (iproute2)"
 command -v timeout >/dev/null || die "needs timeout (coreutils)"
@@ -223,7 +243,29 @@ echo "run_remote_terminals: run $run_prefix: server $uri in namespace $server_na
 
 # --- the clients --------------------------------------------------------------
 
+# The store, made from the first client machine as a laboratory's
+# administrator makes it over the network: the superuser makes the owner and
+# its database, the owner fills it, the superuser sets up the roles.
+make_store() {
+  local server_part=${uri%/postgres} log=$run_folder/store.log
+  local owner_uri=${server_part/postgres@/lab_owner@}/lab
+  (
+    cd "$run_folder" &&
+      ip netns exec "$run_prefix-c1" psql -XAtq "$uri" -v ON_ERROR_STOP=1 \
+        -c "CREATE ROLE lab_owner LOGIN" -c "CREATE DATABASE lab OWNER lab_owner" &&
+      ip netns exec "$run_prefix-c1" "$labstore" demo "$owner_uri" --samples "$samples" &&
+      ip netns exec "$run_prefix-c1" "$labstore" roles "$server_part/lab" lab_owner lab_desk
+  ) >"$log" 2>&1 || {
+    sed 's/^/  /' "$log" >&2
+    echo "run_remote_terminals: cannot make the store on $uri" >&2
+    exit 1
+  }
+  uri=${server_part/postgres@/lab_desk@}/lab
+  echo "run_remote_terminals: store lab ($samples samples) made by lab_owner; clients as $uri"
+}
+
 if [ -n "$labdesk" ]; then
+  make_store
   # The lookup must take the URI before a load of it means anything.
   probe="$run_folder/labdesk-probe.log"
   if ! (cd "$run_folder" && ip netns exec "$run_prefix-c1" "$labdesk" lookup sample --tech '' \
@@ -233,7 +275,8 @@ if [ -n "$labdesk" ]; then
     exit 3
   fi
   quoted_labdesk=$(printf '%q' "$labdesk")
-  client_command="while :; do $quoted_labdesk lookup sample --tech '' --db '{uri}' --keys Esc >/dev/null || exit 1; done"
+  # Each run pages down and chooses, and says only its "result N".
+  client_command="while :; do $quoted_labdesk lookup sample --tech '' --db '{uri}' --keys 'PgDn Enter' || exit 1; done"
 fi
 command_for_run=${client_command//\{uri\}/$uri}
 
@@ -256,7 +299,8 @@ done
 group_members() {
   local stat line state group
   for stat in /proc/[0-9]*/stat; do
-    read -r line <"$stat" 2>/dev/null || continue
+    # A process that ends between the glob and the read leaves no file.
+    { read -r line <"$stat"; } 2>/dev/null || continue
     read -r state _ group _ <<<"${line##*) }"
     [ "$group" != "$1" ] || [ "$state" = Z ] || echo "${stat//[^0-9]/}"
   done
@@ -287,6 +331,13 @@ for index in "${!client_pids[@]}"; do
   wait_for_client "${client_pids[$index]}" "${logs[$index]}"
   client=${labels[$index]%.*}
   says=$(tail -n 1 "${logs[$index]}")
+  if [ -n "$labdesk" ] && { [ "$status" -eq 0 ] || [ "$status" -eq 124 ]; }; then
+    chosen=$(grep -c '^result [1-9]' "${logs[$index]}" || true)
+    others=$(grep -vc '^result [1-9]' "${logs[$index]}" || true)
+    says="$chosen lookups chose a sample, $others did not; last: ${says:-nothing}"
+    # A run cut short by the SIGTERM says nothing; any other line is a failure.
+    [ "$chosen" -gt 0 ] && [ "$others" -eq 0 ] || status=1
+  fi
   case $status in
     0 | 124) echo "client ${labels[$index]} (${client_addresses[$((client - 1))]}): ${says:-(said nothing)}" ;;
     *)

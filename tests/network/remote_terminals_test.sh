@@ -1,6 +1,6 @@
 #!/bin/bash
 # run_remote_terminals.sh end to end, one case a run:
-#   remote_terminals_test.sh CASE SCRIPT PG_ROUNDTRIP
+#   remote_terminals_test.sh CASE SCRIPT PG_ROUNDTRIP [LABDESK LABSTORE]
 # clients_reach_server  2 clients x 2 processes for 3 s: each process's
 #                       round trips went over its own client's link, as
 #                       both the server's log and its own report say
@@ -8,7 +8,9 @@
 #                       both fail the run
 # interrupted           Ctrl-C in the middle of a run
 # labdesk_client        --labdesk stops at a labdesk that refuses the URI,
-#                       and runs one that takes it
+#                       and runs one that takes it; then the real labdesk,
+#                       when given: every process's lookups chose samples
+#                       from the store labstore made there, as the desk role
 # subnet_clash          a subnet the routes overlap is refused before
 #                       anything is made
 # Every case checks that nothing of its run is left: namespace, link,
@@ -19,6 +21,8 @@ set -uo pipefail
 case_name=$1
 script=$2
 roundtrip=$3
+labdesk=${4:-}
+labstore=${5:-}
 prefix=pgnt$(printf '%04x%04x' $$ $RANDOM)
 run_folder=${TMPDIR:-/tmp}/$prefix
 output=$(mktemp)
@@ -144,16 +148,30 @@ case "$case_name" in
     printf '#!/bin/sh\necho "labdesk: $6: cannot open the database" >&2\nexit 2\n' >"$fakes/refusing"
     # shellcheck disable=SC2016
     printf '%s\n' '#!/bin/sh' '[ "$1 $2 $5" = "lookup sample --db" ] || exit 2' \
-      'psql -XAtq "$6" -c "SELECT 1" >/dev/null && echo "result 0"' >"$fakes/taking"
+      'psql -XAtq "$6" -c "SELECT 1" >/dev/null && echo "result 7"' >"$fakes/taking"
     chmod +x "$fakes/refusing" "$fakes/taking"
-    run --clients 1 --per-client 1 --seconds 1 --labdesk "$fakes/refusing"
+    # Every --labdesk run makes its store with labstore first.
+    [ -n "$labstore" ] || skip "no labstore to make the store with"
+    store_maker=(--labstore "$labstore" --samples 500)
+    run --clients 1 --per-client 1 --seconds 1 --labdesk "$fakes/refusing" "${store_maker[@]}"
     [ "$status" -eq 3 ] || fail "refused URI: exit status $status, not 3"
     grep -q "needs the PostgreSQL store backend" "$output" || fail "refused URI: no word of the backend"
     check_nothing_left
-    run --clients 2 --per-client 1 --seconds 1 --labdesk "$fakes/taking"
+    run --clients 2 --per-client 1 --seconds 1 --labdesk "$fakes/taking" "${store_maker[@]}"
     [ "$status" -eq 0 ] || fail "taken URI: exit status $status, not 0"
     [ "$(grep -c '^server saw [1-9][0-9]* connections' "$output")" -eq 2 ] ||
       fail "taken URI: the server did not see both clients"
+    if [ -n "$labdesk" ]; then
+      check_nothing_left
+      run --clients 2 --per-client 2 --seconds 3 --labdesk "$labdesk" "${store_maker[@]}"
+      [ "$status" -eq 0 ] || fail "labdesk: exit status $status, not 0"
+      grep -q "clients as postgresql://lab_desk@" "$output" || fail "labdesk: not as the desk role"
+      # client C.P (ADDRESS): K lookups chose a sample, 0 did not; last: result N
+      reports=$(grep -Ec '^client [0-9]+\.[0-9]+ \([0-9.]+\): [1-9][0-9]* lookups chose a sample, 0 did not; last: result [1-9][0-9]*$' "$output")
+      [ "$reports" -eq 4 ] || fail "labdesk: $reports of 4 processes chose samples and nothing else"
+      [ "$(grep -c '^server saw [1-9][0-9]* connections' "$output")" -eq 2 ] ||
+        fail "labdesk: the server did not see both clients"
+    fi
     ;;
   subnet_clash)
     # Routes of a network namespace made for this case, never the host's.
