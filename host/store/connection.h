@@ -133,6 +133,10 @@ class LABHOST_STORE_API Connection {
   // never held while this process waits for a write.
   virtual void pause_read() = 0;
   virtual Snapshot snapshot() const = 0;
+  // How many rows a move through a list reads in one statement while a read
+  // is held, the rest kept for the next moves: 1 where a statement costs no
+  // round trip (a file in this process), more where each costs one (a server).
+  virtual int rows_read_ahead() const { return 1; }
 
   // Runs `write`, a settings write, in one short transaction: the write
   // lock is taken at once or within kSettingsBusyTimeoutMilliseconds, and

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/store/connection.h"
 #include "host/store/patient_cursor.h"
@@ -39,6 +40,11 @@ struct JoinedStatements {
       std::string(kWithPatient) + " WHERE s.sample_id > ?1 ORDER BY s.sample_id LIMIT 1";
   std::string prev =
       std::string(kWithPatient) + " WHERE s.sample_id < ?1 ORDER BY s.sample_id DESC LIMIT 1";
+  // As next and prev, up to ?2 rows at once, for reading ahead.
+  std::string next_rows =
+      std::string(kWithPatient) + " WHERE s.sample_id > ?1 ORDER BY s.sample_id LIMIT ?2";
+  std::string prev_rows =
+      std::string(kWithPatient) + " WHERE s.sample_id < ?1 ORDER BY s.sample_id DESC LIMIT ?2";
   // The first sample at or after the key, else the last one, found by its
   // ID as the patient seeks find theirs.
   std::string seek = std::string(kWithPatient) +
@@ -73,6 +79,52 @@ bool fetch(Connection& db, const char* sql, bool with_patient, SampleRecord& int
   return true;
 }
 
+// Rows a move through the list read beyond the one it needed, in the order
+// it moved: the next moves on from the row last handed out take them while
+// the snapshot they were read in holds, so they are what a statement would
+// find. One for the process, as its connection is.
+struct ReadAhead {
+  Snapshot read_in;
+  bool forward = true;
+  std::vector<SampleRecord> rows;
+  std::size_t taken = 0;  // rows[taken - 1] was handed out last
+};
+ReadAhead read_ahead;
+
+// The neighbour of `from` in the direction, from the rows read ahead when
+// they follow it, else by one statement that reads ahead again.
+bool step_from(Connection& db, const SampleRecord& from, bool forward, SampleRecord& into) {
+  const int ahead = db.rows_read_ahead();
+  const std::string& single = forward ? joined().next : joined().prev;
+  const Snapshot now = db.snapshot();
+  if (ahead <= 1 || now.transaction == 0) {
+    return fetch(db, single.c_str(), true, into, from.sample_id);
+  }
+  ReadAhead& kept = read_ahead;
+  const bool follows = kept.forward == forward && kept.read_in.same_as(now) && kept.taken > 0 &&
+                       kept.taken <= kept.rows.size() &&
+                       kept.rows[kept.taken - 1].sample_id == from.sample_id &&
+                       kept.rows[kept.taken - 1].unique == from.unique;
+  if (!follows || kept.taken == kept.rows.size()) {
+    // Nothing read ahead past the end of the samples there was: a follow
+    // that used every row found fewer than asked only at the end.
+    if (follows && kept.rows.size() < static_cast<std::size_t>(ahead)) return false;
+    kept.rows.clear();
+    kept.taken = 0;
+    kept.forward = forward;
+    Query query(db.statement((forward ? joined().next_rows : joined().prev_rows).c_str()));
+    query.bind_kept(1, from.sample_id).bind(2, int64_t{ahead});
+    while (query.step()) {
+      kept.rows.emplace_back();
+      read_sample(query, true, kept.rows.back());
+    }
+    kept.read_in = db.snapshot();
+    if (kept.rows.empty()) return false;
+  }
+  into = kept.rows[kept.taken++];
+  return true;
+}
+
 }  // namespace
 
 bool find_sample_by_unique(Connection& db, uint32_t unique, SampleRecord& into) {
@@ -96,11 +148,11 @@ bool last_sample(Connection& db, SampleRecord& into) {
 }
 
 bool next_sample(Connection& db, const SampleRecord& from, SampleRecord& into) {
-  return fetch(db, joined().next.c_str(), true, into, from.sample_id);
+  return step_from(db, from, true, into);
 }
 
 bool prev_sample(Connection& db, const SampleRecord& from, SampleRecord& into) {
-  return fetch(db, joined().prev.c_str(), true, into, from.sample_id);
+  return step_from(db, from, false, into);
 }
 
 bool seek_sample(Connection& db, std::string_view sample_id, SampleRecord& into) {

@@ -2,7 +2,10 @@
 // that reads the whole record it lands on into `into` (its strings keep their
 // room from one record to the next); false: nothing found, `into` is then
 // left in no particular state. The moves through the list read the sample's
-// patient in the same statement; the finds by unique or ID do not.
+// patient in the same statement; the finds by unique or ID do not. On a
+// connection that reads ahead (Connection::rows_read_ahead), next and prev
+// read the rows after the one they land on too, within a held read, and the
+// next moves on take those while its snapshot holds.
 #ifndef HOST_STORE_SAMPLE_CURSOR_H
 #define HOST_STORE_SAMPLE_CURSOR_H
 

@@ -42,6 +42,9 @@ class LABHOST_STORE_API PgConnection final : public Connection {
   void release_read() override;
   void pause_read() override;
   Snapshot snapshot() const override;
+  // A page of a pick list and a little more: a PgDn costs one or two round
+  // trips instead of one a line.
+  int rows_read_ahead() const override { return 32; }
 
   // BEGIN, lock_timeout at kSettingsBusyTimeoutMilliseconds, the write,
   // COMMIT; a lock not had in time throws the locked error.

@@ -103,4 +103,61 @@ TEST_F(SampleStoreTest, ThePatientReadWithASampleAnswersOnlyWithinItsSnapshot) {
   }
 }
 
+// The samples a move read ahead answer the next moves only within the
+// snapshot they came from: there the moves find what a statement would.
+TEST_F(SampleStoreTest, SamplesReadAheadAnswerTheNextMovesOnlyWithinTheirSnapshot) {
+  db.exec(
+      "INSERT INTO patient (unique_id, pid, last_name) VALUES (1, 'P1', 'Read');"
+      "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (1, 'S1', 1),"
+      " (2, 'S2', 1), (3, 'S3', 1), (4, 'S4', 1), (5, 'S5', 1);");
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // after the second sample's move
+    const char* moves;             // N next, P previous
+    const char* landed;            // where each move left the current sample
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, "NNNN", "S3 S4 S5 S5"},
+      {"turning back", [] {}, "NPPP", "S3 S2 S1 S1"},
+      {"another connection's write",
+       [&] {
+         db.exec_raw(
+             "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (6, 'S2a', 1);"
+             "DELETE FROM sample WHERE unique_id = 4");
+       },
+       "NNNN", "S3 S4 S5 S5"},
+      {"another connection's write, then a settings write",
+       [&] {
+         db.exec_raw(
+             "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (7, 'S2b', 1);"
+             "DELETE FROM sample WHERE unique_id = 5");
+         ASSERT_EQ(WriteSetting("snapshot.test", "read ahead"), 0);
+       },
+       "NNNN", "S2a S2b S3 S3"},
+      // ... and when a read has begun the next snapshot before the move.
+      {"another connection's write, a settings write, then a read",
+       [&] {
+         db.exec_raw(
+             "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (8, 'S2c', 1);"
+             "DELETE FROM sample WHERE unique_id = 3");
+         ASSERT_EQ(WriteSetting("snapshot.test", "read ahead again"), 0);
+         uint32_t procs[2];
+         ASSERT_EQ(GetSampleProcs(store, procs, 2, 0, 0, 0, 0, 0, 0), 0);
+       },
+       "NNNN", "S2a S2b S2c S2c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(FirstSample(store), 0);
+    ASSERT_EQ(NextSample(store), 0);
+    c.change();
+    std::string landed;
+    for (const char* move = c.moves; *move != '\0'; ++move) {
+      (*move == 'N' ? NextSample(store) : PrevSample(store));
+      landed += (landed.empty() ? "" : " ") + store_test::current_sample_id(store);
+    }
+    EXPECT_EQ(landed, c.landed);
+  }
+}
+
 }  // namespace

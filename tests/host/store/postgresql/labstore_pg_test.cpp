@@ -323,8 +323,9 @@ TEST_F(LabstorePgTest, UpgradeMakesTheNameOrderKeysCheckFoundOutdated) {
     EXPECT_EQ(outcome.result, host::store::UpgradeResult::kDone) << outcome.message;
     const host::store::DatabaseCheck check = pg::check_store(store.database.uri());
     EXPECT_TRUE(check.sound) << joined(check.findings);
-    EXPECT_EQ(connection.rows("SELECT unique_id, encode(name_order, 'hex') FROM patient ORDER BY 1"),
-              keys_before);
+    EXPECT_EQ(
+        connection.rows("SELECT unique_id, encode(name_order, 'hex') FROM patient ORDER BY 1"),
+        keys_before);
   }
 }
 
