@@ -45,42 +45,38 @@ class PgSampleWriter final : public SampleWriter {
     const std::string timeout =
         "SET lock_timeout = " + std::to_string(host::store::kBusyTimeoutMilliseconds);
     error_ = command(connection_, timeout.c_str());
+    // The sample and its procedures in one statement: one round trip and
+    // one commit, whole or not at all, as a host's write would be.
     prepare("sample",
-            "INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date, state)"
-            " VALUES ($1, $2, $3, 20260101, 0)",
-            3);
-    prepare("procedure",
-            "INSERT INTO sample_proc (sample_unique, position, procno, status)"
-            " VALUES ($1, $2, $3, 0)",
+            "WITH written AS (INSERT INTO sample"
+            " (unique_id, sample_id, patient_unique, sample_date, state)"
+            " VALUES ($1, $2, $3, 20260101, 0) RETURNING unique_id)"
+            " INSERT INTO sample_proc (sample_unique, position, procno, status)"
+            " SELECT unique_id, position, 100 + position, 0"
+            " FROM written, generate_series(1, " +
+                std::to_string(kProceduresPerSample) + ") AS position",
             3);
   }
+
   ~PgSampleWriter() override { PQfinish(connection_); }
   PgSampleWriter(const PgSampleWriter&) = delete;
   PgSampleWriter& operator=(const PgSampleWriter&) = delete;
 
   std::string commit(int number) override {
     if (!error_.empty()) return error_;
-    std::string failure = command(connection_, "BEGIN");
-    if (!failure.empty()) return failure;
-    const std::int64_t unique = kFirstWriterUnique + number;
     char id[24];
     std::snprintf(id, sizeof id, "%s%09d", kWriterIdPrefix, number);
-    const std::string unique_text = std::to_string(unique);
-    bool done = run("sample", {unique_text, id, std::to_string(kWriterPatient)});
-    for (int position = 1; done && position <= kProceduresPerSample; ++position) {
-      done =
-          run("procedure", {unique_text, std::to_string(position), std::to_string(100 + position)});
+    if (run("sample",
+            {std::to_string(kFirstWriterUnique + number), id, std::to_string(kWriterPatient)})) {
+      return "";
     }
-    if (!done) failure = message_of(connection_);
-    if (done) failure = command(connection_, "COMMIT");
-    if (!failure.empty()) command(connection_, "ROLLBACK");
-    return failure;
+    return message_of(connection_);
   }
 
  private:
-  void prepare(const char* name, const char* sql, int parameters) {
+  void prepare(const char* name, const std::string& sql, int parameters) {
     if (!error_.empty()) return;
-    PGresult* result = PQprepare(connection_, name, sql, parameters, nullptr);
+    PGresult* result = PQprepare(connection_, name, sql.c_str(), parameters, nullptr);
     if (PQresultStatus(result) != PGRES_COMMAND_OK) error_ = message_of(connection_);
     PQclear(result);
   }
