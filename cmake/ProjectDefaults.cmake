@@ -45,15 +45,18 @@ endfunction()
 
 # A GoogleTest executable registered with CTest, one test per case.
 #   lablookup_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2
-#                       [POSTGRESQL] [BOTH_BACKENDS [SQLITE_ONLY pattern...]])
+#                       [POSTGRESQL] [BOTH_BACKENDS [SQLITE_ONLY pattern...]]
+#                       [PROPERTIES name value ...])
 # POSTGRESQL: its cases share the run's throwaway PostgreSQL cluster
 # (tests/pgtest), whose URI they find in LABLOOKUP_TEST_PG.
 # BOTH_BACKENDS: its cases run on SQLite, and once more, named "pg." and
 # the case, with LABLOOKUP_TEST_BACKEND=postgresql on that cluster (where
 # the build has PostgreSQL), less the cases of the SQLITE_ONLY patterns
 # (gtest filters: Suite.Case, Suite.*): those about SQLite itself.
+# PROPERTIES: test properties every case gets, on either backend.
 function(lablookup_add_gtest)
-  cmake_parse_arguments(ARG "POSTGRESQL;BOTH_BACKENDS" "NAME" "SOURCES;LIBS;SQLITE_ONLY" ${ARGN})
+  cmake_parse_arguments(ARG "POSTGRESQL;BOTH_BACKENDS" "NAME" "SOURCES;LIBS;SQLITE_ONLY;PROPERTIES"
+                        ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   lablookup_defaults(${ARG_NAME})
   # Tests build their table rows with designated initializers; GCC 12 warns
@@ -64,17 +67,20 @@ function(lablookup_add_gtest)
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     set(discovery_timeout DISCOVERY_TIMEOUT 120)
   endif()
-  set(postgresql_properties "")
+  set(case_properties "")
+  if(ARG_PROPERTIES)
+    set(case_properties PROPERTIES ${ARG_PROPERTIES})
+  endif()
   if(ARG_POSTGRESQL)
     if(NOT LABLOOKUP_TEST_PG_URI)
       message(FATAL_ERROR "${ARG_NAME} needs the PostgreSQL test cluster, which "
                           "tests/pgtest sets up first, where libpq is found")
     endif()
-    set(postgresql_properties PROPERTIES FIXTURES_REQUIRED postgresql
+    set(case_properties PROPERTIES ${ARG_PROPERTIES} FIXTURES_REQUIRED postgresql
       ENVIRONMENT "LABLOOKUP_TEST_PG=${LABLOOKUP_TEST_PG_URI}")
   endif()
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST ${discovery_timeout}
-    ${postgresql_properties})
+    ${case_properties})
   if(ARG_BOTH_BACKENDS AND LABLOOKUP_TEST_PG_URI AND LABLOOKUP_POSTGRESQL)
     set(sqlite_only "")
     if(ARG_SQLITE_ONLY)
@@ -83,7 +89,7 @@ function(lablookup_add_gtest)
     endif()
     gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST ${discovery_timeout}
       TEST_PREFIX "pg." TEST_LIST ${ARG_NAME}_PG_TESTS ${sqlite_only}
-      PROPERTIES FIXTURES_REQUIRED postgresql
+      PROPERTIES ${ARG_PROPERTIES} FIXTURES_REQUIRED postgresql
         ENVIRONMENT "LABLOOKUP_TEST_PG=${LABLOOKUP_TEST_PG_URI}"
         ENVIRONMENT_MODIFICATION "LABLOOKUP_TEST_BACKEND=set:postgresql")
   endif()

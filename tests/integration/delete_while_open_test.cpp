@@ -14,9 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "action_driver.h"
 #include "child_process.h"
-#include "host/screen/driver.h"
-#include "host/screen/headless_driver.h"
 #include "host/screen/screen_control.h"
 #include "hostapi/common_services.h"
 #include "hostapi/record_manager.h"
@@ -27,34 +26,7 @@
 
 namespace {
 
-// The headless screen, with every screen a running window waited on kept,
-// and an action run once just before the key numbered `at` is handed out.
-class ActionDriver final : public host::screen::Driver {
- public:
-  ActionDriver(std::size_t at, std::function<void()> action)
-      : at_(at), action_(std::move(action)) {}
-
-  host::screen::ScreenSize size() const override { return inner_.size(); }
-  void flush(const host::screen::CellGrid& grid, host::screen::CursorPosition cursor) override {
-    inner_.flush(grid, cursor);
-  }
-  void beep(std::int32_t tone, std::int32_t duration) override { inner_.beep(tone, duration); }
-  host::screen::InputEvent next_event() override {
-    waits_.push_back(inner_.text());
-    if (waits_.size() == at_ + 1 && action_) std::exchange(action_, nullptr)();
-    return inner_.next_event();
-  }
-
-  void press(std::initializer_list<TsKey> keys) { inner_.push_keys(keys); }
-  const std::vector<std::string>& waits() const { return waits_; }
-  void forget_waits() { waits_.clear(); }
-
- private:
-  host::screen::HeadlessDriver inner_;
-  std::size_t at_;
-  std::function<void()> action_;
-  std::vector<std::string> waits_;
-};
+using integration::ActionDriver;
 
 // Runs `sql` as one write transaction on a connection of the child's own,
 // with no wait for a lock: a writer held back by the open list fails at

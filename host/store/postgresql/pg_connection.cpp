@@ -20,12 +20,6 @@ namespace {
 // SQLSTATE lock_not_available: lock_timeout ran out.
 constexpr std::string_view kLockNotAvailable = "55P03";
 
-std::string trimmed(const char* message) {
-  std::string text = message != nullptr ? message : "";
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text.empty() ? "no reason given" : text;
-}
-
 }  // namespace
 
 PgConnection::PgConnection(const std::string& uri)
@@ -49,11 +43,16 @@ PgConnection::PgConnection(const std::string& uri)
                                           nullptr};
   connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
   if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
-    const std::string reason = trimmed(PQerrorMessage(connection_));
+    const std::string reason = postgresql::one_line_reason(PQerrorMessage(connection_));
     PQfinish(connection_);
     connection_ = nullptr;
     throw StoreError(shown_name_ + ": cannot connect: " + reason);
   }
+  // libpq prints a notice on standard error, which may be the terminal the
+  // host draws on; what matters of one (the server shutting down) comes as
+  // the error of the statement it ends, reported as the store reports.
+  PQsetNoticeProcessor(
+      connection_, [](void*, const char*) {}, nullptr);
   try {
     check_schema();
     host_text_ = checked_host_text(setting(kHostCharsetSetting, host::text::kDefaultHostCharset));
@@ -78,9 +77,9 @@ void PgConnection::check(PGresult* result, int expected, const std::string& what
   const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   last_sqlstate_ = state != nullptr ? state : "";
   // Without a result (the connection is gone), the connection says why.
-  const std::string reason = trimmed(result != nullptr && *PQresultErrorMessage(result) != '\0'
-                                         ? PQresultErrorMessage(result)
-                                         : PQerrorMessage(connection_));
+  const std::string reason = postgresql::one_line_reason(
+      result != nullptr && *PQresultErrorMessage(result) != '\0' ? PQresultErrorMessage(result)
+                                                                 : PQerrorMessage(connection_));
   PQclear(result);
   throw StoreError(shown_name_ + ": " + what + ": " + reason);
 }

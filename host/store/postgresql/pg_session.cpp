@@ -11,15 +11,6 @@
 #include "host/store/store_error.h"
 
 namespace host::store::postgresql {
-namespace {
-
-std::string trimmed(const char* message) {
-  std::string text = message != nullptr ? message : "";
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text.empty() ? "no reason given" : text;
-}
-
-}  // namespace
 
 PgSession::PgSession(const std::string& uri) : shown_name_(uri_without_password(uri)) {
   const std::string connect_timeout = std::to_string(kConnectTimeoutSeconds);
@@ -30,7 +21,7 @@ PgSession::PgSession(const std::string& uri) : shown_name_(uri_without_password(
                                           nullptr};
   connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
   if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
-    const std::string reason = trimmed(PQerrorMessage(connection_));
+    const std::string reason = one_line_reason(PQerrorMessage(connection_));
     PQfinish(connection_);
     connection_ = nullptr;
     throw StoreError(shown_name_ + ": cannot connect: " + reason);
@@ -48,9 +39,9 @@ void PgSession::check(PGresult* result, int expected) {
   if (result != nullptr && PQresultStatus(result) == expected) return;
   const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   last_sqlstate_ = state != nullptr ? state : "";
-  const std::string reason = trimmed(result != nullptr && *PQresultErrorMessage(result) != '\0'
-                                         ? PQresultErrorMessage(result)
-                                         : PQerrorMessage(connection_));
+  const std::string reason = one_line_reason(
+      result != nullptr && *PQresultErrorMessage(result) != '\0' ? PQresultErrorMessage(result)
+                                                                 : PQerrorMessage(connection_));
   PQclear(result);
   throw StoreError(shown_name_ + ": " + reason);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace host::store::postgresql {
 namespace {
@@ -87,6 +88,26 @@ std::string uri_without_password(std::string_view uri) {
     rest = rest.substr(amp + 1);
   }
   return shown;
+}
+
+std::string one_line_reason(const char* message) {
+  std::string_view rest = message != nullptr ? message : "";
+  std::vector<std::string_view> lines;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) continue;
+    line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  }
+  std::string joined;
+  for (const std::string_view line : lines) {
+    if (!joined.empty()) joined += ' ';
+    joined += line;
+  }
+  return joined.empty() ? "no reason given" : joined;
 }
 
 }  // namespace host::store::postgresql

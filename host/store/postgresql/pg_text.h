@@ -19,6 +19,12 @@ LABHOST_STORE_API std::string numbered_parameters(std::string_view sql);
 // left out, everything else kept so that the server is recognisable.
 LABHOST_STORE_API std::string uri_without_password(std::string_view uri);
 
+// libpq's or the server's message as one line of a report: its lines
+// trimmed and joined by a space, a line repeated (libpq appends a lost
+// connection's reason again to what it said) left out; "no reason given"
+// for none. `message` may be null.
+LABHOST_STORE_API std::string one_line_reason(const char* message);
+
 }  // namespace host::store::postgresql
 
 #endif

@@ -14,8 +14,8 @@
 #include "host/labdesk/session.h"
 #include "host/screen/function_keys.h"
 #include "host/screen/screen_control.h"
+#include "host/store/open_connection.h"
 #include "host/store/shared_connection.h"
-#include "host/store/sqlite/sqlite_connection.h"
 #include "temp_database.h"
 
 namespace labdesk {
@@ -122,8 +122,9 @@ TEST_F(DeskTest, TheSessionsConnectionServesTheWholeProcess) {
   session_->find_technician("ANNA");
   run_desk({"s260000001", TS_KEY_ENTER});
   EXPECT_EQ(&host::store::settings_connection(), &host::store::shared_connection());
-  const host::store::SqliteConnection next(database_.path());
-  EXPECT_EQ(next.serial(), session_connection + 1) << "connections were opened after the session's";
+  const auto next = host::store::open_connection(database_.path());
+  EXPECT_EQ(next->serial(), session_connection + 1)
+      << "connections were opened after the session's";
 }
 
 TEST_F(DeskTest, TheMessageLineNamesTheChoiceOrSaysWhyThereWasNone) {

@@ -1,17 +1,21 @@
 // Many terminals on one host database: 32 `labdesk lookup` processes run at
 // once, each in a working context of its own and each choosing again and
 // again; every choice is the one its terminal's keys asked for, no run fails
-// or reports anything, and each context remembers its own last choice.
+// or reports anything, and each context remembers its own last choice. On
+// either backend: a demo file, or a demo database on a server.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "demo_store.h"
 #include "labdesk_connection.h"
 #include "labdesk_runs.h"
+#include "test_backend.h"
 
 namespace {
 
@@ -38,14 +42,12 @@ class ManyTerminals : public ::testing::Test {
   void SetUp() override {
     directory_ = desk_runs::make_directory(desk_runs::scratch_base(), "labdesk-terminals");
     ASSERT_FALSE(directory_.empty());
-    database_ = directory_ / "lab.db";
     environment_ = desk_runs::child_environment(directory_ / "data");
-    const Outcome made =
-        run_program({LABSTORE_COMMAND, "demo", database_.string(), "--samples", "500"},
-                    environment_, directory_ / "labstore.out", directory_ / "labstore.err");
-    ASSERT_EQ(made.status, 0) << made.err;
+    store_ = std::make_unique<desk_test::DemoStore>(directory_);
+    ASSERT_EQ(store_->make(LABSTORE_COMMAND, 500, environment_), "");
   }
   void TearDown() override {
+    store_.reset();
     std::error_code ignored;
     fs::remove_all(directory_, ignored);
   }
@@ -59,7 +61,7 @@ class ManyTerminals : public ::testing::Test {
     const fs::path err = directory_ / ("err-" + context);
     for (int choice = 1; choice <= kChoicesEach; ++choice) {
       const Outcome chosen =
-          run_program({LABDESK_PROGRAM, "lookup", "sample", "--db", database_.string(), "--context",
+          run_program({LABDESK_PROGRAM, "lookup", "sample", "--db", store_->desk(), "--context",
                        context, "--tech", "", "--keys", "Down Enter"},
                       environment_, out, err);
       const std::string expected =
@@ -75,7 +77,7 @@ class ManyTerminals : public ::testing::Test {
   }
 
   fs::path directory_;
-  fs::path database_;
+  std::unique_ptr<desk_test::DemoStore> store_;
   std::vector<std::string> environment_;
 };
 
@@ -83,7 +85,7 @@ TEST_F(ManyTerminals, EachContextRemembersItsOwnLastChoice) {
   // The sample lookup's list: sample-ID order, marked samples passed over.
   std::vector<Sample> order;
   {
-    Connection db(database_);
+    Connection db(store_->owner());
     for (const auto& row : db.rows("SELECT unique_id, patient_unique FROM sample "
                                    "WHERE state <> 1 ORDER BY sample_id")) {
       order.push_back(
@@ -109,14 +111,17 @@ TEST_F(ManyTerminals, EachContextRemembersItsOwnLastChoice) {
   for (std::thread& running : terminals) running.join();
   for (const std::string& failure : failures) EXPECT_EQ(failure, "");
 
-  Connection db(database_);
+  Connection db(store_->owner());
   for (int t = 0; t < kTerminals; ++t) {
     const std::string context = hex(kFirstContext + static_cast<unsigned>(t));
     const Sample& last = order[static_cast<std::size_t>(t * kStartSpacing + kChoicesEach)];
     EXPECT_EQ(db.setting("L_samall:" + context), hex(last.unique)) << context;
     EXPECT_EQ(db.setting("L_pat:" + context), hex(last.patient)) << context;
   }
-  EXPECT_EQ(db.rows("PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+  // A server's database is the server's to keep whole; a file is ours.
+  if (!store_test::on_postgresql()) {
+    EXPECT_EQ(db.rows("PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+  }
 }
 
 }  // namespace

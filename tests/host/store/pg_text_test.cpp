@@ -1,12 +1,16 @@
 // The PostgreSQL backend's rewritten texts: placeholders as the server
-// numbers them, and URIs as errors show them.
+// numbers them, URIs as errors show them, and libpq's messages as a report's
+// one line.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "host/store/postgresql/pg_text.h"
 
 namespace {
 
 using host::store::postgresql::numbered_parameters;
+using host::store::postgresql::one_line_reason;
 using host::store::postgresql::uri_without_password;
 
 TEST(PgText, PlaceholdersAreNumberedOutsideQuotesAndComments) {
@@ -48,6 +52,33 @@ TEST(PgText, UrisLoseTheirPasswordsAndKeepTheRest) {
   for (const auto& c : cases) {
     EXPECT_EQ(uri_without_password(c.uri), c.shown) << c.uri;
   }
+}
+
+TEST(PgText, ReasonsBecomeOneLineWithoutRepeats) {
+  const std::string lost =
+      "server closed the connection unexpectedly\n"
+      "\tThis probably means the server terminated abnormally\n"
+      "\tbefore or while processing the request.\n";
+  const std::string lost_line =
+      "server closed the connection unexpectedly This probably means the server terminated "
+      "abnormally before or while processing the request.";
+  const struct {
+    std::string message;
+    std::string line;
+  } cases[] = {
+      {"ERROR:  relation \"x\" does not exist\n", "ERROR:  relation \"x\" does not exist"},
+      {lost, lost_line},
+      {lost + lost, lost_line},
+      {"no connection to the server\n", "no connection to the server"},
+      {"a\r\n\n  b \n", "a b"},
+      {"same\nother\nsame\n", "same other"},
+      {"\n \t\n", "no reason given"},
+      {"", "no reason given"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(one_line_reason(c.message.c_str()), c.line) << c.message;
+  }
+  EXPECT_EQ(one_line_reason(nullptr), "no reason given");
 }
 
 }  // namespace
