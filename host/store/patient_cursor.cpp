@@ -3,7 +3,11 @@
 // the current record's key finds a neighbour in O(log n).
 #include "host/store/patient_cursor.h"
 
+#include <utility>
+#include <vector>
+
 #include "host/store/connection.h"
+#include "host/store/read_ahead.h"
 #include "hostapi/sample_store.h"
 
 namespace host::store {
@@ -42,6 +46,24 @@ constexpr const char* kNextByPid =
 constexpr const char* kPrevByPid =
     "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
     " list_code, list_text, name_order FROM patient WHERE pid < ?1 ORDER BY pid DESC LIMIT 1";
+// As the neighbour moves, up to the last parameter's number of rows at once,
+// for reading ahead.
+constexpr const char* kNextRowsByPid =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text, name_order FROM patient WHERE pid > ?1 ORDER BY pid LIMIT ?2";
+constexpr const char* kPrevRowsByPid =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text, name_order FROM patient WHERE pid < ?1 ORDER BY pid DESC LIMIT ?2";
+constexpr const char* kNextRowsByName =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text, name_order FROM patient"
+    " WHERE (name_order, pid) > (?1, ?2)"
+    " ORDER BY name_order, pid LIMIT ?3";
+constexpr const char* kPrevRowsByName =
+    "SELECT unique_id, pid, last_name, first_name, middle_initial, birth_date, birth_date_kind,"
+    " list_code, list_text, name_order FROM patient"
+    " WHERE (name_order, pid) < (?1, ?2)"
+    " ORDER BY name_order DESC, pid DESC LIMIT ?3";
 // The first patient at or after the key, else the last one: the PID of
 // either by an index probe, then its row by the unique PID. No sort, and no
 // reliance on the order of a compound's parts, which not every backend keeps.
@@ -102,6 +124,45 @@ auto pid_position(std::string_view pid) {
   return [pid](Query& query) { query.bind(1, pid); };
 }
 
+// The patients read ahead of the list's moves: one set for the process, as
+// its connection is.
+ReadAhead<PatientRecord> patients_ahead;
+
+// The neighbour of `from` in `order` and the direction.
+std::optional<PatientRecord> step_from(Connection& db, PatientOrder order,
+                                       const PatientRecord& from, bool forward) {
+  const bool by_pid = order == PatientOrder::kPid;
+  const auto bind_from = [&](Query& query) {
+    if (by_pid) {
+      pid_position(from.pid)(query);
+    } else {
+      name_position(from)(query);
+    }
+  };
+  const auto is_from = [&from](const PatientRecord& kept) {
+    return kept.unique == from.unique && kept.pid == from.pid;
+  };
+  const auto read = [&](int64_t limit, std::vector<PatientRecord>& rows) {
+    const char* sql = by_pid ? (forward ? kNextRowsByPid : kPrevRowsByPid)
+                             : (forward ? kNextRowsByName : kPrevRowsByName);
+    Query query(db.statement(sql));
+    bind_from(query);
+    query.bind(by_pid ? 2 : 3, limit);
+    while (query.step()) read_patient(query, 0, rows.emplace_back());
+  };
+  const auto single = [&](PatientRecord& one) {
+    const char* sql =
+        by_pid ? (forward ? kNextByPid : kPrevByPid) : (forward ? kNextByName : kPrevByName);
+    std::optional<PatientRecord> found = fetch(db, sql, bind_from);
+    if (found) one = std::move(*found);
+    return found.has_value();
+  };
+  PatientRecord into;
+  const int way = (by_pid ? 0 : 2) + (forward ? 1 : 0);
+  if (!patients_ahead.step(db, way, is_from, read, single, into)) return std::nullopt;
+  return into;
+}
+
 }  // namespace
 
 void read_patient(const Query& row, int first, PatientRecord& into) {
@@ -144,14 +205,12 @@ std::optional<PatientRecord> last_patient(Connection& db, PatientOrder order) {
 
 std::optional<PatientRecord> next_patient(Connection& db, PatientOrder order,
                                           const PatientRecord& from) {
-  if (order == PatientOrder::kPid) return fetch(db, kNextByPid, pid_position(from.pid));
-  return fetch(db, kNextByName, name_position(from));
+  return step_from(db, order, from, true);
 }
 
 std::optional<PatientRecord> prev_patient(Connection& db, PatientOrder order,
                                           const PatientRecord& from) {
-  if (order == PatientOrder::kPid) return fetch(db, kPrevByPid, pid_position(from.pid));
-  return fetch(db, kPrevByName, name_position(from));
+  return step_from(db, order, from, false);
 }
 
 std::optional<PatientRecord> seek_patient_by_pid(Connection& db, std::string_view pid) {

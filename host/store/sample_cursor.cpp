@@ -9,6 +9,7 @@
 
 #include "host/store/connection.h"
 #include "host/store/patient_cursor.h"
+#include "host/store/read_ahead.h"
 
 namespace host::store {
 namespace {
@@ -79,50 +80,24 @@ bool fetch(Connection& db, const char* sql, bool with_patient, SampleRecord& int
   return true;
 }
 
-// Rows a move through the list read beyond the one it needed, in the order
-// it moved: the next moves on from the row last handed out take them while
-// the snapshot they were read in holds, so they are what a statement would
-// find. One for the process, as its connection is.
-struct ReadAhead {
-  Snapshot read_in;
-  bool forward = true;
-  std::vector<SampleRecord> rows;
-  std::size_t taken = 0;  // rows[taken - 1] was handed out last
-};
-ReadAhead read_ahead;
+// The samples read ahead of the list's moves: one set for the process, as
+// its connection is.
+ReadAhead<SampleRecord> samples_ahead;
 
-// The neighbour of `from` in the direction, from the rows read ahead when
-// they follow it, else by one statement that reads ahead again.
+// The neighbour of `from` in the direction, by its sample ID.
 bool step_from(Connection& db, const SampleRecord& from, bool forward, SampleRecord& into) {
-  const int ahead = db.rows_read_ahead();
-  const std::string& single = forward ? joined().next : joined().prev;
-  const Snapshot now = db.snapshot();
-  if (ahead <= 1 || now.transaction == 0) {
-    return fetch(db, single.c_str(), true, into, from.sample_id);
-  }
-  ReadAhead& kept = read_ahead;
-  const bool follows = kept.forward == forward && kept.read_in.same_as(now) && kept.taken > 0 &&
-                       kept.taken <= kept.rows.size() &&
-                       kept.rows[kept.taken - 1].sample_id == from.sample_id &&
-                       kept.rows[kept.taken - 1].unique == from.unique;
-  if (!follows || kept.taken == kept.rows.size()) {
-    // Nothing read ahead past the end of the samples there was: a follow
-    // that used every row found fewer than asked only at the end.
-    if (follows && kept.rows.size() < static_cast<std::size_t>(ahead)) return false;
-    kept.rows.clear();
-    kept.taken = 0;
-    kept.forward = forward;
+  const auto is_from = [&from](const SampleRecord& kept) {
+    return kept.unique == from.unique && kept.sample_id == from.sample_id;
+  };
+  const auto read = [&](int64_t limit, std::vector<SampleRecord>& rows) {
     Query query(db.statement((forward ? joined().next_rows : joined().prev_rows).c_str()));
-    query.bind_kept(1, from.sample_id).bind(2, int64_t{ahead});
-    while (query.step()) {
-      kept.rows.emplace_back();
-      read_sample(query, true, kept.rows.back());
-    }
-    kept.read_in = db.snapshot();
-    if (kept.rows.empty()) return false;
-  }
-  into = kept.rows[kept.taken++];
-  return true;
+    query.bind_kept(1, from.sample_id).bind(2, limit);
+    while (query.step()) read_sample(query, true, rows.emplace_back());
+  };
+  const auto single = [&](SampleRecord& one) {
+    return fetch(db, (forward ? joined().next : joined().prev).c_str(), true, one, from.sample_id);
+  };
+  return samples_ahead.step(db, forward ? 1 : 0, is_from, read, single, into);
 }
 
 }  // namespace

@@ -160,4 +160,54 @@ TEST_F(SampleStoreTest, SamplesReadAheadAnswerTheNextMovesOnlyWithinTheirSnapsho
   }
 }
 
+// So do the patients read ahead, in either order (their names sort as their
+// PIDs do).
+class PatientsReadAhead : public SampleStoreTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(PatientsReadAhead, AnswerTheNextMovesOnlyWithinTheirSnapshot) {
+  const int32_t order = GetParam();
+  db.exec(
+      "INSERT INTO patient (unique_id, pid, last_name) VALUES (1, 'P1', 'Ash'), (2, 'P2', 'Birch'),"
+      " (3, 'P3', 'Cedar'), (4, 'P4', 'Dogwood'), (5, 'P5', 'Elm');");
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // after the second patient's move
+    const char* moves;             // N next, P previous
+    const char* landed;            // where each move left the current patient
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, "NNNN", "P3 P4 P5 P5"},
+      {"turning back", [] {}, "NPPP", "P3 P2 P1 P1"},
+      {"another connection's write",
+       [&] { db.exec("INSERT INTO patient (unique_id, pid, last_name) VALUES (6, 'P2a', 'Box')"); },
+       "NNN", "P3 P4 P5"},
+      {"another connection's write, a settings write, then a read",
+       [&] {
+         db.exec("INSERT INTO patient (unique_id, pid, last_name) VALUES (7, 'P2b', 'Bramble')");
+         ASSERT_EQ(WriteSetting("snapshot.test", "patients ahead"), 0);
+         char value[SETTINGS_VALUE_CAPACITY];
+         ASSERT_EQ(ReadSetting("snapshot.test", value), 0);
+       },
+       "NNN", "P2a P2b P3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(FirstPatient(store, order), 0);
+    ASSERT_EQ(NextPatient(store, order), 0);
+    c.change();
+    std::string landed;
+    for (const char* move = c.moves; *move != '\0'; ++move) {
+      (*move == 'N' ? NextPatient(store, order) : PrevPatient(store, order));
+      landed += (landed.empty() ? "" : " ") + store_test::current_pid(store);
+    }
+    EXPECT_EQ(landed, c.landed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, PatientsReadAhead,
+                         ::testing::Values(PATIENT_ORDER_PID, PATIENT_ORDER_NAME),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                           return info.param == PATIENT_ORDER_PID ? "ByPid" : "ByName";
+                         });
+
 }  // namespace
