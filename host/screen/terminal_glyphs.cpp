@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ranges>
 #include <string_view>
 
 #include "host/text/host_charset.h"
@@ -25,8 +24,9 @@ bool is_control(std::uint32_t code) {
 std::optional<std::uint32_t> single_code_point(std::string_view text) {
   if (text.size() != 4) return std::nullopt;
   std::uint32_t code = 0;
-  for (const char byte : text | std::views::reverse)
-    code = code << 8 | static_cast<unsigned char>(byte);
+  for (auto byte = text.rbegin(); byte != text.rend(); ++byte) {
+    code = code << 8 | static_cast<unsigned char>(*byte);
+  }
   return code;
 }
 
