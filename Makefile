@@ -6,7 +6,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 CONFIGURE = cmake -S . -G "$(GENERATOR)" -DLABLOOKUP_WERROR=ON
 
 .PHONY: demo test test-sanitize test-32 test-windows test-valgrind test-fuzz coverage ci deps clean \
-  packages test-packages
+  packages test-packages tidy format-check
 
 # labdesk in this terminal, with what it needs built (it loads the lookup
 # library at run time); on the demo database, which it makes on first run.
@@ -20,6 +20,22 @@ test: deps
 	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+# clang-tidy (.clang-tidy) over the library's folders, every finding an
+# error, with the compile commands of the build of `make test`. Those are
+# gcc's: clang-tidy passes over the warning options only gcc knows.
+TIDY_FOLDERS := lookups|picklist|concheck|common
+tidy:
+	@scripts/install-deps --lint
+	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	run-clang-tidy -p build -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option \
+	  '^$(CURDIR)/($(TIDY_FOLDERS))/'
+
+# Every tracked C and C++ source and header laid out as .clang-format says;
+# `clang-format -i FILE` lays one out.
+format-check:
+	@scripts/install-deps --lint
+	git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
@@ -67,14 +83,15 @@ coverage: deps
 # The Debian packages, built the Debian way from a copy of the tree in
 # build-deb/src, so that dpkg-buildpackage's ../*.deb land in build-deb/;
 # then lintian, which fails the target on an error. The tests run in the
-# other targets (nocheck).
+# other targets (nocheck); warnings are errors, as in every CI build.
 DEB_DIR := build-deb
 packages:
 	@scripts/install-deps $(if $(DEPS_PROFILE),$(DEPS_PROFILE),--packages)
 	rm -rf $(DEB_DIR)
 	mkdir -p $(DEB_DIR)/src
 	tar -cf - --exclude='./build*' --exclude=./.git --exclude=./.cache . | tar -xf - -C $(DEB_DIR)/src
-	cd $(DEB_DIR)/src && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
+	cd $(DEB_DIR)/src && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" LABLOOKUP_WERROR=ON \
+	  dpkg-buildpackage -us -uc -b
 	lintian --fail-on error --info $(DEB_DIR)/*.changes
 
 # Installs the packages of `make packages` (as root), runs the programs from
@@ -82,7 +99,7 @@ packages:
 test-packages:
 	scripts/test-packages $(DEB_DIR)
 
-ci: test packages test-sanitize test-32 test-windows test-valgrind test-fuzz coverage
+ci: tidy format-check test packages test-sanitize test-32 test-windows test-valgrind test-fuzz coverage
 
 # Checks the tools and libraries the build needs; installs what is missing
 # when it may (root, or password-less sudo), else says what to install.

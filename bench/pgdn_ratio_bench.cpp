@@ -348,7 +348,8 @@ int main(int argc, char** argv) {
   for (int round = 0; round < run.options.rounds; ++round) {
     // The stores' order rotates too, as does each store's own order of three.
     for (std::size_t k = 0; k < run.subjects.size(); ++k)
-      one_round(run, run.subjects[(k + round) % run.subjects.size()], round);
+      one_round(run, run.subjects[(k + static_cast<std::size_t>(round)) % run.subjects.size()],
+                round);
   }
 #if BENCH_POSTGRESQL
   if (!run.options.pg_log.empty()) {

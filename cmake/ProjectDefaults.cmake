@@ -5,6 +5,11 @@ option(LABLOOKUP_WERROR "Treat compiler warnings as errors" OFF)
 option(LABLOOKUP_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(LABLOOKUP_COVERAGE "Build with gcc branch coverage (--coverage, -O0); see scripts/coverage" OFF)
 
+# The compiler as reviewer: narrowing, sign changes, shadowed names,
+# extensions and C casts are faults here, in every target of our own.
+# -Wold-style-cast is C++'s alone; the C sources take the rest.
+set(LABLOOKUP_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
+  $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>)
 set(LABLOOKUP_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
 # Applies the project's defaults to one target.
@@ -18,7 +23,7 @@ function(lablookup_defaults target)
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     POSITION_INDEPENDENT_CODE ON)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE ${LABLOOKUP_WARNING_FLAGS})
   # GCC 12 at -O3 (Release) warns falsely (-Wrestrict) on std::string
   # concatenations inside libstdc++'s own headers.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

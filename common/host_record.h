@@ -3,6 +3,8 @@
 #ifndef COMMON_HOST_RECORD_H
 #define COMMON_HOST_RECORD_H
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,20 +40,24 @@ inline void write_u32le(unsigned char* record, std::size_t offset, uint32_t valu
     record[offset + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-// A pointer field of the host process: sizeof(Pointer) bytes at `offset`
+// A pointer field of the host process: sizeof(void*) bytes at `offset`
 // (4 in a 32-bit process, 8 in a 64-bit one), in the process's own order.
+// bit_cast refuses, at compile time, a Pointer of another size.
+using PointerBytes = std::array<unsigned char, sizeof(void*)>;
+
 template <typename Pointer>
 Pointer read_pointer(const unsigned char* record, std::size_t offset) {
-  static_assert(std::is_pointer_v<Pointer> && sizeof(Pointer) == sizeof(void*));
-  Pointer value;
-  std::memcpy(&value, record + offset, sizeof value);
-  return value;
+  static_assert(std::is_pointer_v<Pointer>);
+  PointerBytes bytes;
+  std::memcpy(bytes.data(), record + offset, bytes.size());
+  return std::bit_cast<Pointer>(bytes);
 }
 
 template <typename Pointer>
 void write_pointer(unsigned char* record, std::size_t offset, Pointer value) {
-  static_assert(std::is_pointer_v<Pointer> && sizeof(Pointer) == sizeof(void*));
-  std::memcpy(record + offset, &value, sizeof value);
+  static_assert(std::is_pointer_v<Pointer>);
+  const auto bytes = std::bit_cast<PointerBytes>(value);
+  std::memcpy(record + offset, bytes.data(), bytes.size());
 }
 
 }  // namespace common

@@ -18,7 +18,9 @@ const char* prefix_of(Remembered entry) {
 
 bool remember(Remembered entry, uint32_t unique) {
   char value[kValueCapacity];
-  std::snprintf(value, sizeof value, "%lX", static_cast<unsigned long>(unique));
+  // Eight hex digits at most, which the value always holds: nothing to cut.
+  static_assert(kValueCapacity > 8);
+  (void)std::snprintf(value, sizeof value, "%lX", static_cast<unsigned long>(unique));
   const auto key = remembered_key(entry);
   return WriteSetting(key.data(), value) == 0;
 }
@@ -35,8 +37,10 @@ int hex_digit(char c) {
 std::array<char, kSettingsKeyCapacity> remembered_key(Remembered entry) {
   std::array<char, kSettingsKeyCapacity> key{};
   // The context id is asked afresh for every key: the host may switch contexts.
-  std::snprintf(key.data(), key.size(), "%s%lX", prefix_of(entry),
-                static_cast<unsigned long>(CurrentContextId()));
+  // The longer prefix and eight hex digits always fit: nothing to cut.
+  static_assert(kSettingsKeyCapacity >= sizeof "L_samall:" + 8);
+  (void)std::snprintf(key.data(), key.size(), "%s%lX", prefix_of(entry),
+                      static_cast<unsigned long>(CurrentContextId()));
   return key;
 }
 

@@ -58,7 +58,7 @@ void FormatIdKey(const char* typed_text, int32_t typed_length, int32_t width, ui
 
   // Moves key[0..last] right so that key[last] lands on effective - 1.
   const int32_t shift = effective - 1 - last;
-  std::memmove(key + shift, key, static_cast<std::size_t>(last + 1));
+  std::memmove(key + shift, key, static_cast<std::size_t>(last) + 1);
   std::fill(key, key + shift, justification == kJustifyBlanks ? kBlank : '0');
 }
 

@@ -3,7 +3,7 @@
 #include "concheck/concheck.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <span>
 
@@ -19,8 +19,9 @@ constexpr char kOperation[] = "ScreenProcList";
 constexpr uint32_t kProcnoMask = 0xFFFF;  // the high half belongs to the sample store
 constexpr uint32_t kLowByte = 0xFF;
 constexpr int32_t kPanelWithMembers = 2;
-constexpr char kFinalReportLabel[] = "l_sampat";
 constexpr std::size_t kMessageCapacity = 45;  // the caller's promise
+constexpr char kFinalReportMessage[] = "[l_sampat] Confidential proc in final report";
+static_assert(sizeof kFinalReportMessage <= kMessageCapacity);
 
 // The list's entries up to its capacity; it ends at the first Procno 0.
 class ProcList {
@@ -70,8 +71,7 @@ int32_t refuse_stuck(uint16_t procno) {
 
 int32_t refuse_final_report(uint16_t procno, char* message) {
   if (message != nullptr) {
-    std::snprintf(message, kMessageCapacity, "[%s] Confidential proc in final report",
-                  kFinalReportLabel);
+    std::memcpy(message, kFinalReportMessage, sizeof kFinalReportMessage);
   }
   write_error(kOperation, "Confidential proc [%hX] in final report", procno);
   return kRefused;

@@ -29,7 +29,7 @@ MemberScan scan_members(ProcCatalog* catalog, const MemberList& members) {
     if (FindProc(catalog, member) != 0 || GetProcFlags(catalog, &flags) != 0) {
       return {MemberScan::kInvalidMember, member};
     }
-    if ((flags & PROC_FLAG_CONFIDENTIAL) != 0) return {MemberScan::kConfidential, member};
+    if ((flags & PROC_FLAG_CONFIDENTIAL) != 0) return {MemberScan::kConfidentialMember, member};
   }
   return {};
 }

@@ -22,7 +22,7 @@ bool read_members(ProcCatalog* catalog, MemberList& members);
 bool is_member(uint16_t procno, const MemberList& members);
 
 struct MemberScan {
-  enum Outcome { kNoneConfidential, kConfidential, kInvalidMember };
+  enum Outcome { kNoneConfidential, kConfidentialMember, kInvalidMember };
   Outcome outcome = kNoneConfidential;
   uint16_t procno = 0;  // the confidential or the invalid member
 };

@@ -31,7 +31,7 @@ int32_t classify_panel(ProcCatalog* catalog) {
     case MemberScan::kInvalidMember:
       write_error(kOperation, "proclist contains invalid procno [%hX]", scan.procno);
       return kCheckFailed;
-    case MemberScan::kConfidential:
+    case MemberScan::kConfidentialMember:
       return kConfidential;
     case MemberScan::kNoneConfidential:
       break;

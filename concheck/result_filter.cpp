@@ -51,7 +51,7 @@ int32_t filter_panel(ProcCatalog* catalog, uint16_t panel, unsigned char* record
     write_error(kOperation, "proclist contains invalid procno [%hX]", scan.procno);
     return kFilterFailed;
   }
-  if (scan.outcome == MemberScan::kConfidential) {
+  if (scan.outcome == MemberScan::kConfidentialMember) {
     if (tracing()) TraceLine(kModifyTag, "   Panel Confidential");
     RemoveResultProcs(members, record, i);
     remove_one(panel, record, i);

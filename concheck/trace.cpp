@@ -48,7 +48,9 @@ class NumberLine {
 
 void TraceNumber(const char* tag, const char* label, int32_t number) {
   std::array<char, kNumberLineSize> line{};
-  std::snprintf(line.data(), line.size(), "%s: %u", label, unsigned{static_cast<uint16_t>(number)});
+  // A label too long for the line is cut there, as a trace line may be.
+  (void)std::snprintf(line.data(), line.size(), "%s: %u", label,
+                      unsigned{static_cast<uint16_t>(number)});
   TraceLine(tag, line.data());
 }
 

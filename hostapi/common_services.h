@@ -12,9 +12,9 @@ extern "C" {
 /* Identifies the current working context; the same context, the same number. */
 uint32_t CurrentContextId(void);
 /* A text naming the technician file, for the record manager's open. */
-const char *GetFilePath(void);
+const char* GetFilePath(void);
 /* Writes one line to the host's trace log; the result is not examined. */
-int32_t TraceLine(const char *tag, const char *text);
+int32_t TraceLine(const char* tag, const char* text);
 
 #ifdef __cplusplus
 }

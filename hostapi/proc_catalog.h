@@ -13,24 +13,24 @@ extern "C" {
 typedef struct ProcCatalog ProcCatalog;
 
 enum {
-  PROC_TYPE_PANEL = 6,           /* GetProcType: a panel of member procedures */
-  PROC_FLAG_CONFIDENTIAL = 0x4,  /* GetProcFlags: the procedure is confidential */
-  PROC_MNEMONIC_LENGTH = 8,      /* GetProcMnemonic writes 8 characters */
-  PROC_PANEL_CAPACITY = 1000     /* member slots callers hand to GetPanelProcs */
+  PROC_TYPE_PANEL = 6,          /* GetProcType: a panel of member procedures */
+  PROC_FLAG_CONFIDENTIAL = 0x4, /* GetProcFlags: the procedure is confidential */
+  PROC_MNEMONIC_LENGTH = 8,     /* GetProcMnemonic writes 8 characters */
+  PROC_PANEL_CAPACITY = 1000    /* member slots callers hand to GetPanelProcs */
 };
 
 /* 0: a usable handle was written. */
-int32_t OpenProcCatalog(ProcCatalog **handle);
-int32_t CloseProcCatalog(ProcCatalog *catalog);
+int32_t OpenProcCatalog(ProcCatalog** handle);
+int32_t CloseProcCatalog(ProcCatalog* catalog);
 /* 0: the procedure exists and is now current. */
-int32_t FindProc(ProcCatalog *catalog, uint16_t procno);
-int32_t GetProcType(ProcCatalog *catalog, int32_t *type);
-int32_t GetProcFlags(ProcCatalog *catalog, uint32_t *flags);
+int32_t FindProc(ProcCatalog* catalog, uint16_t procno);
+int32_t GetProcType(ProcCatalog* catalog, int32_t* type);
+int32_t GetProcFlags(ProcCatalog* catalog, uint32_t* flags);
 /* The current panel's members from slot 0, at most `capacity`; slots it does
  * not fill keep what they held (callers clear them and read up to the first 0). */
-int32_t GetPanelProcs(ProcCatalog *catalog, uint16_t *members, int32_t capacity, int32_t one);
+int32_t GetPanelProcs(ProcCatalog* catalog, uint16_t* members, int32_t capacity, int32_t one);
 /* The current procedure's short code, blank-padded to 8 characters. */
-int32_t GetProcMnemonic(ProcCatalog *catalog, char *mnemonic);
+int32_t GetProcMnemonic(ProcCatalog* catalog, char* mnemonic);
 
 #ifdef __cplusplus
 }

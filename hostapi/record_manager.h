@@ -24,11 +24,11 @@ enum {
 };
 
 /* 0: success. */
-int32_t RecordCall(int32_t operation, const void *key, int32_t key_number);
+int32_t RecordCall(int32_t operation, const void* key, int32_t key_number);
 /* Later reads place their record in `area` (TECHNICIAN_RECORD_SIZE bytes). */
-int32_t SetRecordBuffer(void *area);
+int32_t SetRecordBuffer(void* area);
 /* Writes the area currently set, so that a borrower can set it back. */
-int32_t GetRecordBuffer(void **area);
+int32_t GetRecordBuffer(void** area);
 
 #ifdef __cplusplus
 }

@@ -39,55 +39,55 @@ enum {
 };
 
 /* 0: a usable handle was written. */
-int32_t OpenSampleStore(SampleStore **handle);
-int32_t CloseSampleStore(SampleStore *store);
+int32_t OpenSampleStore(SampleStore** handle);
+int32_t CloseSampleStore(SampleStore* store);
 
 /* Patients. A move that finds nothing leaves the current patient as it was. */
-int32_t FindPatientByUnique(SampleStore *store, uint32_t patient);
-int32_t FindPatientByPid(SampleStore *store, const char *pid_key);
-int32_t FirstPatient(SampleStore *store, int32_t order);
-int32_t NextPatient(SampleStore *store, int32_t order);
-int32_t PrevPatient(SampleStore *store, int32_t order);
-int32_t LastPatient(SampleStore *store, int32_t order);
+int32_t FindPatientByUnique(SampleStore* store, uint32_t patient);
+int32_t FindPatientByPid(SampleStore* store, const char* pid_key);
+int32_t FirstPatient(SampleStore* store, int32_t order);
+int32_t NextPatient(SampleStore* store, int32_t order);
+int32_t PrevPatient(SampleStore* store, int32_t order);
+int32_t LastPatient(SampleStore* store, int32_t order);
 /* Positions at the key's place in the order: a PID key (order 0) or a name key
  * (order 1). 0: positioned on a patient, who becomes current. */
-int32_t SeekPatient(SampleStore *store, int32_t order, const char *key);
+int32_t SeekPatient(SampleStore* store, int32_t order, const char* key);
 /* Whether the current patient is listed: PATIENT_LIST_SKIP, PATIENT_LIST_SHOW,
  * any other value ends the list. `check_area` is the caller's scratch area. */
-int32_t GetPatientListCode(SampleStore *store, void *check_area);
-int32_t GetPatientUnique(SampleStore *store, uint32_t *patient);
-int32_t GetPatientPid(SampleStore *store, char *text);
-int32_t GetPatientListText(SampleStore *store, char *text);
-int32_t GetPatientLastName(SampleStore *store, char *text);
-int32_t GetPatientFirstName(SampleStore *store, char *text);
-int32_t GetPatientMiddleInitial(SampleStore *store, char *initial);
+int32_t GetPatientListCode(SampleStore* store, void* check_area);
+int32_t GetPatientUnique(SampleStore* store, uint32_t* patient);
+int32_t GetPatientPid(SampleStore* store, char* text);
+int32_t GetPatientListText(SampleStore* store, char* text);
+int32_t GetPatientLastName(SampleStore* store, char* text);
+int32_t GetPatientFirstName(SampleStore* store, char* text);
+int32_t GetPatientMiddleInitial(SampleStore* store, char* initial);
 /* 0: the birth date was read; `kind` says which date style suits it. */
-int32_t GetPatientBirthDate(SampleStore *store, int32_t *kind, uint32_t *date);
+int32_t GetPatientBirthDate(SampleStore* store, int32_t* kind, uint32_t* date);
 /* The current patient's samples from slot 0, a 0 after the last when fewer
  * than `capacity`. `selector` and `one` are the store's own selectors. */
-int32_t GetPatientSamples(SampleStore *store, uint32_t selector, int32_t one, uint32_t *samples,
+int32_t GetPatientSamples(SampleStore* store, uint32_t selector, int32_t one, uint32_t* samples,
                           int32_t capacity);
 /* Writes all `capacity` VisitEntry slots; unique 0 in the empty ones. */
-int32_t GetPatientVisits(SampleStore *store, void *visits, int32_t capacity);
+int32_t GetPatientVisits(SampleStore* store, void* visits, int32_t capacity);
 
 /* Samples, in sample-ID order. A move that finds nothing leaves the current
  * sample as it was. */
-int32_t FindSampleByUnique(SampleStore *store, uint32_t sample);
-int32_t FindSampleById(SampleStore *store, const char *id_key);
-int32_t SeekSample(SampleStore *store, const char *id_key);
-int32_t FirstSample(SampleStore *store);
-int32_t NextSample(SampleStore *store);
-int32_t PrevSample(SampleStore *store);
-int32_t LastSample(SampleStore *store);
-int32_t GetSampleUnique(SampleStore *store, uint32_t *sample);
-int32_t GetSamplePatientUnique(SampleStore *store, uint32_t *patient);
-int32_t GetSampleDate(SampleStore *store, uint32_t *date);
-int32_t GetSampleId(SampleStore *store, char *text);
+int32_t FindSampleByUnique(SampleStore* store, uint32_t sample);
+int32_t FindSampleById(SampleStore* store, const char* id_key);
+int32_t SeekSample(SampleStore* store, const char* id_key);
+int32_t FirstSample(SampleStore* store);
+int32_t NextSample(SampleStore* store);
+int32_t PrevSample(SampleStore* store);
+int32_t LastSample(SampleStore* store);
+int32_t GetSampleUnique(SampleStore* store, uint32_t* sample);
+int32_t GetSamplePatientUnique(SampleStore* store, uint32_t* patient);
+int32_t GetSampleDate(SampleStore* store, uint32_t* date);
+int32_t GetSampleId(SampleStore* store, char* text);
 /* 0: the state byte was written; 1 marks a marked sample. */
-int32_t GetSampleState(SampleStore *store, uint8_t *state);
+int32_t GetSampleState(SampleStore* store, uint8_t* state);
 /* The current sample's procedures, Procno in the low 16 bits, a 0 after the
  * last when fewer than `capacity`. The six selectors are the store's own. */
-int32_t GetSampleProcs(SampleStore *store, uint32_t *procs, int32_t capacity, int32_t select1,
+int32_t GetSampleProcs(SampleStore* store, uint32_t* procs, int32_t capacity, int32_t select1,
                        int32_t select2, int32_t select3, int32_t select4, int32_t select5,
                        int32_t select6);
 

@@ -17,15 +17,15 @@ enum {
 
 /* Fills all four cells: widths as integers, justifications in the low byte.
  * The result is not examined. */
-int32_t GetIdFormats(int32_t *patient_width, int32_t *patient_justification,
-                     int32_t *sample_width, int32_t *sample_justification);
+int32_t GetIdFormats(int32_t* patient_width, int32_t* patient_justification, int32_t* sample_width,
+                     int32_t* sample_justification);
 /* 0: a value is stored under `key`; `value` (SETTINGS_VALUE_CAPACITY bytes)
  * then holds it as a terminated text, cut to fit. */
-int32_t ReadSetting(const char *key, char *value);
+int32_t ReadSetting(const char* key, char* value);
 /* Stores `value` under `key`, replacing any earlier value; 0 when it was
  * stored. After a non-zero answer for a sample's entry, the sample lookup
  * does not write its patient's, so the two name one choice. */
-int32_t WriteSetting(const char *key, const char *value);
+int32_t WriteSetting(const char* key, const char* value);
 
 #ifdef __cplusplus
 }

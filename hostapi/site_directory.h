@@ -19,14 +19,14 @@ enum {
 };
 
 /* 0: a usable handle was written. */
-int32_t OpenSiteDirectory(SiteDirectory **handle);
-int32_t CloseSiteDirectory(SiteDirectory *sites);
+int32_t OpenSiteDirectory(SiteDirectory** handle);
+int32_t CloseSiteDirectory(SiteDirectory* sites);
 /* 0: the site exists and is now current. */
-int32_t FindSite(SiteDirectory *sites, uint32_t sites_unique);
+int32_t FindSite(SiteDirectory* sites, uint32_t sites_unique);
 /* Writes the current site's type code (a signed byte) into the first byte of
  * `type_code`, and the site's details into `detail`. */
-int32_t GetSiteType(SiteDirectory *sites, void *type_code, void *detail);
-int32_t GetSiteFlags(SiteDirectory *sites, uint32_t *flags);
+int32_t GetSiteType(SiteDirectory* sites, void* type_code, void* detail);
+int32_t GetSiteFlags(SiteDirectory* sites, uint32_t* flags);
 
 #ifdef __cplusplus
 }

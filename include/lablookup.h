@@ -37,10 +37,10 @@ extern "C" {
 /* LookupContext: the first argument of every lookup. */
 #define LABLOOKUP_CONTEXT_ATTRIBUTES 8       /* pointer to the DisplayAttributes */
 #define LABLOOKUP_CONTEXT_OPERATOR_RECORD 24 /* pointer to the OperatorRecord */
-#define LABLOOKUP_CONTEXT_MESSAGE_WINDOW 40  /* text-screen window whose prompt line shows messages */
+#define LABLOOKUP_CONTEXT_MESSAGE_WINDOW 40  /* text-screen window whose prompt shows messages */
 #define LABLOOKUP_CONTEXT_MESSAGE_TEXT 52    /* pointer to a lablookup_message_text function */
 /* Bytes a LookupContext must hold for the library to read it. */
-#define LABLOOKUP_CONTEXT_SIZE (LABLOOKUP_CONTEXT_MESSAGE_TEXT + sizeof(void *))
+#define LABLOOKUP_CONTEXT_SIZE (LABLOOKUP_CONTEXT_MESSAGE_TEXT + sizeof(void*))
 
 /* DisplayAttributes: no alignment; the 16-bit tones stand at offsets 5 and 8. */
 #define LABLOOKUP_ATTR_ALERT1_ON 4      /* byte: non-zero, alert kind 1 sounds a tone */
@@ -76,7 +76,7 @@ extern "C" {
 /* The host function at LABLOOKUP_CONTEXT_MESSAGE_TEXT: copies the text of the
  * host message `index` (counted from 0) into `buffer` as a NUL-terminated
  * text that fits `capacity` characters. Its result is not used. */
-typedef int32_t (*lablookup_message_text)(int32_t index, char *buffer, int32_t capacity);
+typedef int32_t (*lablookup_message_text)(int32_t index, char* buffer, int32_t capacity);
 
 /* ---------------------------------------------------------------------------
  * Lookups. Each returns the chosen record's unique id, or 0 when nothing was
@@ -101,16 +101,16 @@ typedef int32_t (*lablookup_message_text)(int32_t index, char *buffer, int32_t c
 #define LABLOOKUP_MODE_SINGLE_AT_ONCE 1  /* exactly one sample: returned without a list */
 #define LABLOOKUP_MODE_WITH_NEW_SAMPLE 2 /* the new-sample line first, even with no samples */
 
-LABLOOKUP_API uint32_t lookup_sample(const void *context, int32_t include_marked,
-                                     const char *typed_text, int32_t typed_length,
+LABLOOKUP_API uint32_t lookup_sample(const void* context, int32_t include_marked,
+                                     const char* typed_text, int32_t typed_length,
                                      int32_t search_first);
-LABLOOKUP_API uint32_t lookup_patient_name(const void *context, const char *typed_text,
+LABLOOKUP_API uint32_t lookup_patient_name(const void* context, const char* typed_text,
                                            int32_t typed_length);
-LABLOOKUP_API uint32_t lookup_patient_PID(const void *context, const char *typed_text,
+LABLOOKUP_API uint32_t lookup_patient_PID(const void* context, const char* typed_text,
                                           int32_t typed_length, int32_t search_first);
-LABLOOKUP_API uint32_t lookup_patient_sample(const void *context, uint32_t patient,
+LABLOOKUP_API uint32_t lookup_patient_sample(const void* context, uint32_t patient,
                                              uint32_t sample_selector, int32_t mode);
-LABLOOKUP_API uint32_t lookup_patient_visit(const void *context, uint32_t patient);
+LABLOOKUP_API uint32_t lookup_patient_visit(const void* context, uint32_t patient);
 
 /* ---------------------------------------------------------------------------
  * Confidentiality. Operations answer 0 on failure and leave the reason in the
@@ -135,22 +135,22 @@ struct ProcCatalog;
 /* Establishes the site's and the technician's right to see confidential
  * procedures: LABLOOKUP_CONTEXT_FAILED, LABLOOKUP_SEES_EVERYTHING or
  * LABLOOKUP_CHECK_EACH_PROC. Only the low byte of the two flags counts. */
-LABLOOKUP_API int32_t SetConCheckInfo(uint32_t sites_unique, const char *tech_code,
-                                      struct SiteDirectory *site_handle,
-                                      int32_t tech_file_open, int32_t trace);
+LABLOOKUP_API int32_t SetConCheckInfo(uint32_t sites_unique, const char* tech_code,
+                                      struct SiteDirectory* site_handle, int32_t tech_file_open,
+                                      int32_t trace);
 /* The last failure's text; never null, owned by the library. */
-LABLOOKUP_API const char *GetConCheckError(void);
+LABLOOKUP_API const char* GetConCheckError(void);
 /* LABLOOKUP_CHECK_FAILED, LABLOOKUP_PROC_CONFIDENTIAL or
  * LABLOOKUP_PROC_MAY_BE_SHOWN. `catalog` may be null. */
-LABLOOKUP_API int32_t CheckConProc(int32_t procno, struct ProcCatalog *catalog);
+LABLOOKUP_API int32_t CheckConProc(int32_t procno, struct ProcCatalog* catalog);
 /* Removes from a list of 32-bit entries (Procno in the low 16 bits) what may
  * not be shown: LABLOOKUP_LIST_SCREENED or LABLOOKUP_LIST_REFUSED. `message`
  * holds at least 45 bytes. */
-LABLOOKUP_API int32_t ScreenProcList(uint32_t *list, int32_t capacity, struct ProcCatalog *catalog,
-                                     char *message, int32_t final_report, int32_t panel_mode);
+LABLOOKUP_API int32_t ScreenProcList(uint32_t* list, int32_t capacity, struct ProcCatalog* catalog,
+                                     char* message, int32_t final_report, int32_t panel_mode);
 /* Removes from a ResultRecord, in place, what may not be seen:
  * LABLOOKUP_FILTER_FAILED or LABLOOKUP_FILTERED. */
-LABLOOKUP_API int32_t ModifyResultRecord(void *result_record, struct ProcCatalog *catalog);
+LABLOOKUP_API int32_t ModifyResultRecord(void* result_record, struct ProcCatalog* catalog);
 
 #ifdef __cplusplus
 }

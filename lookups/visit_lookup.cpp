@@ -26,14 +26,18 @@ constexpr int32_t kDateStyle = 1;
 constexpr char kNoVisits[] = " No visit IDees for patient ";
 
 struct VisitLookupState {
-  std::array<unsigned char, kVisitSlots * VISIT_ENTRY_SIZE> visits{};
+  std::array<unsigned char, std::size_t{kVisitSlots} * VISIT_ENTRY_SIZE> visits{};
   uint32_t position = 0;  // the pick list's id variable: a slot of the table
   char line[80] = {};
 };
 VisitLookupState state;
 
+const unsigned char* entry_at(uint32_t slot) {
+  return state.visits.data() + std::size_t{slot} * VISIT_ENTRY_SIZE;
+}
+
 uint32_t unique_at(uint32_t slot) {
-  return common::read_u32le(state.visits.data(), slot * VISIT_ENTRY_SIZE + VISIT_ENTRY_UNIQUE);
+  return common::read_u32le(entry_at(slot), VISIT_ENTRY_UNIQUE);
 }
 
 bool filled(uint32_t slot) {
@@ -41,7 +45,7 @@ bool filled(uint32_t slot) {
 }
 
 void fill_line(uint32_t slot) {
-  const unsigned char* visit = state.visits.data() + slot * VISIT_ENTRY_SIZE;
+  const unsigned char* visit = entry_at(slot);
   std::memcpy(state.line, visit + VISIT_ENTRY_ID, VISIT_ENTRY_ID_LENGTH);
   state.line[VISIT_ENTRY_ID_LENGTH] = ' ';
   const uint32_t date = common::read_u32le(visit, VISIT_ENTRY_DATE);

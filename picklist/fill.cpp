@@ -17,7 +17,7 @@ int32_t fill_forward(TsWindow* window) {
   if (n == 0) return 0;
 
   int32_t current = 0;
-  *run.id_variable = run.row_ids[0];
+  *run.id_variable = run.row_id(0);
   while ((n < rows || current < rows / 2) && ask(NAV_PREV)) {
     if (n < rows) ++n;
     for (int32_t line = n - 1; line >= 1; --line) copy_line(window, line - 1, line);
@@ -38,7 +38,7 @@ int32_t fill_backward(TsWindow* window) {
   if (n == 0) return 0;
 
   int32_t current = n - 1;
-  *run.id_variable = run.row_ids[current];
+  *run.id_variable = run.row_id(current);
   while ((n < rows || current > rows / 2) && ask(NAV_NEXT)) {
     if (n < rows) {
       ++n;

@@ -64,7 +64,7 @@ int32_t RunPickList(RecordSource source, uint32_t* id_variable, char* line_buffe
 
   // The key handler may have shrunk the list while the window ran.
   if (answer < 1 || answer > run.loaded) return kLeftWithoutChoice;
-  *id_variable = run.row_ids[answer - 1];
+  *id_variable = run.row_id(answer - 1);
   copy_chosen_line(build.window, answer - 1);
   return kChosen;
 }

@@ -3,6 +3,7 @@
 #ifndef PICKLIST_RUN_STATE_H
 #define PICKLIST_RUN_STATE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -18,6 +19,10 @@ struct PickListRun {
   int32_t rows = 0;                     // lines of the window
   int32_t loaded = 0;                   // lines 0 .. loaded-1 hold records
   int32_t data_width = 0;               // data characters of a line
+
+  // Window lines count in int32_t, as the screen library does; a line is
+  // never negative here.
+  uint32_t& row_id(int32_t line) { return row_ids[static_cast<std::size_t>(line)]; }
 };
 
 // Valid while a run lasts; keeps the last run's values afterwards.

@@ -14,21 +14,21 @@ bool ask(uint32_t op) {
 
 bool ask_from_line(int32_t line, uint32_t op) {
   PickListRun& run = run_state();
-  *run.id_variable = run.row_ids[line];
+  *run.id_variable = run.row_id(line);
   return ask(op);
 }
 
 void take_delivered(TsWindow* window, int32_t line) {
   PickListRun& run = run_state();
   ts_window_set_line(window, run.line_buffer, line);
-  run.row_ids[line] = *run.id_variable;
+  run.row_id(line) = *run.id_variable;
 }
 
 void copy_line(TsWindow* window, int32_t from, int32_t to) {
   if (from == to) return;
   PickListRun& run = run_state();
   ts_window_set_line(window, ts_window_line(window, from), to);
-  run.row_ids[to] = run.row_ids[from];
+  run.row_id(to) = run.row_id(from);
 }
 
 void scroll_down_by_one(TsWindow* window) {
@@ -54,14 +54,14 @@ void rotate_lines(TsWindow* window, int32_t middle) {
     const std::size_t length = strnlen(text, width);
     std::memcpy(run.line_buffer, text, length);
     std::memset(run.line_buffer + length, ' ', width - length);
-    const uint32_t held_id = run.row_ids[start];
+    const uint32_t held_id = run.row_id(start);
     int32_t to = start;
     for (int32_t from = (start + middle) % n; from != start; from = (from + middle) % n) {
       copy_line(window, from, to);
       to = from;
     }
     ts_window_set_line(window, run.line_buffer, to);
-    run.row_ids[to] = held_id;
+    run.row_id(to) = held_id;
   }
 }
 

@@ -137,7 +137,8 @@ void TextForm::show_field(int field) {
   const bool masked = masked_[static_cast<std::size_t>(field)];
   for (int cell = 0; cell < editor.width(); ++cell) {
     const bool typed = cell < static_cast<int>(text.size());
-    const char shown[2] = {typed ? (masked ? '*' : text[cell]) : ' ', '\0'};
+    const char shown[2] = {typed ? (masked ? '*' : text[static_cast<std::size_t>(cell)]) : ' ',
+                           '\0'};
     ts_window_set_line(window_, shown, first_line_[static_cast<std::size_t>(field)] + cell);
   }
 }

@@ -24,11 +24,13 @@ void CellGrid::blit(const CellGrid& source, long long top, long long left) {
   const long long first_col = std::max(0LL, left);
   const long long last_col = std::min<long long>(cols_, left + source.cols());
   if (first_col >= last_col) return;
+  // Within this grid's width, which is a size_t's.
+  const auto run = static_cast<std::ptrdiff_t>(last_col - first_col);
   // Row by row: the overlap of a row is one run of cells in both grids.
   for (long long row = first_row; row < last_row; ++row) {
     const auto from = source.cells_.begin() +
                       static_cast<std::ptrdiff_t>(source.index(row - top, first_col - left));
-    std::copy(from, from + (last_col - first_col),
+    std::copy(from, from + run,
               cells_.begin() + static_cast<std::ptrdiff_t>(index(row, first_col)));
   }
 }

@@ -4,11 +4,12 @@
 #include <curses.h>
 
 #include <array>
+#include <cstddef>
 
 namespace host::screen {
 namespace {
 
-constexpr int kBright = 8;
+constexpr std::size_t kBright = 8;
 constexpr int kBrightCurses = 8;  // curses colours 8-15 are the bright 0-7
 
 // PC colour order is black, blue, green, cyan, red, magenta, brown, grey.
@@ -24,8 +25,8 @@ constexpr std::array<int, 16> kLuma = {0,   76,  391, 467, 199, 275, 395, 667,
 }  // namespace
 
 CellStyle style_of(std::uint8_t attribute, const ColourSupport& support) {
-  const int foreground = attribute & 0x0F;
-  const int background = (attribute >> 4) & 0x0F;
+  const std::size_t foreground = attribute & 0x0Fu;
+  const std::size_t background = (attribute >> 4) & 0x0Fu;
   CellStyle style;
   if (!support.colour) {
     style.reverse = kLuma[background] > kLuma[foreground];
@@ -34,7 +35,7 @@ CellStyle style_of(std::uint8_t attribute, const ColourSupport& support) {
   }
   style.colour = true;
   const bool sixteen = support.colours >= 16;
-  auto curses_colour = [sixteen](int pc) {
+  auto curses_colour = [sixteen](std::size_t pc) {
     const short base = kCursesColour[pc % kBright];
     return static_cast<short>(sixteen && pc >= kBright ? base + kBrightCurses : base);
   };

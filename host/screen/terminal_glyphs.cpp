@@ -2,6 +2,7 @@
 // terminal's codeset and back to one Unicode character (wchar_t is UCS-4).
 #include "host/screen/terminal_glyphs.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -23,7 +24,9 @@ bool is_control(std::uint32_t code) {
 std::optional<std::uint32_t> single_code_point(std::string_view text) {
   if (text.size() != 4) return std::nullopt;
   std::uint32_t code = 0;
-  for (int i = 3; i >= 0; --i) code = code << 8 | static_cast<unsigned char>(text[i]);
+  for (auto byte = text.rbegin(); byte != text.rend(); ++byte) {
+    code = code << 8 | static_cast<unsigned char>(*byte);
+  }
   return code;
 }
 
@@ -35,7 +38,7 @@ TerminalGlyphs::TerminalGlyphs(const std::string& host_charset,
   // The Converter transliterates where the codeset lacks a character.
   const text::Converter to_terminal(host_charset, terminal_codeset);
   const text::Converter from_terminal(terminal_codeset, kUnicode);
-  for (int value = 0; value < 256; ++value) {
+  for (std::size_t value = 0; value < glyphs_.size(); ++value) {
     const std::string byte(1, static_cast<char>(value));
     glyphs_[value] = kPlaceholderGlyph;
     const auto character = single_code_point(to_unicode.convert(byte));

@@ -70,7 +70,8 @@ std::optional<TsKey> key_from_curses(int code) {
     default:
       break;
   }
-  if (code >= KEY_F(1) && code <= KEY_F(8)) return kKeyF1 + 0x100 * (code - KEY_F(1));
+  if (code >= KEY_F(1) && code <= KEY_F(8))
+    return kKeyF1 + 0x100 * static_cast<TsKey>(code - KEY_F(1));
   if (code == KEY_F(10)) return kKeyF10;
   if (printable_ascii(code)) return static_cast<TsKey>(code);
   return std::nullopt;

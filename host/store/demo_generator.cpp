@@ -82,14 +82,14 @@ constexpr std::size_t kMarkedEveryFifth = 2;
 constexpr std::size_t kTwentyProcedures = 1;
 
 int days_of(chrono::year_month_day date) {
-  return chrono::sys_days(date).time_since_epoch().count();
+  return static_cast<int>(chrono::sys_days(date).time_since_epoch().count());
 }
 
 uint32_t stored_date(int day_number) {
   const chrono::year_month_day date{chrono::sys_days(chrono::days(day_number))};
-  return static_cast<uint32_t>(static_cast<int>(date.year()) * 10000 +
-                               static_cast<unsigned>(date.month()) * 100 +
-                               static_cast<unsigned>(date.day()));
+  // The demo's years are all after year 0.
+  return static_cast<uint32_t>(static_cast<int>(date.year())) * 10000 +
+         static_cast<unsigned>(date.month()) * 100 + static_cast<unsigned>(date.day());
 }
 
 uint32_t random_date(DemoRandom& random, chrono::year_month_day first,
@@ -113,7 +113,8 @@ std::string upper(std::string_view text) {
 std::string zero_filled(std::string_view prefix, int64_t number, int width) {
   std::string digits = std::to_string(number);
   std::string text(prefix);
-  if (static_cast<int>(digits.size()) < width) text.append(width - digits.size(), '0');
+  if (static_cast<int>(digits.size()) < width)
+    text.append(static_cast<std::size_t>(width) - digits.size(), '0');
   text.append(digits);
   return text;
 }
@@ -266,12 +267,13 @@ class DemoFiller {
     // shuffled anew for each sample.
     std::vector<uint16_t>& order = proc_order_;
     for (int position = 0; position < count; ++position) {
-      const std::size_t chosen = position + random_.below(order.size() - position);
-      std::swap(order[position], order[chosen]);
+      const auto at = static_cast<std::size_t>(position);
+      const std::size_t chosen = at + random_.below(order.size() - at);
+      std::swap(order[at], order[chosen]);
       rows_.write(
           DemoTable::kSampleProc,
           {{DemoValue::number(sample), DemoValue::number(position + 1),
-            DemoValue::number(order[position]),
+            DemoValue::number(order[at]),
             DemoValue::number(static_cast<int64_t>(random_.weighted(kProcStatusWeights)))}});
       ++summary_.sample_procs;
     }

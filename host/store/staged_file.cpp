@@ -140,7 +140,8 @@ StagedFile::StagedFile(const std::string& target) : target_(target) {
   remove_abandoned_temporaries(target);
   const TemporaryNames names = names_of(target);
   std::random_device seed;
-  std::mt19937_64 random((static_cast<uint64_t>(seed()) << 32) ^ seed() ^ getpid());
+  std::mt19937_64 random((static_cast<uint64_t>(seed()) << 32) ^ seed() ^
+                         static_cast<uint64_t>(getpid()));
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string candidate = (names.folder / (names.prefix + random_letters(random))).string();
     const int descriptor =

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "host/store/export.h"
 
@@ -22,9 +23,11 @@ class LABHOST_STORE_API StoreError : public std::runtime_error {
 LABHOST_STORE_API void report_error(const std::string& message);
 
 // Runs a host operation's body: its answer, or `failure` after reporting
-// whatever it threw.
+// whatever it threw. `failure` takes the body's type, so an unsigned
+// answer's failure is written as one.
 template <typename Body>
-auto guarded(int failure, Body body) noexcept -> decltype(body()) {
+auto guarded(std::invoke_result_t<Body&> failure, Body body) noexcept
+    -> std::invoke_result_t<Body&> {
   try {
     return body();
   } catch (const std::exception& error) {

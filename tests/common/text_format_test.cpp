@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"WidthLowByteCounts", "42", 256 + 4, 0, "0042" + std::string(16, ' ')},
         KeyCase{"WidthZero", "42", 0, 0, "42" + std::string(18, ' ')},
         KeyCase{"TypedLongerThanKey", std::string(25, '7'), 8, 0, std::string(20, '7')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(FormatIdKey, NoTypedTextGivesBlanks) {
   const std::string typed = "42";

@@ -79,10 +79,13 @@ bool run_script_step() {
     case 4:
       return false;
     case 5:
-      if (where < source.ids.size()) source.ids.erase(source.ids.begin() + where);
+      if (where < source.ids.size())
+        source.ids.erase(source.ids.begin() + static_cast<std::ptrdiff_t>(where));
       break;
     case 6:
-      source.ids.insert(source.ids.begin() + std::min(where, source.ids.size()), source.next_id++);
+      source.ids.insert(
+          source.ids.begin() + static_cast<std::ptrdiff_t>(std::min(where, source.ids.size())),
+          source.next_id++);
       break;
     case 7:
       source.ids.resize(std::min(where, source.ids.size()));

@@ -64,8 +64,9 @@ struct Screening {
 Screening expected_screening(const fuzz::ConCheckCase& run, std::vector<uint32_t> list,
                              bool final_report, int32_t panel_mode) {
   Screening out;
+  const auto entry_at = [&](int32_t i) { return list[static_cast<std::size_t>(i)]; };
   const auto live = [&](int32_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < list.size() && procno_of(list[i]) != 0;
+    return i >= 0 && static_cast<std::size_t>(i) < list.size() && procno_of(entry_at(i)) != 0;
   };
   const auto remove = [&](int32_t i) {
     const auto from = list.begin() + i;
@@ -79,7 +80,7 @@ Screening expected_screening(const fuzz::ConCheckCase& run, std::vector<uint32_t
     return out;
   };
   for (int32_t i = 0; live(i); ++i) {
-    const uint16_t procno = procno_of(list[i]);
+    const uint16_t procno = procno_of(entry_at(i));
     const int32_t verdict = fuzz::expected_verdict(run, procno, "CheckConProc").verdict;
     if (verdict == concheck::kMayBeShown) continue;
     if (verdict != concheck::kConfidential) return refused();
@@ -95,7 +96,7 @@ Screening expected_screening(const fuzz::ConCheckCase& run, std::vector<uint32_t
     --i;
     if (!whole_panel) continue;
     for (int32_t k = 0; live(k);) {
-      if (members.count(procno_of(list[k])) == 0) {
+      if (members.count(procno_of(entry_at(k))) == 0) {
         ++k;
         continue;
       }

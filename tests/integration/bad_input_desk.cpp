@@ -63,8 +63,10 @@ std::string seed_sql() {
   for (int length = 2; length <= 20; ++length) {
     const std::string tail = "7";
     sql += "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (" +
-           std::to_string(100 + length) + ", '" + std::string(length - 1, '0') + tail + "', 2), (" +
-           std::to_string(200 + length) + ", '" + std::string(length - 1, ' ') + tail + "', 2);";
+           std::to_string(100 + length) + ", '" +
+           std::string(static_cast<std::size_t>(length - 1), '0') + tail + "', 2), (" +
+           std::to_string(200 + length) + ", '" +
+           std::string(static_cast<std::size_t>(length - 1), ' ') + tail + "', 2);";
   }
   return sql;
 }

@@ -237,7 +237,8 @@ std::vector<Row> remembered_rows() {
 // A host whose message table holds three texts and leaves the buffer alone
 // for any other number.
 int32_t three_messages(int32_t index, char* buffer, int32_t capacity) {
-  if (index >= 0 && index < 3 && capacity > 0) std::snprintf(buffer, capacity, "Text %d", index);
+  if (index >= 0 && index < 3 && capacity > 0)
+    std::snprintf(buffer, static_cast<std::size_t>(capacity), "Text %d", index);
   return 0;
 }
 // A host that fills the whole buffer and terminates nothing.
@@ -419,6 +420,6 @@ TEST_P(BadInputs, GiveTheirSafeResultAndLoseNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadInputs, ::testing::ValuesIn(all_rows()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& case_info) { return case_info.param.name; });
 
 }  // namespace

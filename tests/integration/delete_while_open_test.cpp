@@ -232,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
     Deletes, DeleteWhileSampleListOpen,
     ::testing::Values(DeleteCase{"DrawnSamples", {125, 120}, false, 2},
                       DeleteCase{"SamplesNotYetDrawnAndTheVisits", {105, 103}, true, 1}),
-    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DeleteCase>& case_info) {
+      return std::string(case_info.param.name);
+    });
 
 }  // namespace

@@ -170,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoveCase{"PageDownPutsTheCursorOnTop", TS_KEY_PGDN, kSamples - 19},
                       MoveCase{"DownStaysOnTheLastLine", TS_KEY_DOWN, kSamples},
                       MoveCase{"UpMovesWithinTheWindow", TS_KEY_UP, kSamples - 1}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MoveCase>& case_info) {
+      return std::string(case_info.param.name);
+    });
 
 }  // namespace

@@ -1,6 +1,7 @@
 /* The public header and the host interface headers are plain C: a host
  * written in C includes them as they stand. */
 #include "lablookup.h"
+
 #include "hostapi/common_services.h"
 #include "hostapi/date_format.h"
 #include "hostapi/proc_catalog.h"
@@ -11,6 +12,8 @@
 #include "hostapi/text_screen.h"
 
 /* A 64-bit host's LookupContext is wider only in its pointer fields. */
-typedef char context_holds_last_pointer[LABLOOKUP_CONTEXT_SIZE == 52 + sizeof(void *) ? 1 : -1];
+typedef char context_holds_last_pointer[LABLOOKUP_CONTEXT_SIZE == 52 + sizeof(void*) ? 1 : -1];
 
-int headers_as_c_message_offset(void) { return LABLOOKUP_CONTEXT_MESSAGE_TEXT; }
+int headers_as_c_message_offset(void) {
+  return LABLOOKUP_CONTEXT_MESSAGE_TEXT;
+}

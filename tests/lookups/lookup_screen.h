@@ -14,13 +14,15 @@ namespace lookup_test {
 // from `data_column`.
 inline std::vector<std::string> window_lines(const std::vector<std::string>& rows, int frame_column,
                                              int data_column, int width) {
+  const auto frame = static_cast<std::size_t>(frame_column);
+  const auto data = static_cast<std::size_t>(data_column);
+  const auto data_width = static_cast<std::size_t>(width);
   std::vector<std::string> lines;
   for (std::size_t r = 4; r < rows.size() && r < 24; ++r) {
     const std::string& row = rows[r];
-    if (row.size() <= static_cast<std::size_t>(frame_column) || row[frame_column] != '|') break;
-    std::string line =
-        row.size() > static_cast<std::size_t>(data_column) ? row.substr(data_column, width) : "";
-    line.resize(static_cast<std::size_t>(width), ' ');
+    if (row.size() <= frame || row[frame] != '|') break;
+    std::string line = row.size() > data ? row.substr(data, data_width) : "";
+    line.resize(data_width, ' ');
     lines.push_back(line);
   }
   return lines;

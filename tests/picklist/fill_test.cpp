@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(BothDirections, FillTest,
                              FillCase{"BackwardShort", 3, 1, true, 1, 3},
                              FillCase{"ForwardExactlyFull", 20, 10, false, 1, 20},
                              FillCase{"BackwardExactlyFull", 20, 10, true, 1, 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 using FillShape = fixture::HostTest;
 

@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(EachStep, PickListSetUpFailure,
                                            SetUpFailure{"ts_window_new", picklist::kNoWindow},
                                            // A menu that could not be defined gets no window.
                                            SetUpFailure{"ts_menu_append", picklist::kNoWindow}),
-                         [](const auto& info) {
-                           std::string name = info.param.operation;
+                         [](const auto& case_info) {
+                           std::string name = case_info.param.operation;
                            for (char& c : name) {
                              if (c == ' ') c = '_';
                            }

@@ -109,7 +109,9 @@ TEST_F(PickListWindow, SetsTheWindowUpInTheLibrarysOrder) {
       "ts_window_set_colour4", "ts_window_set_title", "ts_window_set_save_under"};
   const auto& log = calls().log();
   ASSERT_GE(log.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + expected.size()), expected);
+  EXPECT_EQ(std::vector<std::string>(log.begin(),
+                                     log.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
 }
 
 TEST_F(PickListWindow, ShowsTitleAndPrompt) {

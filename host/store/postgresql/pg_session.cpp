@@ -66,10 +66,11 @@ std::vector<TextRow> PgSession::rows(const std::string& sql,
   check(result, PGRES_TUPLES_OK);
   std::vector<TextRow> found(static_cast<std::size_t>(PQntuples(result)));
   for (int r = 0; r < PQntuples(result); ++r) {
+    TextRow& row = found[static_cast<std::size_t>(r)];
     for (int c = 0; c < PQnfields(result); ++c) {
-      found[r].push_back(PQgetisnull(result, r, c) != 0
-                             ? std::nullopt
-                             : std::optional<std::string>(PQgetvalue(result, r, c)));
+      row.push_back(PQgetisnull(result, r, c) != 0
+                        ? std::nullopt
+                        : std::optional<std::string>(PQgetvalue(result, r, c)));
     }
   }
   PQclear(result);

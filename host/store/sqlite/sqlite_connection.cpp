@@ -63,7 +63,8 @@ class SettingsWriteBounds {
     }
     constexpr std::array<std::chrono::milliseconds, 3> kFirstSteps{
         std::chrono::milliseconds(1), std::chrono::milliseconds(2), kSettingsRetryStep};
-    std::this_thread::sleep_for(kFirstSteps[std::min<std::size_t>(tries, kFirstSteps.size() - 1)]);
+    std::this_thread::sleep_for(
+        kFirstSteps[std::min(static_cast<std::size_t>(tries), kFirstSteps.size() - 1)]);
     return 1;
   }
 };

@@ -106,8 +106,10 @@ TEST(FieldEditor, ACharacterRuleDecidesWhatTypingPutsIn) {
     FieldEditor editor(20, true);
     editor.set_rule(c.rule);
     int refusals = 0;
-    for (const unsigned char byte : c.typed) {  // a host byte past ASCII is a key of its own
-      if (editor.handle(byte) == FieldEditor::Outcome::kRefused) ++refusals;
+    for (const char typed : c.typed) {  // a host byte past ASCII is a key of its own
+      if (editor.handle(static_cast<unsigned char>(typed)) == FieldEditor::Outcome::kRefused) {
+        ++refusals;
+      }
     }
     EXPECT_EQ(editor.text(), c.text) << c.typed;
     EXPECT_EQ(refusals, c.refusals) << c.typed;

@@ -298,6 +298,6 @@ TEST_P(HostileText, ReachesNoOutputAsAControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileText, ::testing::ValuesIn(text_test::hostile_strings()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& case_info) { return case_info.param.name; });
 
 }  // namespace

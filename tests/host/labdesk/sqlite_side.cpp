@@ -69,7 +69,9 @@ class SqliteSampleWriter final : public SampleWriter {
   }
   // Binds the three numbers to 1..3 (and `text`, when given, to 2) and steps.
   bool step(sqlite3_stmt* statement, std::array<std::int64_t, 3> numbers, const char* text) {
-    for (int i = 0; i < 3; ++i) sqlite3_bind_int64(statement, i + 1, numbers[i]);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      sqlite3_bind_int64(statement, static_cast<int>(i) + 1, numbers[i]);
+    }
     if (text != nullptr) sqlite3_bind_text(statement, 2, text, -1, SQLITE_TRANSIENT);
     const bool done = sqlite3_step(statement) == SQLITE_DONE;
     sqlite3_reset(statement);

@@ -267,7 +267,8 @@ void damage(const fs::path& path, double from, bool cut) {
   std::string bytes = file_bytes(path);
   std::mt19937 random(7);
   for (auto i = start; i < size; ++i) bytes[i] = static_cast<char>(random());
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 Row damaged_row(std::string name, std::string input, bool cut, std::string expected) {
@@ -511,6 +512,6 @@ TEST_P(StoreFaultRows, AreRefusedOrReportedAndLoseNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StoreFaultRows, ::testing::ValuesIn(all_rows()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& case_info) { return case_info.param.name; });
 
 }  // namespace

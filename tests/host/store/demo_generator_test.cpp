@@ -306,7 +306,8 @@ TEST_F(DemoFiles, TheLongHistoryListsItsNewestSamples) {
         db.statement("SELECT s.unique_id, s.sample_date FROM sample s"
                      " JOIN patient p ON p.unique_id = s.patient_unique WHERE p.pid = ?"));
     all.bind(1, demo_pid::kLongHistory);
-    while (all.step()) date_of[all.integer(0)] = static_cast<uint32_t>(all.integer(1));
+    while (all.step())
+      date_of[static_cast<uint32_t>(all.integer(0))] = static_cast<uint32_t>(all.integer(1));
   }
   ASSERT_GT(date_of.size(), 400u);
   host::store::configure({.database = path});

@@ -93,7 +93,8 @@ TEST_F(ProcCatalogTest, FindsEachProcedureWhole) {
 
 TEST_F(ProcCatalogTest, AMissingProcedureKeepsTheCurrentOne) {
   ASSERT_EQ(FindProc(catalog_, 11), 0);
-  for (const uint16_t missing : {0, 13, 65535}) EXPECT_NE(FindProc(catalog_, missing), 0);
+  for (const uint16_t missing : std::to_array<uint16_t>({0, 13, 65535}))
+    EXPECT_NE(FindProc(catalog_, missing), 0);
   int32_t type = -1;
   EXPECT_EQ(GetProcType(catalog_, &type), 0);
   EXPECT_EQ(type, 2);

@@ -111,7 +111,8 @@ struct Visit {
 };
 
 uint32_t u32_le(const unsigned char* at) {
-  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
+  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+         static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
 // The visit entries of `slots` 28-byte slots; a slot of all zero bytes is
