@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "common/host_record.h"
 #include "host/store/connection.h"
 #include "host/store/host_charset_setting.h"
 #include "host/store/open_connection.h"
@@ -24,12 +25,6 @@ constexpr std::size_t kNameLength = 30;
 std::string without_trailing_blanks(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
-}
-
-std::uint32_t read_u32le(const unsigned char* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 }  // namespace
@@ -78,8 +73,8 @@ std::optional<Technician> Session::find_technician(std::string_view code) {
   technician.code.assign(key, sizeof key);
   technician.name = without_trailing_blanks(
       std::string(reinterpret_cast<const char*>(record_.data()) + kNameOffset, kNameLength));
-  technician.confidential_right =
-      (read_u32le(record_.data() + TECHNICIAN_RECORD_FLAGS) & TECHNICIAN_CONFIDENTIAL_RIGHT) != 0;
+  technician.confidential_right = (common::read_u32le(record_.data(), TECHNICIAN_RECORD_FLAGS) &
+                                   TECHNICIAN_CONFIDENTIAL_RIGHT) != 0;
   return technician;
 }
 
