@@ -13,6 +13,7 @@
 #include "bench_host.h"
 #include "bench_probes.h"
 #include "bench_stores.h"
+#include "common/host_handle.h"
 #include "common/host_record.h"
 #include "hostapi/common_services.h"
 #include "hostapi/proc_catalog.h"
@@ -296,14 +297,16 @@ void BM_ModifyResultRecord(benchmark::State& state) {
     state.SkipWithError(GetConCheckError());
     return;
   }
-  ProcCatalog* catalog = nullptr;
-  OpenProcCatalog(&catalog);
+  common::ProcCatalogHandle catalog;
+  if (!catalog.open()) {
+    state.SkipWithError("OpenProcCatalog failed");
+    return;
+  }
   std::vector<unsigned char> record;
   for (auto _ : state) {
     record = pristine;
-    benchmark::DoNotOptimize(ModifyResultRecord(record.data(), catalog));
+    benchmark::DoNotOptimize(ModifyResultRecord(record.data(), catalog.get()));
   }
-  CloseProcCatalog(catalog);
   report(state);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_stores.h"
+#include "common/host_handle.h"
 #include "host/store/demo_names.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"
@@ -31,36 +32,25 @@ Key make_key(const std::string& text) {
   return key;
 }
 
-// The sample store's handle on the cached store of `state.range(0)` samples.
-class OpenStore {
- public:
-  explicit OpenStore(benchmark::State& state) {
-    std::string error;
-    const std::string path = bench::cached_store(state.range(0), error);
-    if (path.empty()) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    host::store::StoreConfig config;
-    config.database = path;
-    config.context = 0x1A2B3C4D;  // as a host sets it; unset, every call asks for the terminal
-    host::store::configure(config);
-    if (OpenSampleStore(&store_) != 0) {
-      state.SkipWithError("OpenSampleStore failed");
-      store_ = nullptr;
-    }
+// Opens `store` on the cached store of `state.range(0)` samples; false, with
+// the benchmark skipped, when that cannot be done.
+bool open_cached_store(benchmark::State& state, common::SampleStoreHandle& store) {
+  std::string error;
+  const std::string path = bench::cached_store(state.range(0), error);
+  if (path.empty()) {
+    state.SkipWithError(error.c_str());
+    return false;
   }
-  ~OpenStore() {
-    if (store_ != nullptr) CloseSampleStore(store_);
+  host::store::StoreConfig config;
+  config.database = path;
+  config.context = 0x1A2B3C4D;  // as a host sets it; unset, every call asks for the terminal
+  host::store::configure(config);
+  if (!store.open()) {
+    state.SkipWithError("OpenSampleStore failed");
+    return false;
   }
-  OpenStore(const OpenStore&) = delete;
-  OpenStore& operator=(const OpenStore&) = delete;
-
-  SampleStore* get() const { return store_; }
-
- private:
-  SampleStore* store_ = nullptr;
-};
+  return true;
+}
 
 // Keys spread over the whole order, past its end too: PIDs of the demo
 // (from 00001001 up, about two numbers a patient), names of its pools, sample
@@ -116,8 +106,8 @@ void report(benchmark::State& state) {
 }
 
 void seek_patient(benchmark::State& state, int32_t order) {
-  OpenStore store(state);
-  if (store.get() == nullptr) return;
+  common::SampleStoreHandle store;
+  if (!open_cached_store(state, store)) return;
   const std::vector<Key> keys = order == PATIENT_ORDER_PID ? pid_keys(state.range(0)) : name_keys();
   if (!first_move_ok(state, SeekPatient(store.get(), order, keys[0].data()), "SeekPatient failed"))
     return;
@@ -131,8 +121,8 @@ void seek_patient(benchmark::State& state, int32_t order) {
 
 // One step a move; at either end of the order, back to the other end (rare).
 void step_patient(benchmark::State& state, int32_t order, bool forward) {
-  OpenStore store(state);
-  if (store.get() == nullptr) return;
+  common::SampleStoreHandle store;
+  if (!open_cached_store(state, store)) return;
   const std::vector<Key> keys = order == PATIENT_ORDER_PID ? pid_keys(state.range(0)) : name_keys();
   if (!first_move_ok(state, SeekPatient(store.get(), order, keys[0].data()), "SeekPatient failed"))
     return;
@@ -146,8 +136,8 @@ void step_patient(benchmark::State& state, int32_t order, bool forward) {
 }
 
 void seek_sample(benchmark::State& state) {
-  OpenStore store(state);
-  if (store.get() == nullptr) return;
+  common::SampleStoreHandle store;
+  if (!open_cached_store(state, store)) return;
   const std::vector<Key> keys = sample_keys(state.range(0));
   if (!first_move_ok(state, SeekSample(store.get(), keys[0].data()), "SeekSample failed")) return;
   std::size_t next = 0;
@@ -159,8 +149,8 @@ void seek_sample(benchmark::State& state) {
 }
 
 void step_sample(benchmark::State& state, bool forward) {
-  OpenStore store(state);
-  if (store.get() == nullptr) return;
+  common::SampleStoreHandle store;
+  if (!open_cached_store(state, store)) return;
   if (!first_move_ok(state, SeekSample(store.get(), sample_keys(state.range(0))[0].data()),
                      "SeekSample failed")) {
     return;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <span>
 
-#include "concheck/catalog_session.h"
+#include "common/host_handle.h"
 #include "concheck/error_text.h"
 #include "concheck/panel_members.h"
 #include "concheck/state.h"
@@ -107,7 +107,7 @@ int32_t ScreenProcList(uint32_t* list, int32_t capacity, ProcCatalog* catalog, c
     write_error(kOperation, "No procedure list");
     return kRefused;
   }
-  CatalogSession session(catalog);  // required of the caller; opened here when missing
+  common::ProcCatalogHandle session(catalog);  // required of the caller; opened here when missing
   if (!session.open()) {
     write_error(kOperation, "Could not get procs handle");
     return kRefused;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "concheck/catalog_session.h"
+#include "common/host_handle.h"
 #include "concheck/error_text.h"
 #include "concheck/panel_members.h"
 #include "concheck/state.h"
@@ -60,7 +60,7 @@ int32_t CheckConProc(int32_t procno_argument, ProcCatalog* catalog) {
     return kCheckFailed;
   }
   if (sees_everything()) return kMayBeShown;
-  CatalogSession session(catalog);
+  common::ProcCatalogHandle session(catalog);
   if (!session.open()) {
     write_error(kOperation, "Could not get procs handle");
     return kCheckFailed;

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "concheck/catalog_session.h"
+#include "common/host_handle.h"
 #include "concheck/concheck.h"
 #include "concheck/error_text.h"
 #include "concheck/panel_members.h"
@@ -97,7 +97,7 @@ int32_t ModifyResultRecord(void* result_record, ProcCatalog* catalog) {
     return kFilterFailed;
   }
   if (sees_everything()) return kFiltered;
-  CatalogSession session(catalog);
+  common::ProcCatalogHandle session(catalog);
   if (!session.open()) {
     write_error(kOperation, "Could not get procs handle");
     return kFilterFailed;

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "common/host_handle.h"
 #include "concheck/concheck.h"
 #include "concheck/error_text.h"
 
@@ -12,32 +13,6 @@ namespace concheck {
 namespace {
 
 constexpr char kOperation[] = "SetConCheckInfo";
-
-// The caller's site handle, used as it is, or one opened here and closed on
-// every way out.
-class SiteSession {
- public:
-  explicit SiteSession(SiteDirectory* caller) : handle_(caller) {}
-  ~SiteSession() {
-    if (owned_) CloseSiteDirectory(handle_);
-  }
-  SiteSession(const SiteSession&) = delete;
-  SiteSession& operator=(const SiteSession&) = delete;
-
-  bool open() {
-    if (handle_ != nullptr) return true;
-    SiteDirectory* opened = nullptr;
-    if (OpenSiteDirectory(&opened) != 0) return false;
-    handle_ = opened;
-    owned_ = true;
-    return true;
-  }
-  SiteDirectory* get() const { return handle_; }
-
- private:
-  SiteDirectory* handle_;
-  bool owned_ = false;
-};
 
 std::nullopt_t site_failure(const char* reason, uint32_t sites_unique) {
   write_error(kOperation, "%s [%8lX]", reason, static_cast<unsigned long>(sites_unique));
@@ -47,7 +22,7 @@ std::nullopt_t site_failure(const char* reason, uint32_t sites_unique) {
 }  // namespace
 
 std::optional<uint32_t> site_context_flags(uint32_t sites_unique, SiteDirectory* caller_handle) {
-  SiteSession sites(caller_handle);
+  common::SiteDirectoryHandle sites(caller_handle);
   if (!sites.open()) {
     write_error(kOperation, "Sites handle could not be created");
     return std::nullopt;

@@ -12,7 +12,6 @@
 #include "lookups/visit_lookup.h"
 
 // The public names and the modules' own constants are one set of values.
-static_assert(LABLOOKUP_NEW_SAMPLE_UNIQUE == lookups::NewSampleUnique);
 static_assert(LABLOOKUP_MODE_SINGLE_AT_ONCE == lookups::kModeSingleAtOnce);
 static_assert(LABLOOKUP_MODE_WITH_NEW_SAMPLE == lookups::kModeWithNewSample);
 static_assert(LABLOOKUP_CONTEXT_FAILED == concheck::kContextFailed);

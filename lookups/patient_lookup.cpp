@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/host_handle.h"
 #include "common/id_formats.h"
 #include "common/remembered.h"
 #include "common/text_format.h"
@@ -11,7 +12,6 @@
 #include "lookups/caller_context.h"
 #include "lookups/lookup_layout.h"
 #include "lookups/store_navigation.h"
-#include "lookups/store_session.h"
 #include "lookups/typed_text.h"
 
 namespace lookups {
@@ -125,7 +125,7 @@ uint32_t lookup_patient(const void* context, int32_t order, const char* typed_te
   state.typed = {typed_text, typed_length};
   state.started = false;
   state.at.lost();
-  StoreSession store;
+  common::SampleStoreHandle store;
   if (!store.open()) return 0;
   state.store = store.get();
   state.patient_format = common::read_id_formats().patient;

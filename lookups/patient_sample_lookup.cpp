@@ -3,6 +3,7 @@
 // each line is built, and checked for confidentiality, when it is asked for.
 #include "lookups/patient_sample_lookup.h"
 
+#include "common/host_handle.h"
 #include "common/id_formats.h"
 #include "common/remembered.h"
 #include "lookups/caller_context.h"
@@ -10,7 +11,6 @@
 #include "lookups/messages.h"
 #include "lookups/sample_line.h"
 #include "lookups/sample_table.h"
-#include "lookups/store_session.h"
 #include "lookups/table_position.h"
 #include "picklist/pick_list.h"
 
@@ -55,9 +55,9 @@ uint32_t lookup_patient_sample(const void* context, uint32_t patient, uint32_t s
                                int32_t mode) {
   set_current_context(context);
   const CallerContext caller(context);
-  StoreSession store;
+  common::SampleStoreHandle store;
   if (!store.open()) return 0;
-  CatalogSession catalog;
+  common::ProcCatalogHandle catalog;
   if (!catalog.open()) return 0;
   if (FindPatientByUnique(store.get(), patient) != 0) return 0;
 

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
+#include "lablookup.h"
+
 namespace lookups {
 
-inline constexpr uint32_t NewSampleUnique = 0xFFFFFFFFu;
+inline constexpr uint32_t NewSampleUnique = LABLOOKUP_NEW_SAMPLE_UNIQUE;
 
 // Modes of lookup_patient_sample.
 inline constexpr int32_t kModeSingleAtOnce = 1;   // exactly one sample: returned without a list

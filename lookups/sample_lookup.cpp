@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/host_handle.h"
 #include "common/id_formats.h"
 #include "common/remembered.h"
 #include "common/text_format.h"
@@ -11,7 +12,6 @@
 #include "lookups/caller_context.h"
 #include "lookups/lookup_layout.h"
 #include "lookups/store_navigation.h"
-#include "lookups/store_session.h"
 #include "lookups/typed_text.h"
 
 namespace lookups {
@@ -132,7 +132,7 @@ int32_t SampleSource(uint32_t op) {
 
 uint32_t lookup_sample(const void* context, int32_t include_marked, const char* typed_text,
                        int32_t typed_length, int32_t search_first) {
-  StoreSession store;
+  common::SampleStoreHandle store;
   if (!store.open()) return 0;
   state.store = store.get();
   state.sample_format = common::read_id_formats().sample;

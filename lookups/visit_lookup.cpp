@@ -6,12 +6,12 @@
 #include <array>
 #include <cstring>
 
+#include "common/host_handle.h"
 #include "common/host_record.h"
 #include "hostapi/date_format.h"
 #include "lookups/caller_context.h"
 #include "lookups/lookup_layout.h"
 #include "lookups/messages.h"
-#include "lookups/store_session.h"
 #include "lookups/table_position.h"
 #include "picklist/pick_list.h"
 
@@ -70,7 +70,7 @@ int32_t VisitSource(uint32_t op) {
 uint32_t lookup_patient_visit(const void* context, uint32_t patient) {
   set_current_context(context);
   const CallerContext caller(context);
-  StoreSession store;
+  common::SampleStoreHandle store;
   if (!store.open()) return 0;
   if (FindPatientByUnique(store.get(), patient) != 0) return 0;
   // Cleared first, so that a store that writes nothing shows no visit of

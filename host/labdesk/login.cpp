@@ -10,7 +10,7 @@
 #include "host/labdesk/login_check.h"
 #include "host/labdesk/text_form.h"
 #include "host/screen/function_keys.h"
-#include "host/store/password_hash.h"
+#include "labhost/configured_store.h"
 #include "lablookup.h"
 
 namespace labdesk {
@@ -20,7 +20,7 @@ constexpr int kListed = 8;
 constexpr std::int32_t kLoggedIn = 1;
 constexpr int kCodeField = 0;
 constexpr int kPasswordField = 1;
-constexpr int kPasswordWidth = static_cast<int>(host::store::kMaximumPasswordLength);
+constexpr int kPasswordWidth = static_cast<int>(host::store::kLongestPassword);
 
 FormLayout login_layout(const std::vector<Technician>& technicians,
                         const std::optional<std::string>& fixed_code) {

@@ -5,9 +5,6 @@
 #include <exception>
 
 #include "host/labdesk/host_messages.h"
-#include "host/store/password_hash.h"
-#include "host/store/shared_connection.h"
-#include "host/store/technician_passwords.h"
 
 namespace labdesk {
 namespace {
@@ -19,25 +16,16 @@ LoginAnswer locked(LoginLockout& lockout) {
 }  // namespace
 
 PasswordNeed password_need(std::string_view code) {
-  const host::store::TechnicianPassword found =
-      host::store::technician_password(host::store::shared_connection(), code);
-  if (!found.found) return PasswordNeed::kUnknownCode;
-  return found.hash ? PasswordNeed::kPassword : PasswordNeed::kNoPassword;
+  return host::store::technician_password_need(code);
 }
 
 LoginAnswer check_password_login(LoginLockout& lockout, std::string_view code,
                                  std::string_view password) {
   try {
     if (!lockout.begin_attempt()) return locked(lockout);
-    host::store::Connection& database = host::store::shared_connection();
-    const host::store::TechnicianPassword found = host::store::technician_password(database, code);
-    if (found.hash) {
-      if (host::store::password_matches(*found.hash, password)) {
-        lockout.succeeded();
-        return LoginAnswer(LoginVerdict::kLoggedIn);
-      }
-    } else {
-      host::store::match_nothing(password, host::store::any_password_hash(database));
+    if (host::store::technician_password_matches(code, password)) {
+      lockout.succeeded();
+      return LoginAnswer(LoginVerdict::kLoggedIn);
     }
     const std::int64_t lock = lockout.locked_for();
     return lock > 0 ? LoginAnswer(LoginVerdict::kLocked, lock)

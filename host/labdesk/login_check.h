@@ -9,15 +9,14 @@
 #include <utility>
 
 #include "host/labdesk/login_lockout.h"
+#include "labhost/configured_store.h"
 
 namespace labdesk {
 
-// What a code asks of the person logging in.
-enum class PasswordNeed {
-  kUnknownCode,  // no technician has it (told apart only where no password is at stake)
-  kNoPassword,   // a technician without a password: the code is enough
-  kPassword,     // a technician with a password
-};
+// What a code asks of the person logging in: kUnknownCode (told apart only
+// where no password is at stake), kNoPassword (the code is enough) or
+// kPassword.
+using host::store::PasswordNeed;
 
 enum class LoginVerdict {
   kLoggedIn,
@@ -35,7 +34,7 @@ struct LoginAnswer {
   std::string failure;              // kFailed: the store's reason
 };
 
-// Reads passwds through the shared connection. Throws StoreError.
+// Read from the configured store. Throws.
 PasswordNeed password_need(std::string_view code);
 
 // A login with a password: counted against the lock, checked against the

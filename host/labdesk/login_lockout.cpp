@@ -1,5 +1,5 @@
 // Counting failed logins and the lock's delays, read and written in one
-// immediate transaction so that two desks on one context count every attempt.
+// write transaction so that two desks on one context count every attempt.
 #include "host/labdesk/login_lockout.h"
 
 #include <algorithm>
@@ -7,18 +7,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "host/store/connection.h"
-
 namespace labdesk {
 namespace {
 
 constexpr std::int64_t kFirstLockSeconds = 30;
 constexpr std::int64_t kLongestLockSeconds = 15 * 60;
-
-constexpr const char* kRead = "SELECT value FROM setting WHERE key = ?1";
-constexpr const char* kWrite =
-    "INSERT INTO setting (key, value) VALUES (?1, ?2)"
-    " ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
 template <typename Number>
 bool read_number(std::string_view& text, Number& value) {
@@ -59,7 +52,7 @@ LockoutRecord parse_lockout(std::string_view text) {
   return record;
 }
 
-LoginLockout::LoginLockout(host::store::Connection& settings, std::uint32_t context, Clock clock)
+LoginLockout::LoginLockout(host::store::StoreSettings& settings, std::uint32_t context, Clock clock)
     : settings_(settings), clock_(std::move(clock)) {
   char key[32];
   std::snprintf(key, sizeof key, "labdesk.login:%08X", static_cast<unsigned>(context));
@@ -67,15 +60,8 @@ LoginLockout::LoginLockout(host::store::Connection& settings, std::uint32_t cont
 }
 
 LockoutRecord LoginLockout::read() {
-  host::store::Query query(settings_.statement(kRead));
-  query.bind(1, key_);
-  return query.step() ? parse_lockout(query.text(0)) : LockoutRecord{};
-}
-
-void LoginLockout::write(const LockoutRecord& record) {
-  host::store::Query query(settings_.statement(kWrite));
-  query.bind(1, key_).bind(2, lockout_text(record));
-  query.run();
+  const std::optional<std::string> text = settings_.read(key_);
+  return text ? parse_lockout(*text) : LockoutRecord{};
 }
 
 std::int64_t LoginLockout::remaining(const LockoutRecord& record, std::int64_t now) const {
@@ -89,22 +75,22 @@ std::int64_t LoginLockout::locked_for() {
 
 bool LoginLockout::begin_attempt() {
   bool counted = false;
-  settings_.write_transaction([&] {
-    LockoutRecord record = read();
+  settings_.update(key_, [&](const std::optional<std::string>& text) -> std::optional<std::string> {
+    LockoutRecord record = text ? parse_lockout(*text) : LockoutRecord{};
     const std::int64_t now = clock_();
-    if (remaining(record, now) > 0) return;
+    if (remaining(record, now) > 0) return std::nullopt;
     ++record.failures;
     if (const std::int64_t lock = lock_seconds(record.failures); lock > 0) {
       record.locked_until = now + lock;
     }
-    write(record);
     counted = true;
+    return lockout_text(record);
   });
   return counted;
 }
 
 void LoginLockout::succeeded() {
-  settings_.write_transaction([&] { write({}); });
+  settings_.update(key_, [](const std::optional<std::string>&) { return lockout_text({}); });
 }
 
 }  // namespace labdesk

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/store/connection.h"
+#include "labhost/configured_store.h"
 
 namespace labdesk {
 
@@ -35,8 +35,8 @@ LockoutRecord parse_lockout(std::string_view text);
 
 class LoginLockout {
  public:
-  // Over the host database's settings (settings_connection()).
-  LoginLockout(host::store::Connection& settings, std::uint32_t context,
+  // Over the configured store's settings.
+  LoginLockout(host::store::StoreSettings& settings, std::uint32_t context,
                Clock clock = system_seconds);
 
   // Seconds from now until the login opens again; 0 when it is open. A lock
@@ -46,7 +46,7 @@ class LoginLockout {
   // An attempt is about to be checked: it is counted as failed before the
   // check, so attempts made at once cannot pass the limit, and the lock is
   // set when it is the third or later. False, nothing counted, while locked.
-  // Throws StoreError when the count cannot be kept.
+  // Throws when the count cannot be kept.
   bool begin_attempt();
   // The attempt's password was right: the count starts again.
   void succeeded();
@@ -55,10 +55,9 @@ class LoginLockout {
 
  private:
   LockoutRecord read();
-  void write(const LockoutRecord& record);
   std::int64_t remaining(const LockoutRecord& record, std::int64_t now) const;
 
-  host::store::Connection& settings_;
+  host::store::StoreSettings& settings_;
   std::string key_;
   Clock clock_;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,14 +21,11 @@
 #include "host/labdesk/scripted_mode.h"
 #include "host/labdesk/session.h"
 #include "host/labdesk/terminal_locale.h"
-#include "host/store/connection.h"
-#include "host/store/host_charset_setting.h"
 #include "host/store/program_version.h"
-#include "host/store/shared_connection.h"
 #include "host/store/sqlite/schema.h"
-#include "host/store/store_config.h"
 #include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
+#include "labhost/configured_store.h"
 
 namespace {
 
@@ -77,7 +75,7 @@ bool choose_database(const labdesk::Options& options, std::string& path, std::st
 bool check_context_from_environment(const labdesk::Options& options, std::string& error) {
   const char* text = std::getenv("LABDESK_CONTEXT");
   if (options.context || text == nullptr || text[0] == '\0') return true;
-  if (host::store::parse_context_id(text)) return true;
+  if (host::store::read_context_id(text)) return true;
   error = "LABDESK_CONTEXT: not a 32-bit hexadecimal number: \"" + std::string(text) + "\"";
   return false;
 }
@@ -119,15 +117,15 @@ int run(const labdesk::Options& options) {
   // Read once while the file is sound: the screen and the output are in it.
   std::string host_charset;
   try {
-    host_charset = host::store::host_charset();
+    host_charset = host::store::configured_host_charset();
   } catch (const std::exception& failure) {
     return unusable(failure.what());
   }
 
   // The terminal's count of failed logins lives in the settings.
-  host::store::Connection* settings = nullptr;
+  std::optional<host::store::StoreSettings> settings;
   try {
-    settings = &host::store::settings_connection();
+    settings.emplace();
   } catch (const std::exception& failure) {
     return unusable(failure.what());
   }

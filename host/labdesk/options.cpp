@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/labdesk/key_names.h"
-#include "host/store/store_config.h"
+#include "labhost/configured_store.h"
 #include "lablookup.h"
 
 namespace labdesk {
@@ -165,7 +165,7 @@ class Parser {
     }
     if (option == "--context") {
       if (auto error = value_of(option, value); !error.empty()) return error;
-      options.context = host::store::parse_context_id(value);
+      options.context = host::store::read_context_id(value);
       if (!options.context)
         return "--context: not a 32-bit hexadecimal number: " + std::string(value);
       return "";

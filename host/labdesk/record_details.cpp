@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/host_handle.h"
+#include "common/host_record.h"
 #include "hostapi/date_format.h"
 #include "hostapi/sample_store.h"
 
@@ -17,23 +19,6 @@ constexpr std::int32_t kBirthDateStyleOther = 1;
 constexpr std::int32_t kBirthDateExact = 1;  // the birth-date kind of an exact date
 constexpr std::int32_t kRecordDateWidth = 8;
 constexpr std::int32_t kBirthDateWidth = 10;
-
-// One open store handle for the span of a read.
-class OpenStore {
- public:
-  OpenStore() {
-    if (OpenSampleStore(&store_) != 0) store_ = nullptr;
-  }
-  ~OpenStore() {
-    if (store_ != nullptr) CloseSampleStore(store_);
-  }
-  OpenStore(const OpenStore&) = delete;
-  OpenStore& operator=(const OpenStore&) = delete;
-  SampleStore* get() const { return store_; }
-
- private:
-  SampleStore* store_ = nullptr;
-};
 
 std::string trimmed(const char* text, std::size_t width) {
   std::string value(text, width);
@@ -54,12 +39,6 @@ std::string record_date(std::uint32_t date) {
   char text[kRecordDateWidth];
   FormatDate(date, 1, 0, 0, text, kRecordDateWidth);
   return trimmed(text, sizeof text);
-}
-
-std::uint32_t read_u32le(const unsigned char* bytes) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | bytes[i];
-  return value;
 }
 
 // A key of the store's width, blank-padded as the lookups pass theirs.
@@ -109,51 +88,51 @@ SampleDetails current_sample(SampleStore* store) {
 }  // namespace
 
 std::optional<PatientDetails> read_patient(std::uint32_t patient) {
-  const OpenStore store;
-  if (store.get() == nullptr || FindPatientByUnique(store.get(), patient) != 0) return std::nullopt;
+  common::SampleStoreHandle store;
+  if (!store.open() || FindPatientByUnique(store.get(), patient) != 0) return std::nullopt;
   PatientDetails details = current_patient(store.get());
   details.unique = patient;
   return details;
 }
 
 std::optional<SampleDetails> read_sample(std::uint32_t sample) {
-  const OpenStore store;
-  if (store.get() == nullptr || FindSampleByUnique(store.get(), sample) != 0) return std::nullopt;
+  common::SampleStoreHandle store;
+  if (!store.open() || FindSampleByUnique(store.get(), sample) != 0) return std::nullopt;
   SampleDetails details = current_sample(store.get());
   details.unique = sample;
   return details;
 }
 
 FoundRecord<PatientDetails> find_patient(std::string_view pid) {
-  const OpenStore store;
-  if (store.get() == nullptr) return {};
+  common::SampleStoreHandle store;
+  if (!store.open()) return {};
   const std::string key = store_key(pid, SAMPLE_STORE_PID_LENGTH);
   if (FindPatientByPid(store.get(), key.c_str()) != 0) return {true, std::nullopt};
   return {true, current_patient(store.get())};
 }
 
 FoundRecord<SampleDetails> find_sample(std::string_view sample_id) {
-  const OpenStore store;
-  if (store.get() == nullptr) return {};
+  common::SampleStoreHandle store;
+  if (!store.open()) return {};
   const std::string key = store_key(sample_id, SAMPLE_STORE_SAMPLE_ID_LENGTH);
   if (FindSampleById(store.get(), key.c_str()) != 0) return {true, std::nullopt};
   return {true, current_sample(store.get())};
 }
 
 std::optional<VisitDetails> read_visit(std::uint32_t patient, std::uint32_t visit) {
-  const OpenStore store;
-  if (store.get() == nullptr || FindPatientByUnique(store.get(), patient) != 0) return std::nullopt;
+  common::SampleStoreHandle store;
+  if (!store.open() || FindPatientByUnique(store.get(), patient) != 0) return std::nullopt;
   std::vector<unsigned char> entries(static_cast<std::size_t>(kVisitCapacity) * VISIT_ENTRY_SIZE);
   if (GetPatientVisits(store.get(), entries.data(), kVisitCapacity) != 0) return std::nullopt;
   for (std::int32_t slot = 0; slot < kVisitCapacity; ++slot) {
     const unsigned char* entry = entries.data() + static_cast<std::size_t>(slot) * VISIT_ENTRY_SIZE;
-    const std::uint32_t unique = read_u32le(entry + VISIT_ENTRY_UNIQUE);
+    const std::uint32_t unique = common::read_u32le(entry, VISIT_ENTRY_UNIQUE);
     if (unique == 0) break;
     if (unique != visit) continue;
     return VisitDetails{
         unique,
         trimmed(reinterpret_cast<const char*>(entry + VISIT_ENTRY_ID), VISIT_ENTRY_ID_LENGTH),
-        record_date(read_u32le(entry + VISIT_ENTRY_DATE))};
+        record_date(common::read_u32le(entry, VISIT_ENTRY_DATE))};
   }
   return std::nullopt;
 }

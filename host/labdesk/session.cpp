@@ -5,19 +5,13 @@
 #include <cstring>
 #include <exception>
 
-#include "host/store/connection.h"
-#include "host/store/host_charset_setting.h"
-#include "host/store/open_connection.h"
-#include "host/store/shared_connection.h"
-#include "host/store/store_config.h"
-#include "host/text/host_charset.h"
+#include "common/host_record.h"
 #include "hostapi/common_services.h"
+#include "labhost/configured_store.h"
 
 namespace labdesk {
 namespace {
 
-constexpr const char* kTechnicianList =
-    "SELECT tech_code, name, flags FROM passwds ORDER BY tech_code LIMIT ?1";
 constexpr std::size_t kNameOffset = 4;
 constexpr std::size_t kNameLength = 30;
 
@@ -26,31 +20,12 @@ std::string without_trailing_blanks(std::string text) {
   return text;
 }
 
-std::uint32_t read_u32le(const unsigned char* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
 }  // namespace
 
 std::unique_ptr<Session> Session::open(const std::string& database,
                                        std::optional<std::uint32_t> context, std::string& error) {
-  std::unique_ptr<host::store::Connection> checked;
-  try {
-    // The same checks the store makes on first use, made up front so a bad
-    // file is reported once and clearly, before any screen appears.
-    checked = host::store::open_connection(database);
-  } catch (const std::exception& failure) {
-    error = failure.what();
-    return nullptr;
-  }
-  host::store::StoreConfig config;
-  config.database = database;
-  config.context = context;
-  host::store::configure(config);
-  // The checked connection serves the whole process.
-  host::store::adopt_shared_connection(std::move(checked));
+  error = host::store::open_configured_store(database, context);
+  if (!error.empty()) return nullptr;
 
   const std::int32_t status = RecordCall(RECORD_OPEN, GetFilePath(), 0);
   if (status != 0) {
@@ -78,22 +53,16 @@ std::optional<Technician> Session::find_technician(std::string_view code) {
   technician.code.assign(key, sizeof key);
   technician.name = without_trailing_blanks(
       std::string(reinterpret_cast<const char*>(record_.data()) + kNameOffset, kNameLength));
-  technician.confidential_right =
-      (read_u32le(record_.data() + TECHNICIAN_RECORD_FLAGS) & TECHNICIAN_CONFIDENTIAL_RIGHT) != 0;
+  technician.confidential_right = (common::read_u32le(record_.data(), TECHNICIAN_RECORD_FLAGS) &
+                                   TECHNICIAN_CONFIDENTIAL_RIGHT) != 0;
   return technician;
 }
 
 std::vector<Technician> Session::technicians(std::size_t limit) {
   std::vector<Technician> found;
   try {
-    // Read past the store's getters, so converted here as they convert.
-    const host::text::Converter to_host("UTF-8", host::store::host_charset());
-    host::store::Query query(host::store::shared_connection().statement(kTechnicianList));
-    query.bind(1, static_cast<std::int64_t>(limit));
-    while (query.step()) {
-      found.push_back(
-          {query.text(0), to_host.convert(query.text(1)),
-           (static_cast<std::uint64_t>(query.integer(2)) & TECHNICIAN_CONFIDENTIAL_RIGHT) != 0});
+    for (host::store::TechnicianListing& listed : host::store::list_technicians(limit)) {
+      found.push_back({std::move(listed.code), std::move(listed.name), listed.confidential_right});
     }
   } catch (const std::exception&) {
     // The list is a help on the login screen; the login works without it.

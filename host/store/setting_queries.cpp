@@ -32,12 +32,15 @@ std::optional<std::string> read_setting(Connection& database, std::string_view k
   return query.text(0);
 }
 
+void write_setting_in_transaction(Connection& database, std::string_view key,
+                                  std::string_view value) {
+  Query query(database.statement(kWriteSetting));
+  query.bind(1, key).bind(2, value);
+  query.run();
+}
+
 void write_setting(Connection& database, std::string_view key, std::string_view value) {
-  database.write_at_once([&] {
-    Query query(database.statement(kWriteSetting));
-    query.bind(1, key).bind(2, value);
-    query.run();
-  });
+  database.write_at_once([&] { write_setting_in_transaction(database, key, value); });
 }
 
 }  // namespace host::store

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/store/connection.h"
+#include "host/store/export.h"
 
 namespace host::store {
 
@@ -21,10 +22,14 @@ struct IdFormat {
 // when the database has none.
 IdFormat id_format(Connection& database, std::string_view kind);
 
-std::optional<std::string> read_setting(Connection& database, std::string_view key);
+LABHOST_STORE_API std::optional<std::string> read_setting(Connection& database,
+                                                          std::string_view key);
 // Inserts, or replaces the value of an existing key, in one short
 // transaction of its own (Connection::write_at_once).
 void write_setting(Connection& database, std::string_view key, std::string_view value);
+// The same within the caller's write transaction (Connection::write_transaction).
+LABHOST_STORE_API void write_setting_in_transaction(Connection& database, std::string_view key,
+                                                    std::string_view value);
 
 }  // namespace host::store
 

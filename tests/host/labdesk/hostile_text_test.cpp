@@ -200,7 +200,8 @@ class HostileText : public ::testing::TestWithParam<HostileString> {
         return outputs;
       }
       driver.push_key(TS_KEY_ESCAPE);
-      labdesk::LoginLockout lockout(host::store::settings_connection(), 0x2F);
+      host::store::StoreSettings settings;
+      labdesk::LoginLockout lockout(settings, 0x2F);
       labdesk::ask_login(*session, lockout, std::nullopt);
       // The list cuts each line at 44 columns; its cells hold the host set's bytes.
       outputs.push_back(

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/store/shared_connection.h"
 #include "host/store/sqlite/sqlite_connection.h"
+#include "labhost/configured_store.h"
 #include "temp_database.h"
 
 namespace labdesk {
@@ -22,13 +22,14 @@ class LoginLockoutTest : public ::testing::Test {
  protected:
   // A desk started anew on `context`: its own object, the same file.
   LoginLockout desk(std::uint32_t context = kContext) {
-    return LoginLockout(host::store::settings_connection(), context, [this] { return now_; });
+    return LoginLockout(settings_, context, [this] { return now_; });
   }
   void fail_times(LoginLockout& lockout, int times) {
     for (int i = 0; i < times; ++i) ASSERT_TRUE(lockout.begin_attempt()) << "attempt " << i + 1;
   }
 
   store_test::TempDatabase database_;
+  host::store::StoreSettings settings_;  // of database_, configured first
   std::int64_t now_ = kStart;
 };
 

@@ -23,7 +23,8 @@ TEST(LoginWindow, EnterWithNoCodeAsksForOneAndCountsNothing) {
   const auto session = Session::open(database.path(), 0x2F, error);
   ASSERT_NE(session, nullptr) << error;
   host::screen::HeadlessDriver& driver = host::screen::use_headless();
-  LoginLockout lockout(host::store::settings_connection(), 0x2F);
+  host::store::StoreSettings settings;
+  LoginLockout lockout(settings, 0x2F);
   // More than the three failures that would lock the login, had they been attempts.
   for (int i = 0; i < 8; ++i) driver.push_key(TS_KEY_ENTER);
   EXPECT_FALSE(ask_login(*session, lockout, std::nullopt).has_value());
