@@ -284,7 +284,7 @@ TEST_F(PatientSampleLookup, EveryInjectedFaultEndsCleanly) {
 }
 
 TEST_F(PatientSampleLookup, ACallerWithoutAnOperatorRecordSeesNoLine) {
-  common::write_pointer(records_.context.data(), LABLOOKUP_CONTEXT_OPERATOR_RECORD,
+  common::write_pointer(records_.context.data(), fixture::documented::kContextOperatorRecord,
                         static_cast<const unsigned char*>(nullptr));
   give_samples({0, 5});
   EXPECT_EQ(run(0, {TS_KEY_ENTER}), 0u) << "nothing to show";
