@@ -102,9 +102,10 @@ Screening expected_screening(const fuzz::ConCheckCase& run, const std::vector<ui
     return out;
   };
   for (;;) {
+    const auto end = list_end();
     const auto next =
-        std::find_if(slots.begin(), list_end(), [](const Slot& slot) { return !slot.looked_at; });
-    if (next == list_end()) return outcome(concheck::kScreened);
+        std::find_if(slots.begin(), end, [](const Slot& slot) { return !slot.looked_at; });
+    if (next == end) return outcome(concheck::kScreened);
     next->looked_at = true;
     const uint16_t procno = procno_of(next->entry);
     const int32_t verdict = fuzz::expected_verdict(run, procno, "CheckConProc").verdict;
@@ -117,10 +118,11 @@ Screening expected_screening(const fuzz::ConCheckCase& run, const std::vector<ui
     const std::vector<uint16_t> listed = fuzz::panel_members(procno);
     const std::unordered_set<uint16_t> members(listed.begin(), listed.end());
     for (;;) {
-      const auto member = std::find_if(slots.begin(), list_end(), [&](const Slot& slot) {
+      const auto end_of_list = list_end();
+      const auto member = std::find_if(slots.begin(), end_of_list, [&](const Slot& slot) {
         return members.count(procno_of(slot.entry)) != 0;
       });
-      if (member == list_end()) break;
+      if (member == end_of_list) break;
       if (!take_out(member)) return outcome(concheck::kRefused);
     }
   }
