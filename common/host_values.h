@@ -1,4 +1,4 @@
-// The parts of the host's wider values that carry meaning: a flag argument
+// What the library reads of the host's wider values: a flag argument
 // counts by its low byte only, and a procedure list entry holds its Procno
 // in the low 16 bits, the high half being the sample store's own.
 #ifndef COMMON_HOST_VALUES_H
