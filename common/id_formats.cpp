@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/host_values.h"
 #include "hostapi/settings_store.h"
 
 namespace common {
@@ -14,8 +15,8 @@ IdFormats read_id_formats() {
   int32_t sample_justification = 0;
   GetIdFormats(&patient_width, &patient_justification, &sample_width, &sample_justification);
   IdFormats formats;
-  formats.patient = {patient_width, static_cast<uint8_t>(patient_justification & 0xFF)};
-  formats.sample = {sample_width, static_cast<uint8_t>(sample_justification & 0xFF)};
+  formats.patient = {patient_width, low_byte(patient_justification)};
+  formats.sample = {sample_width, low_byte(sample_justification)};
   return formats;
 }
 

@@ -5,23 +5,24 @@
 #include <cstring>
 #include <optional>
 
+#include "common/host_values.h"
 #include "concheck/error_text.h"
 #include "concheck/site_right.h"
 #include "concheck/state.h"
 #include "concheck/technician_right.h"
+#include "lablookup.h"
 
 namespace concheck {
 namespace {
 
 constexpr char kOperation[] = "SetConCheckInfo";
 constexpr char kNoTechnician[] = "    ";
-constexpr std::size_t kTechCodeLength = 4;
-constexpr uint32_t kLowByte = 0xFF;
+static_assert(sizeof kNoTechnician - 1 == LABLOOKUP_OPERATOR_TECH_CODE_LENGTH);
 
 // Exactly four bytes. Blanks have no case, so the case-insensitive test is
 // a byte comparison.
 bool no_technician(const char* tech_code) {
-  return std::memcmp(tech_code, kNoTechnician, kTechCodeLength) == 0;
+  return std::memcmp(tech_code, kNoTechnician, LABLOOKUP_OPERATOR_TECH_CODE_LENGTH) == 0;
 }
 
 int32_t initialised_verdict() {
@@ -35,7 +36,7 @@ int32_t SetConCheckInfo(uint32_t sites_unique, const char* tech_code, SiteDirect
                         int32_t tech_file_open, int32_t trace) {
   clear_error();
   uint32_t& flags = flag_word();
-  flags = (static_cast<uint32_t>(trace) & kLowByte) != 0 ? uint32_t{ConCheckTrace} : 0;
+  flags = common::flag_set(trace) ? uint32_t{ConCheckTrace} : 0;
   if (sites_unique == 0) {
     flags |= ConCheckByTechnician;
   } else {
@@ -53,7 +54,7 @@ int32_t SetConCheckInfo(uint32_t sites_unique, const char* tech_code, SiteDirect
     if (sites_unique == 0) flags |= ConCheckSeeAll;
     return initialised_verdict();
   }
-  const bool host_has_file_open = (static_cast<uint32_t>(tech_file_open) & kLowByte) != 0;
+  const bool host_has_file_open = common::flag_set(tech_file_open);
   const std::optional<bool> right = technician_has_right(tech_code, host_has_file_open);
   if (!right) return kContextFailed;
   if (*right) flags |= ConCheckTechRight;

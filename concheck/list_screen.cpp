@@ -8,6 +8,7 @@
 #include <span>
 
 #include "common/host_handle.h"
+#include "common/host_values.h"
 #include "concheck/error_text.h"
 #include "concheck/panel_members.h"
 #include "concheck/state.h"
@@ -16,8 +17,6 @@ namespace concheck {
 namespace {
 
 constexpr char kOperation[] = "ScreenProcList";
-constexpr uint32_t kProcnoMask = 0xFFFF;  // the high half belongs to the sample store
-constexpr uint32_t kLowByte = 0xFF;
 constexpr int32_t kPanelWithMembers = 2;
 constexpr std::size_t kMessageCapacity = 45;  // the caller's promise
 constexpr char kFinalReportMessage[] = "[l_sampat] Confidential proc in final report";
@@ -32,7 +31,7 @@ class ProcList {
     return i >= 0 && static_cast<std::size_t>(i) < entries_.size() && procno(i) != 0;
   }
   uint16_t procno(int32_t i) const {
-    return static_cast<uint16_t>(entries_[static_cast<std::size_t>(i)] & kProcnoMask);
+    return common::procno_of(entries_[static_cast<std::size_t>(i)]);
   }
 
   // Takes entry i out: the entries behind it move one place forward, whole,
@@ -118,7 +117,7 @@ int32_t ScreenProcList(uint32_t* list, int32_t capacity, ProcCatalog* catalog, c
     const int32_t verdict = CheckConProc(procno, session.get());
     if (verdict == kMayBeShown) continue;
     if (verdict != kConfidential) return kRefused;  // the reason is in the error text
-    if ((static_cast<uint32_t>(final_report) & kLowByte) != 0) {
+    if (common::flag_set(final_report)) {
       return refuse_final_report(procno, message);
     }
     int32_t type = 0;

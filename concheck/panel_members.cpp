@@ -14,10 +14,10 @@ bool read_members(ProcCatalog* catalog, MemberList& members) {
                        kMembersOption) == 0;
 }
 
-bool is_member(uint16_t procno, const MemberList& members) {
-  for (const uint16_t member : members) {
-    if (member == 0) return false;
-    if (member == procno) return true;
+bool is_member(uint16_t procno, std::span<const uint16_t> list) {
+  for (const uint16_t listed : list) {
+    if (listed == 0) return false;
+    if (listed == procno) return true;
   }
   return false;
 }

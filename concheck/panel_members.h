@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "hostapi/proc_catalog.h"
 
@@ -18,8 +19,9 @@ using MemberList = std::array<uint16_t, PROC_PANEL_CAPACITY>;
 // when the catalogue cannot give them.
 bool read_members(ProcCatalog* catalog, MemberList& members);
 
-// Whether `procno` is one of the members.
-bool is_member(uint16_t procno, const MemberList& members);
+// Whether `procno` is in `list`, read in order up to its first 0: a panel's
+// members, or a list of procedures to take out.
+bool is_member(uint16_t procno, std::span<const uint16_t> list);
 
 struct MemberScan {
   enum Outcome { kNoneConfidential, kConfidentialMember, kInvalidMember };

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/host_handle.h"
+#include "common/host_values.h"
 #include "concheck/error_text.h"
 #include "concheck/panel_members.h"
 #include "concheck/state.h"
@@ -53,7 +54,7 @@ int32_t classify(ProcCatalog* catalog, uint16_t procno) {
 }  // namespace
 
 int32_t CheckConProc(int32_t procno_argument, ProcCatalog* catalog) {
-  const auto procno = static_cast<uint16_t>(procno_argument);
+  const uint16_t procno = common::procno_of(static_cast<uint32_t>(procno_argument));
   if (procno == 0) return invalid_procno(procno);  // before the context is looked at
   if (!initialised()) {
     write_error(kOperation, "SetConCheckInfo not initialized");

@@ -20,14 +20,6 @@ namespace {
 constexpr char kOperation[] = "ModifyResultRecord";
 constexpr char kModifyTag[] = "Modify";
 
-bool in_list(uint16_t procno, std::span<const uint16_t> list) {
-  for (const uint16_t slot : list) {
-    if (slot == 0) return false;
-    if (slot == procno) return true;
-  }
-  return false;
-}
-
 void remove_one(uint16_t procno, unsigned char* record, int32_t& current) {
   const std::array<uint16_t, 2> single = {procno, 0};
   RemoveResultProcs(std::span(single).first(1), record, current);
@@ -76,7 +68,7 @@ void RemoveResultProcs(std::span<const uint16_t> list, unsigned char* record, in
   if (tracing()) TraceRemoveList(list);
   for (std::size_t e = 0; e < result_count(record);) {
     const uint16_t procno = result_procno(record, e);
-    if (!in_list(procno, list)) {
+    if (!is_member(procno, list)) {
       ++e;
       continue;
     }

@@ -9,14 +9,15 @@
 #include <cstring>
 
 #include "common/host_record.h"
+#include "lablookup.h"
 
 namespace concheck {
 
-inline constexpr std::size_t kResultCount = 8;     // uint16: the number of entries
-inline constexpr std::size_t kResultEntries = 10;  // the first entry
-inline constexpr std::size_t kResultEntrySize = 15;
+inline constexpr std::size_t kResultCount = LABLOOKUP_RESULT_COUNT;
+inline constexpr std::size_t kResultEntries = LABLOOKUP_RESULT_ENTRIES;
+inline constexpr std::size_t kResultEntrySize = LABLOOKUP_RESULT_ENTRY_SIZE;
 // In an entry: its uint16 Procno. The 13 bytes after it travel with it unread.
-inline constexpr std::size_t kEntryProcno = 0;
+inline constexpr std::size_t kEntryProcno = LABLOOKUP_RESULT_ENTRY_PROCNO;
 
 inline uint16_t result_count(const unsigned char* record) {
   return common::read_u16le(record, kResultCount);

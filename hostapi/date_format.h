@@ -8,10 +8,20 @@
 extern "C" {
 #endif
 
+/* The styles and widths the lookups ask for. Sample and visit dates use
+ * DATE_STYLE_PLAIN, 0, 0, width DATE_WIDTH_SHORT; birth dates
+ * DATE_STYLE_BIRTH_KIND for a birth date of a kind other than 0, else
+ * DATE_STYLE_PLAIN, with 1, 0, width DATE_WIDTH_BIRTH. */
+enum {
+  DATE_STYLE_PLAIN = 1,
+  DATE_STYLE_BIRTH_KIND = 2,
+  DATE_WIDTH_SHORT = 8,
+  DATE_WIDTH_BIRTH = 10
+};
+
 /* Writes exactly `width` characters at `destination`, no terminator. Styles
- * and the third and fourth arguments are the formatter's own; sample and
- * visit dates use style 1, 0, 0, width 8; birth dates style 2 or 1, 1, 0,
- * width 10. The result is not examined. */
+ * and the third and fourth arguments are the formatter's own. The result is
+ * not examined. */
 int32_t FormatDate(uint32_t date, int32_t style, int32_t third, int32_t fourth, char* destination,
                    int32_t width);
 

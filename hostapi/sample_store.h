@@ -83,10 +83,15 @@ int32_t GetSampleUnique(SampleStore* store, uint32_t* sample);
 int32_t GetSamplePatientUnique(SampleStore* store, uint32_t* patient);
 int32_t GetSampleDate(SampleStore* store, uint32_t* date);
 int32_t GetSampleId(SampleStore* store, char* text);
-/* 0: the state byte was written; 1 marks a marked sample. */
+/* The state byte of a marked sample; every other value is an ordinary one. */
+enum { SAMPLE_STATE_MARKED = 1 };
+
+/* 0: the state byte was written; SAMPLE_STATE_MARKED marks a marked sample. */
 int32_t GetSampleState(SampleStore* store, uint8_t* state);
 /* The current sample's procedures, Procno in the low 16 bits, a 0 after the
- * last when fewer than `capacity`. The six selectors are the store's own. */
+ * last when fewer than `capacity`. The six selectors are the store's own;
+ * a lookup's sample line asks with these two, every other selector 0. */
+enum { SAMPLE_PROCS_LOOKUP_SELECT3 = -33, SAMPLE_PROCS_LOOKUP_SELECT6 = 1 };
 int32_t GetSampleProcs(SampleStore* store, uint32_t* procs, int32_t capacity, int32_t select1,
                        int32_t select2, int32_t select3, int32_t select4, int32_t select5,
                        int32_t select6);

@@ -6,6 +6,18 @@
 namespace lookups {
 namespace {
 
+// A pointer field is as wide as the process's pointers, 8 bytes at most; the
+// fields never overlap, and each field lies within its record.
+static_assert(LABLOOKUP_CONTEXT_ATTRIBUTES + 8 <= LABLOOKUP_CONTEXT_OPERATOR_RECORD);
+static_assert(LABLOOKUP_CONTEXT_OPERATOR_RECORD + 8 <= LABLOOKUP_CONTEXT_MESSAGE_WINDOW);
+static_assert(LABLOOKUP_CONTEXT_MESSAGE_WINDOW + 8 <= LABLOOKUP_CONTEXT_MESSAGE_TEXT);
+static_assert(sizeof(void*) <= 8);
+static_assert(LABLOOKUP_ATTR_ALERT1_TONE + 2 <= LABLOOKUP_ATTR_ALERT2_ON);
+static_assert(LABLOOKUP_ATTR_ALERT2_TONE + 2 <= LABLOOKUP_ATTR_PICK_COLOUR_1);
+static_assert(LABLOOKUP_ATTR_PICK_COLOUR_3 < LABLOOKUP_ATTR_SIZE);
+static_assert(LABLOOKUP_OPERATOR_TECH_CODE + LABLOOKUP_OPERATOR_TECH_CODE_LENGTH <=
+              LABLOOKUP_OPERATOR_SIZE);
+
 struct CurrentContext {
   const void* context = nullptr;
 };

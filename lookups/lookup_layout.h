@@ -10,6 +10,15 @@
 
 namespace lookups {
 
+// The line buffer every lookup fills; no line is laid out wider.
+inline constexpr int32_t kLookupLineLength = 80;
+
+// The window column that centres a line of `data_width` data columns in
+// the window span.
+constexpr int32_t centred_column(int32_t data_width) {
+  return (picklist::kWindowSpan - data_width) / 2;
+}
+
 struct LineGeometry {
   int32_t column = 0;           // screen column of the window
   const char* title = nullptr;  // null: no title

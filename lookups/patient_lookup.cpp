@@ -8,8 +8,8 @@
 #include "common/id_formats.h"
 #include "common/remembered.h"
 #include "common/text_format.h"
-#include "hostapi/date_format.h"
 #include "lookups/caller_context.h"
+#include "lookups/line_dates.h"
 #include "lookups/lookup_layout.h"
 #include "lookups/store_navigation.h"
 #include "lookups/typed_text.h"
@@ -17,10 +17,25 @@
 namespace lookups {
 namespace {
 
-constexpr int32_t kLineLength = 80;
-constexpr int32_t kNameWidth = 30;
-constexpr int32_t kListTextShown = 15;
-constexpr int32_t kBirthDateWidth = 10;
+// A line: the PID in its first id_width columns, a blank, the name, a
+// blank, the store's list text cut to kListTextShown, a blank, the birth
+// date.
+struct PatientLine {
+  static constexpr int32_t kNameWidth = 30;
+  static constexpr int32_t kListTextShown = 15;
+  int32_t id_width = 0;
+
+  constexpr int32_t name() const { return id_width + 1; }
+  constexpr int32_t list_text() const { return name() + kNameWidth + 1; }
+  constexpr int32_t after_list_text() const { return list_text() + kListTextShown; }
+  constexpr int32_t birth_date() const { return after_list_text() + 1; }
+  constexpr int32_t data_width() const { return birth_date() + DATE_WIDTH_BIRTH; }
+};
+constexpr PatientLine kWidestPatientLine{common::kMaxLayoutIdWidth};
+static_assert(kWidestPatientLine.data_width() <= kLookupLineLength);
+// The store writes its whole list text before the line cuts it.
+static_assert(kWidestPatientLine.list_text() + SAMPLE_STORE_LIST_TEXT_LENGTH <= kLookupLineLength);
+static_assert(SAMPLE_STORE_PID_LENGTH <= kLookupLineLength);
 
 struct PatientLookupState {
   SampleStore* store = nullptr;       // per call
@@ -31,7 +46,7 @@ struct PatientLookupState {
   uint32_t id_variable = 0;           // the pick list's
   StorePosition at;                   // where the source left the store
   unsigned char list_check_area[SAMPLE_STORE_LIST_CHECK_AREA] = {};  // the store's, never read
-  char line[kLineLength] = {};
+  char line[kLookupLineLength] = {};
 };
 PatientLookupState state;
 
@@ -86,24 +101,25 @@ bool reach_listed_patient(bool forward) {
 }
 
 void fill_line() {
-  const int32_t p = pid_width();
+  const PatientLine layout{pid_width()};
   uint32_t unique = 0;
   GetPatientUnique(state.store, &unique);
   state.at.delivered(unique);
   // Blanked first, so that a PID the store fails to write is never the
   // previous line's.
-  std::memset(state.line, ' ', kLineLength);
+  std::memset(state.line, ' ', kLookupLineLength);
   GetPatientPid(state.store, state.line);
-  std::memset(state.line + p, ' ', static_cast<std::size_t>(kLineLength - p));
-  common::FormatPatientName(state.store, state.line + p + 1, kNameWidth);
-  GetPatientListText(state.store, state.line + p + 32);
-  std::memset(state.line + p + 32 + kListTextShown, ' ',
-              static_cast<std::size_t>(kLineLength - (p + 32 + kListTextShown)));
+  std::memset(state.line + layout.id_width, ' ',
+              static_cast<std::size_t>(kLookupLineLength - layout.id_width));
+  common::FormatPatientName(state.store, state.line + layout.name(), PatientLine::kNameWidth);
+  GetPatientListText(state.store, state.line + layout.list_text());
+  std::memset(state.line + layout.after_list_text(), ' ',
+              static_cast<std::size_t>(kLookupLineLength - layout.after_list_text()));
 
   int32_t kind = 0;
   uint32_t date = 0;
   if (GetPatientBirthDate(state.store, &kind, &date) == 0) {
-    FormatDate(date, kind != 0 ? 2 : 1, 1, 0, state.line + p + 48, kBirthDateWidth);
+    write_birth_date(state.line + layout.birth_date(), kind, date);
   }
   state.id_variable = unique;
 }
@@ -141,9 +157,9 @@ uint32_t lookup_patient(const void* context, int32_t order, const char* typed_te
     }
   }
 
-  const int32_t data_width = pid_width() + 58;
+  const int32_t data_width = PatientLine{pid_width()}.data_width();
   const picklist::PickListLayout layout =
-      lookup_layout(CallerContext(context), {.column = (78 - data_width) / 2,
+      lookup_layout(CallerContext(context), {.column = centred_column(data_width),
                                              .title = "< Select Patient >",
                                              .gap_before = 0,
                                              .data_width = data_width,

@@ -87,11 +87,12 @@ uint32_t lookup_patient_sample(const void* context, uint32_t patient, uint32_t s
                    .tech_code = caller.tech_code(),
                    .message_window = caller.message_window(),
                    .id_width = common::layout_width(common::read_id_formats().sample)};
-  const picklist::PickListLayout layout = lookup_layout(caller, {.column = 1,
-                                                                 .title = nullptr,
-                                                                 .gap_before = 0,
-                                                                 .data_width = kSampleLineShown,
-                                                                 .gap_after = 0});
+  const picklist::PickListLayout layout =
+      lookup_layout(caller, {.column = PatientSampleLine::kWindowColumn,
+                             .title = nullptr,
+                             .gap_before = 0,
+                             .data_width = PatientSampleLine::kShown,
+                             .gap_after = 0});
   const int32_t result =
       picklist::RunPickList(PatientSampleSource, &state.position, state.line.data(), &layout, 0);
   catalog.close();

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/host_values.h"
 #include "common/text_format.h"
 #include "concheck/concheck.h"
-#include "hostapi/date_format.h"
 #include "lookups/caller_context.h"
 #include "lookups/messages.h"
 
@@ -15,14 +15,13 @@ namespace lookups {
 namespace {
 
 constexpr std::string_view kNewSample = "** NEW SAMPLE **";
-constexpr int32_t kNewSampleColumn = 10;
 constexpr std::string_view kNotFound = "(not found)";
-constexpr uint8_t kMarked = 1;
-constexpr int32_t kDateWidth = 8;
-constexpr int32_t kDateStyle = 1;
 constexpr int32_t kRefusedCheckMessage = 8;
 constexpr int32_t kScreenTextCapacity = 200;
-constexpr uint16_t kProcnoMask = 0xFFFF;
+
+static_assert(PatientSampleLine::kNewSampleText + kNewSample.size() <= kLookupLineLength);
+static_assert(PatientSampleLine{common::kMaxLayoutIdWidth}.procedures() + kNotFound.size() <=
+              kLookupLineLength);
 
 // Whether the line's procedures may be shown, with those that may not
 // removed from the list. A caller without an operator record is refused:
@@ -40,21 +39,21 @@ bool screen_procedures(const SampleLineSources& sources, ProcedureList& procedur
                                   sources.catalog, text, 0, 1) == concheck::kScreened;
 }
 
-// ", "-separated mnemonics from column W+12, as many as end before column
-// 74; nothing marks the cut.
+// ", "-separated mnemonics from the procedures' column, as many as end
+// within the shown columns; nothing marks the cut.
 void place_mnemonics(const SampleLineSources& sources, const ProcedureList& procedures,
                      SampleLine& line) {
-  int32_t next = sources.id_width + 12;
+  int32_t next = PatientSampleLine{sources.id_width}.procedures();
   bool placed = false;
   for (std::size_t i = 0; i < procedures.size(); ++i) {
-    const auto procno = static_cast<uint16_t>(procedures[i] & kProcnoMask);
+    const uint16_t procno = common::procno_of(procedures[i]);
     if (procno == 0) break;
     if (FindProc(sources.catalog, procno) != 0) continue;
     char mnemonic[PROC_MNEMONIC_LENGTH];
     std::memset(mnemonic, ' ', sizeof mnemonic);
     GetProcMnemonic(sources.catalog, mnemonic);
     const int32_t length = common::TrimmedLength(mnemonic, PROC_MNEMONIC_LENGTH);
-    if (next + length + 2 > kSampleLineShown) break;
+    if (next + length + 2 > PatientSampleLine::kShown) break;
     if (placed) {
       line[static_cast<std::size_t>(next)] = ',';
       line[static_cast<std::size_t>(next) + 1] = ' ';
@@ -70,35 +69,31 @@ void place_mnemonics(const SampleLineSources& sources, const ProcedureList& proc
 
 void fill_new_sample_line(SampleLine& line) {
   line.fill(' ');
-  std::memcpy(line.data() + kNewSampleColumn, kNewSample.data(), kNewSample.size());
+  std::memcpy(line.data() + PatientSampleLine::kNewSampleText, kNewSample.data(),
+              kNewSample.size());
 }
 
 bool fill_sample_line(const SampleLineSources& sources, uint32_t sample, uint32_t date,
                       SampleLine& line, ProcedureList& procedures) {
-  const int32_t w = sources.id_width;
+  const PatientSampleLine layout{sources.id_width};
   line.fill(' ');
   // A sample deleted since the list was made (by another terminal) gets a
   // line of its own, never the data of whatever sample the store holds.
   if (FindSampleByUnique(sources.store, sample) != 0) {
-    std::memcpy(line.data() + w + 12, kNotFound.data(), kNotFound.size());
+    std::memcpy(line.data() + layout.procedures(), kNotFound.data(), kNotFound.size());
     return true;
   }
   GetSampleId(sources.store, line.data());
-  std::memset(line.data() + w, ' ', static_cast<std::size_t>(kSampleLineLength - w));
+  std::memset(line.data() + layout.id_width, ' ',
+              static_cast<std::size_t>(kLookupLineLength - layout.id_width));
   uint8_t state = 0;
   GetSampleState(sources.store, &state);
-  if (date != 0) {
-    FormatDate(date, kDateStyle, 0, 0, line.data() + w + 2, kDateWidth);
-    if (state == kMarked) {
-      line[static_cast<std::size_t>(w) + 1] = '(';
-      line[static_cast<std::size_t>(w) + 10] = ')';
-    }
-  }
+  write_sample_date(line.data() + layout.date_field(), date, state);
   // Cleared first, so that a store that writes no list shows none of the
   // sample built before.
   procedures.fill(0);
   GetSampleProcs(sources.store, procedures.data(), static_cast<int32_t>(procedures.size()), 0, 0,
-                 -33, 0, 0, 1);
+                 SAMPLE_PROCS_LOOKUP_SELECT3, 0, 0, SAMPLE_PROCS_LOOKUP_SELECT6);
   if (!screen_procedures(sources, procedures)) {
     ShowMessageNumber(kRefusedCheckMessage, sources.message_window, kAlert2);
     return false;

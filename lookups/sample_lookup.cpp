@@ -8,8 +8,8 @@
 #include "common/id_formats.h"
 #include "common/remembered.h"
 #include "common/text_format.h"
-#include "hostapi/date_format.h"
 #include "lookups/caller_context.h"
+#include "lookups/line_dates.h"
 #include "lookups/lookup_layout.h"
 #include "lookups/store_navigation.h"
 #include "lookups/typed_text.h"
@@ -17,11 +17,18 @@
 namespace lookups {
 namespace {
 
-constexpr uint8_t kMarked = 1;
-constexpr int32_t kLineLength = 80;
-constexpr int32_t kNameWidth = 30;
-constexpr int32_t kDateWidth = 8;
-constexpr int32_t kDateStyle = 1;
+// A line: the sample ID in its first id_width columns, a blank, the
+// patient's name, a blank, the date field.
+struct SampleLookupLine {
+  static constexpr int32_t kNameWidth = 30;
+  int32_t id_width = 0;
+
+  constexpr int32_t name() const { return id_width + 1; }
+  constexpr int32_t date_field() const { return name() + kNameWidth + 1; }
+  constexpr int32_t data_width() const { return date_field() + kSampleDateFieldWidth; }
+};
+static_assert(SampleLookupLine{common::kMaxLayoutIdWidth}.data_width() <= kLookupLineLength);
+static_assert(SAMPLE_STORE_SAMPLE_ID_LENGTH <= kLookupLineLength);
 
 struct SampleLookupState {
   SampleStore* store = nullptr;    // per call
@@ -31,7 +38,7 @@ struct SampleLookupState {
   bool started = false;            // the start position has been taken
   uint32_t id_variable = 0;        // the pick list's
   StorePosition at;                // where the source left the store
-  char line[kLineLength] = {};
+  char line[kLookupLineLength] = {};
 };
 SampleLookupState state;
 
@@ -41,7 +48,7 @@ int32_t sample_width() {
 
 bool marked_now() {
   uint8_t sample_state = 0;
-  return GetSampleState(state.store, &sample_state) == 0 && sample_state == kMarked;
+  return GetSampleState(state.store, &sample_state) == 0 && is_marked(sample_state);
 }
 
 // The first NAV_LAST of a call: the typed key's place, else the remembered
@@ -81,30 +88,25 @@ bool pass_over_marked(bool forward) {
 }
 
 void fill_line() {
-  const int32_t s = sample_width();
+  const SampleLookupLine layout{sample_width()};
   uint32_t unique = 0;
   GetSampleUnique(state.store, &unique);
   state.at.delivered(unique);
-  std::memset(state.line, ' ', kLineLength);
+  std::memset(state.line, ' ', kLookupLineLength);
   GetSampleId(state.store, state.line);
-  std::memset(state.line + s, ' ', static_cast<std::size_t>(kLineLength - s));
+  std::memset(state.line + layout.id_width, ' ',
+              static_cast<std::size_t>(kLookupLineLength - layout.id_width));
 
   uint32_t patient = 0;
   GetSamplePatientUnique(state.store, &patient);
   FindPatientByUnique(state.store, patient);
-  common::FormatPatientName(state.store, state.line + s + 1, kNameWidth);
+  common::FormatPatientName(state.store, state.line + layout.name(), SampleLookupLine::kNameWidth);
 
   uint32_t date = 0;
   uint8_t sample_state = 0;
   GetSampleDate(state.store, &date);
   GetSampleState(state.store, &sample_state);
-  if (date != 0) {
-    FormatDate(date, kDateStyle, 0, 0, state.line + s + 33, kDateWidth);
-    if (sample_state == kMarked) {
-      state.line[s + 32] = '(';
-      state.line[s + 41] = ')';
-    }
-  }
+  write_sample_date(state.line + layout.date_field(), date, sample_state);
   state.id_variable = unique;
 }
 
@@ -153,10 +155,9 @@ uint32_t lookup_sample(const void* context, int32_t include_marked, const char* 
     }
   }
 
-  const int32_t s = sample_width();
-  const int32_t data_width = s + 42;
+  const int32_t data_width = SampleLookupLine{sample_width()}.data_width();
   const picklist::PickListLayout layout =
-      lookup_layout(CallerContext(context), {.column = (78 - data_width) / 2,
+      lookup_layout(CallerContext(context), {.column = centred_column(data_width),
                                              .title = "< Select Sample >",
                                              .gap_before = 1,
                                              .data_width = data_width,

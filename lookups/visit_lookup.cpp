@@ -8,8 +8,8 @@
 
 #include "common/host_handle.h"
 #include "common/host_record.h"
-#include "hostapi/date_format.h"
 #include "lookups/caller_context.h"
+#include "lookups/line_dates.h"
 #include "lookups/lookup_layout.h"
 #include "lookups/messages.h"
 #include "lookups/table_position.h"
@@ -19,16 +19,22 @@ namespace lookups {
 namespace {
 
 constexpr uint32_t kVisitSlots = 20;
-constexpr int32_t kLineData = 29;  // the visit ID, a blank, the date
-constexpr int32_t kDateColumn = 21;
-constexpr int32_t kDateWidth = 8;
-constexpr int32_t kDateStyle = 1;
+
+// A line: the visit ID, a blank, the date; in a window at a fixed column.
+struct VisitLine {
+  static constexpr int32_t kWindowColumn = 23;
+  static constexpr int32_t kIdWidth = VISIT_ENTRY_ID_LENGTH;
+  static constexpr int32_t kDate = kIdWidth + 1;
+  static constexpr int32_t kDataWidth = kDate + DATE_WIDTH_SHORT;
+};
+static_assert(VisitLine::kDataWidth <= kLookupLineLength);
+static_assert(VisitLine::kWindowColumn + VisitLine::kDataWidth <= picklist::kWindowSpan);
 constexpr char kNoVisits[] = " No visit IDees for patient ";
 
 struct VisitLookupState {
   std::array<unsigned char, std::size_t{kVisitSlots} * VISIT_ENTRY_SIZE> visits{};
   uint32_t position = 0;  // the pick list's id variable: a slot of the table
-  char line[80] = {};
+  char line[kLookupLineLength] = {};
 };
 VisitLookupState state;
 
@@ -46,14 +52,9 @@ bool filled(uint32_t slot) {
 
 void fill_line(uint32_t slot) {
   const unsigned char* visit = entry_at(slot);
-  std::memcpy(state.line, visit + VISIT_ENTRY_ID, VISIT_ENTRY_ID_LENGTH);
-  state.line[VISIT_ENTRY_ID_LENGTH] = ' ';
-  const uint32_t date = common::read_u32le(visit, VISIT_ENTRY_DATE);
-  if (date != 0) {
-    FormatDate(date, kDateStyle, 0, 0, state.line + kDateColumn, kDateWidth);
-  } else {
-    std::memset(state.line + kDateColumn, ' ', kDateWidth);
-  }
+  std::memcpy(state.line, visit + VISIT_ENTRY_ID, VisitLine::kIdWidth);
+  state.line[VisitLine::kIdWidth] = ' ';
+  write_short_date(state.line + VisitLine::kDate, common::read_u32le(visit, VISIT_ENTRY_DATE));
 }
 
 }  // namespace
@@ -82,9 +83,12 @@ uint32_t lookup_patient_visit(const void* context, uint32_t patient) {
     ShowMessage(kNoVisits, caller.message_window(), kAlert2);
     return 0;
   }
-  const picklist::PickListLayout layout = lookup_layout(
-      caller,
-      {.column = 23, .title = nullptr, .gap_before = 0, .data_width = kLineData, .gap_after = 0});
+  const picklist::PickListLayout layout =
+      lookup_layout(caller, {.column = VisitLine::kWindowColumn,
+                             .title = nullptr,
+                             .gap_before = 0,
+                             .data_width = VisitLine::kDataWidth,
+                             .gap_after = 0});
   const int32_t result =
       picklist::RunPickList(VisitSource, &state.position, state.line, &layout, 0);
   store.close();

@@ -25,6 +25,10 @@ using RecordSource = int32_t (*)(uint32_t op);
 
 inline constexpr int32_t kMaxSegments = 16;
 
+// The screen columns a window is laid out in, 0 to 77: lines that fit keep
+// a blank each side, wider ones run to the last column and scroll.
+inline constexpr int32_t kWindowSpan = 78;
+
 // Filled by the caller, only read by the pick list.
 struct PickListLayout {
   uint8_t colour1 = 0;  // the window's three-colour setting...

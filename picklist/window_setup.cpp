@@ -15,7 +15,7 @@ const TsFieldBehaviour kLineField = {0, 0, &ts_stock_display_field, 0, 0, TS_FIE
 // A line with one blank column each side fits only while this holds; the
 // test counts data characters only, not the gap blanks.
 bool line_has_margin(const PickListLayout& layout, int32_t data_width) {
-  return static_cast<int64_t>(layout.column) + data_width + 3 < 78;
+  return static_cast<int64_t>(layout.column) + data_width + 3 < kWindowSpan;
 }
 
 }  // namespace
@@ -46,8 +46,9 @@ WindowBuild build_window(const PickListLayout& layout) {
   ts_window_attach(window, &ts_stock_cursor_bar);
   ts_window_set_key_handler(window, PickListKeyHandler);
   ts_window_place(window, layout.row, layout.column);
-  // Too wide for a margin: the window runs to column 77 and Left/Right scroll.
-  ts_window_set_width(window, margin ? picture.length - 2 : 77 - layout.column);
+  // Too wide for a margin: the window runs to the span's last column and
+  // Left/Right scroll.
+  ts_window_set_width(window, margin ? picture.length - 2 : kWindowSpan - 1 - layout.column);
   ts_window_set_colours(window, layout.colour1, layout.colour2, layout.colour3);
   ts_window_set_colour4(window, layout.colour4);
   if (layout.title != nullptr) ts_window_set_title(window, layout.title);

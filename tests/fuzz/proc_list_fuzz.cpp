@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "byte_reader.h"
@@ -60,52 +61,71 @@ struct Screening {
   std::string message;
 };
 
-// The documented walk over a copy of the list.
-Screening expected_screening(const fuzz::ConCheckCase& run, std::vector<uint32_t> list,
+// The list as the documented rules leave it, worked out on a copy. Each
+// slot remembers whether the walk has looked at its entry; the walk takes
+// the first entry it has not, up to the first Procno 0, so that no position
+// has to be kept in step with the removals.
+//  - An entry that may be shown stays; one that cannot be classified
+//    refuses the list; with a final report, so does the first confidential
+//    one, with its message.
+//  - A confidential entry goes; with panel mode 2 a panel goes with every
+//    entry of one of its members, before or after it, up to the first 0.
+//  - A removal moves the entries behind it forward and the last slot keeps
+//    what it held (a copy the walk has not looked at); an entry that fills
+//    every slot from it to the end cannot go, and refuses the list.
+//  - Removals made before a refusal stay.
+Screening expected_screening(const fuzz::ConCheckCase& run, const std::vector<uint32_t>& original,
                              bool final_report, int32_t panel_mode) {
-  Screening out;
-  const auto entry_at = [&](int32_t i) { return list[static_cast<std::size_t>(i)]; };
-  const auto live = [&](int32_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < list.size() && procno_of(entry_at(i)) != 0;
+  struct Slot {
+    uint32_t entry = 0;
+    bool looked_at = false;
   };
-  const auto remove = [&](int32_t i) {
-    const auto from = list.begin() + i;
-    if (std::all_of(from, list.end(), [&](uint32_t entry) { return entry == *from; })) return false;
-    std::copy(from + 1, list.end(), from);
+  std::vector<Slot> slots;
+  for (const uint32_t entry : original) slots.push_back({entry, false});
+  const auto list_end = [&] {
+    return std::find_if(slots.begin(), slots.end(),
+                        [](const Slot& slot) { return procno_of(slot.entry) == 0; });
+  };
+  const auto take_out = [&](std::vector<Slot>::iterator at) {
+    const uint32_t entry = at->entry;
+    if (std::all_of(at, slots.end(), [&](const Slot& slot) { return slot.entry == entry; })) {
+      return false;
+    }
+    const Slot last = {slots.back().entry, false};
+    slots.erase(at);
+    slots.push_back(last);
     return true;
   };
-  const auto refused = [&]() {
-    out.result = concheck::kRefused;
-    out.list = list;
+  const auto outcome = [&](int32_t result, std::string message = {}) {
+    Screening out{result, {}, std::move(message)};
+    for (const Slot& slot : slots) out.list.push_back(slot.entry);
     return out;
   };
-  for (int32_t i = 0; live(i); ++i) {
-    const uint16_t procno = procno_of(entry_at(i));
+  for (;;) {
+    const auto end = list_end();
+    const auto next =
+        std::find_if(slots.begin(), end, [](const Slot& slot) { return !slot.looked_at; });
+    if (next == end) return outcome(concheck::kScreened);
+    next->looked_at = true;
+    const uint16_t procno = procno_of(next->entry);
     const int32_t verdict = fuzz::expected_verdict(run, procno, "CheckConProc").verdict;
     if (verdict == concheck::kMayBeShown) continue;
-    if (verdict != concheck::kConfidential) return refused();
-    if (final_report) {
-      out.message = kFinalReportMessage;
-      return refused();
-    }
+    if (verdict != concheck::kConfidential) return outcome(concheck::kRefused);
+    if (final_report) return outcome(concheck::kRefused, kFinalReportMessage);
+    if (!take_out(next)) return outcome(concheck::kRefused);
+    if (!fuzz::is_panel(procno) || panel_mode != 2) continue;
     // A set: a panel may list a thousand members, looked up for every entry.
     const std::vector<uint16_t> listed = fuzz::panel_members(procno);
     const std::unordered_set<uint16_t> members(listed.begin(), listed.end());
-    const bool whole_panel = fuzz::is_panel(procno) && panel_mode == 2;
-    if (!remove(i)) return refused();
-    --i;
-    if (!whole_panel) continue;
-    for (int32_t k = 0; live(k);) {
-      if (members.count(procno_of(entry_at(k))) == 0) {
-        ++k;
-        continue;
-      }
-      if (!remove(k)) return refused();
-      if (k <= i) --i;
+    for (;;) {
+      const auto end_of_list = list_end();
+      const auto member = std::find_if(slots.begin(), end_of_list, [&](const Slot& slot) {
+        return members.count(procno_of(slot.entry)) != 0;
+      });
+      if (member == end_of_list) break;
+      if (!take_out(member)) return outcome(concheck::kRefused);
     }
   }
-  out.list = list;
-  return out;
 }
 
 }  // namespace

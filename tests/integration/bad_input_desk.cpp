@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "common/host_record.h"
+#include "fixture/documented_layout.h"
 #include "host/screen/screen_control.h"
 #include "hostapi/common_services.h"
 #include "hostapi/record_manager.h"
@@ -159,11 +160,12 @@ void Desk::set_setting(const std::string& key, const std::string& value) const {
 }
 
 void Desk::use_operator_record_with(std::string_view code) {
-  operator_record_.reset(new unsigned char[LABLOOKUP_OPERATOR_SIZE]);
-  std::fill_n(operator_record_.get(), LABLOOKUP_OPERATOR_SIZE, fixture::HostRecords::kFiller);
-  std::memcpy(operator_record_.get() + LABLOOKUP_OPERATOR_TECH_CODE, code.data(),
-              std::min<std::size_t>(code.size(), LABLOOKUP_OPERATOR_TECH_CODE_LENGTH));
-  common::write_pointer(records_.context.data(), LABLOOKUP_CONTEXT_OPERATOR_RECORD,
+  namespace documented = fixture::documented;
+  operator_record_.reset(new unsigned char[documented::kOperatorSize]);
+  std::fill_n(operator_record_.get(), documented::kOperatorSize, fixture::HostRecords::kFiller);
+  std::memcpy(operator_record_.get() + documented::kTechCode, code.data(),
+              std::min<std::size_t>(code.size(), documented::kTechCodeLength));
+  common::write_pointer(records_.context.data(), documented::kContextOperatorRecord,
                         static_cast<const unsigned char*>(operator_record_.get()));
 }
 

@@ -18,10 +18,6 @@ TEST(CallerContext, ReadsPointerFieldsAtTheirOffsets) {
   EXPECT_EQ(context.operator_record(), records.operator_record.data());
   EXPECT_EQ(context.message_window(), window);
   EXPECT_EQ(context.message_text(), &fixture::host_message_text);
-  // A pointer field is as wide as the process's pointers; the fields never overlap.
-  EXPECT_LE(LABLOOKUP_CONTEXT_OPERATOR_RECORD, LABLOOKUP_CONTEXT_ATTRIBUTES + 16);
-  EXPECT_LE(LABLOOKUP_CONTEXT_MESSAGE_WINDOW + sizeof(void*), LABLOOKUP_CONTEXT_MESSAGE_TEXT);
-  EXPECT_LE(LABLOOKUP_CONTEXT_SIZE, records.context.size());
 }
 
 TEST(CallerContext, TechCodeIsTheFourBytesAtFortyFour) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "fault_outcomes.h"
 #include "fixture/host_records.h"
 #include "fixture/host_test.h"
 #include "fixture/memory_host.h"
@@ -253,6 +254,32 @@ TEST_F(PatientLookup, EveryInjectedFaultEndsCleanly) {
     if (chosen == 0) {
       EXPECT_TRUE(settings().empty()) << run;
     }
+  });
+}
+
+// The exact match under each fault, by the host's answers: a store that
+// cannot be opened, a patient not found or whose id cannot be read give
+// nothing (a list opened without a key is left at once), and so does a
+// format the settings store does not give: width 0 leaves "3" as typed, no
+// PID; the context id is the host's whatever it answers; a patient the
+// settings store does not take is returned all the same.
+TEST_F(PatientLookup, AnExactMatchUnderEachFaultHasItsDocumentedOutcome) {
+  give_patients(5);
+  const lookup_test::Outcome clean = {3, {{"L_pat:2F", "3"}}};
+  const lookup_test::Outcome nothing = {0, {}};
+  const lookup_test::Outcome unremembered = {3, {}};
+  const std::vector<lookup_test::FaultRow> rows = {
+      {"OpenSampleStore", nothing, nothing},     {"GetIdFormats", nothing, nothing},
+      {"FindPatientByPid", nothing, nothing},    {"GetPatientUnique", nothing, nothing},
+      {"CurrentContextId", clean, unremembered}, {"WriteSetting", unremembered, unremembered},
+      {"CloseSampleStore", clean, clean},
+  };
+  sweep_faults([&](const std::string& run) {
+    settings().clear();
+    const uint32_t result = lookup_patient_PID(records_.get(), "3", 1, 1);
+    const lookup_test::Outcome want = lookup_test::expected_outcome(rows, clean, calls(), run);
+    EXPECT_EQ(result, want.chosen) << run;
+    EXPECT_EQ(settings(), want.remembered) << run;
   });
 }
 

@@ -2,6 +2,7 @@
 // line with its date and mnemonics, confidentiality per line, and its cost.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -221,6 +222,9 @@ TEST_F(PatientSampleLookup, EveryLineBuiltSetsTheContextUpAfresh) {
   const auto lines_built =
       lookup_test::calls_between(calls().log(), "ts_menu_finish", "ts_window_close");
   EXPECT_EQ(lookup_test::count_of(lines_built, "GetSampleProcs"), 5) << "one per line";
+  EXPECT_EQ(fixture::MemoryHost::instance().sample_procs_selectors,
+            (std::array<int32_t, 6>{0, 0, -33, 0, 0, 1}))
+      << "the store's selection of a sample line's procedures";
   // Each line's check reads the technician file again (a get-equal each).
   EXPECT_EQ(lookup_test::count_of(lines_built, "RecordCall"), 5);
   EXPECT_EQ(lookup_test::count_of(lines_built, "GetSampleDate"), 0) << "dates come from the table";
@@ -280,7 +284,7 @@ TEST_F(PatientSampleLookup, EveryInjectedFaultEndsCleanly) {
 }
 
 TEST_F(PatientSampleLookup, ACallerWithoutAnOperatorRecordSeesNoLine) {
-  common::write_pointer(records_.context.data(), LABLOOKUP_CONTEXT_OPERATOR_RECORD,
+  common::write_pointer(records_.context.data(), fixture::documented::kContextOperatorRecord,
                         static_cast<const unsigned char*>(nullptr));
   give_samples({0, 5});
   EXPECT_EQ(run(0, {TS_KEY_ENTER}), 0u) << "nothing to show";

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "fault_outcomes.h"
 #include "fixture/host_records.h"
 #include "fixture/host_test.h"
 #include "fixture/memory_host.h"
@@ -296,6 +297,44 @@ TEST_F(SampleLookup, EveryInjectedFaultEndsCleanly) {
     if (settings().count("L_pat:2F") != 0) {
       EXPECT_EQ(settings().count("L_samall:2F"), 1u) << run << ": a patient without its sample";
     }
+  });
+}
+
+// The exact match under each fault, by the host's answers: a store that
+// cannot be opened, a sample not found or whose id cannot be read give
+// nothing (a list opened without a key is left at once); a format the
+// settings store does not give is width 0, which matches the ID as typed;
+// a state that cannot be read is not marked; the context id is the host's
+// whatever it answers; a sample the settings store does not take leaves
+// the patient unwritten; a patient that cannot be read is remembered as 0.
+TEST_F(SampleLookup, AnExactMatchUnderEachFaultHasItsDocumentedOutcome) {
+  give_samples(3);
+  const uint32_t chosen = unique_of(3);
+  const std::map<std::string, std::string> both = {{"L_samall:2F", "3EB"}, {"L_pat:2F", "2"}};
+  const std::map<std::string, std::string> sample_only = {{"L_samall:2F", "3EB"}};
+  const lookup_test::Outcome clean = {chosen, both};
+  const lookup_test::Outcome nothing = {0, {}};
+  const std::vector<lookup_test::FaultRow> rows = {
+      {"OpenSampleStore", nothing, nothing},
+      {"GetIdFormats", clean, nothing},
+      {"FindSampleById", nothing, nothing},
+      {"GetSampleState", clean, nothing},
+      {"GetSampleUnique", nothing, nothing},
+      {"CurrentContextId", clean, {chosen, {}}},
+      {"WriteSetting", {chosen, {}}, {chosen, {}}},
+      {"GetSamplePatientUnique",
+       {chosen, {{"L_samall:2F", "3EB"}, {"L_pat:2F", "0"}}},
+       {chosen, sample_only}},
+      {"CurrentContextId", clean, {chosen, sample_only}},
+      {"WriteSetting", {chosen, sample_only}, {chosen, sample_only}},
+      {"CloseSampleStore", clean, clean},
+  };
+  sweep_faults([&](const std::string& run) {
+    settings().clear();
+    const uint32_t result = lookup_sample(records_.get(), 0, "S0003", 5, 1);
+    const lookup_test::Outcome want = lookup_test::expected_outcome(rows, clean, calls(), run);
+    EXPECT_EQ(result, want.chosen) << run;
+    EXPECT_EQ(settings(), want.remembered) << run;
   });
 }
 
