@@ -206,8 +206,8 @@ TEST_P(PatientsReadAhead, AnswerTheNextMovesOnlyWithinTheirSnapshot) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, PatientsReadAhead,
                          ::testing::Values(PATIENT_ORDER_PID, PATIENT_ORDER_NAME),
-                         [](const ::testing::TestParamInfo<int32_t>& info) {
-                           return info.param == PATIENT_ORDER_PID ? "ByPid" : "ByName";
+                         [](const ::testing::TestParamInfo<int32_t>& case_info) {
+                           return case_info.param == PATIENT_ORDER_PID ? "ByPid" : "ByName";
                          });
 
 }  // namespace
