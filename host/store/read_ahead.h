@@ -30,8 +30,8 @@ class ReadAhead {
     const int ahead = db.rows_read_ahead();
     const Snapshot now = db.snapshot();
     if (ahead <= 1 || now.transaction == 0) return single(into);
-    const bool follows = way_ == way && read_in_.same_as(now) && taken_ > 0 &&
-                         taken_ <= rows_.size() && is_from(rows_[taken_ - 1]);
+    const bool follows =
+        way_ == way && read_in_.same_as(now) && taken_ > 0 && is_from(rows_[taken_ - 1]);
     if (!follows || taken_ == rows_.size()) {
       // Fewer rows than asked came only from the end of the list.
       if (follows && rows_.size() < static_cast<std::size_t>(ahead)) return false;
