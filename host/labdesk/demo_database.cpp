@@ -14,9 +14,7 @@
 #include <system_error>
 #include <utility>
 
-#include "host/store/demo_generator.h"
-#include "host/store/sqlite/schema_upgrade.h"
-#include "host/store/staged_file.h"
+#include "labhost/demo_store.h"
 
 namespace labdesk {
 namespace {
@@ -77,31 +75,21 @@ DemoDatabase ensure_demo_database() {
     demo.error = "no place for the demo database: neither XDG_DATA_HOME nor a home directory";
     return demo;
   }
+  // A store there already is prepared (upgraded) without touching its folder.
   std::error_code error;
-  const auto there = [&] {
-    return std::filesystem::exists(std::filesystem::symlink_status(demo.path, error));
-  };
-  if (there()) {
-    // What a run killed while another made the file may have left.
-    host::store::remove_abandoned_temporaries(demo.path);
-    // labdesk made this file itself, so it brings it up to date; any other
-    // file of an earlier version waits for labstore upgrade.
-    const host::store::UpgradeOutcome upgrade = host::store::upgrade_schema(demo.path);
-    if (upgrade.result == host::store::UpgradeResult::kDone) demo.upgraded = true;
-    if (upgrade.result == host::store::UpgradeResult::kFailed) demo.error = upgrade.message;
-    return demo;
+  const bool there = std::filesystem::exists(std::filesystem::symlink_status(demo.path, error));
+  if (!there) {
+    const std::filesystem::path folder = std::filesystem::path(demo.path).parent_path();
+    if (std::string failure = make_private_folders(folder); !failure.empty()) {
+      demo.error = std::move(failure);
+      return demo;
+    }
   }
-  const std::filesystem::path folder = std::filesystem::path(demo.path).parent_path();
-  if (std::string failure = make_private_folders(folder); !failure.empty()) {
-    demo.error = std::move(failure);
-    return demo;
-  }
-  const std::string failure =
-      host::store::generate_demo_database(demo.path, host::store::DemoOptions{});
-  demo.created = failure.empty();
-  // Another labdesk starting at the same time may have made it first: a file
-  // gets this name only once complete, so theirs is the one to use.
-  if (!demo.created && !there()) demo.error = failure;
+  const host::store::DemoStoreOutcome outcome = host::store::prepare_demo_store(demo.path);
+  demo.created = outcome.created;
+  demo.upgraded = outcome.upgraded;
+  demo.version = outcome.version;
+  demo.error = outcome.error;
   return demo;
 }
 

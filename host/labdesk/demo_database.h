@@ -15,6 +15,7 @@ struct DemoDatabase {
   std::string path;
   bool created = false;   // made just now
   bool upgraded = false;  // a file of an earlier version brought to this one just now
+  int version = 0;        // its schema version
   std::string error;      // "" when `path` is there to use
 };
 

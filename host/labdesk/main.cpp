@@ -21,11 +21,10 @@
 #include "host/labdesk/scripted_mode.h"
 #include "host/labdesk/session.h"
 #include "host/labdesk/terminal_locale.h"
-#include "host/store/program_version.h"
-#include "host/store/sqlite/schema.h"
 #include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
 #include "labhost/configured_store.h"
+#include "labhost/program_version.h"
 
 namespace {
 
@@ -64,8 +63,8 @@ bool choose_database(const labdesk::Options& options, std::string& path, std::st
   path = demo.path;
   if (demo.created) notice = " Demo database made: " + demo.path + " ";
   if (demo.upgraded) {
-    notice = " Demo database upgraded to version " + std::to_string(host::store::kSchemaVersion) +
-             ": " + demo.path + " ";
+    notice = " Demo database upgraded to version " + std::to_string(demo.version) + ": " +
+             demo.path + " ";
   }
   return true;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/store/settings_write_failures.h"
+#include "labhost/store_notices.h"
 
 namespace labdesk {
 

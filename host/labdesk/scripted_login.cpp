@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "host/labdesk/login_check.h"
-#include "host/store/password_input.h"
+#include "labhost/password_input.h"
 
 namespace labdesk {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "host/labdesk/desk_text.h"
 
-#include "host/store/store_reports.h"
+#include "labhost/store_notices.h"
 
 namespace labdesk {
 namespace {

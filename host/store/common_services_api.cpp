@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "host/store/export.h"
 #include "host/store/store_config.h"
 #include "host/store/store_error.h"
 #include "host/store/trace_log.h"
+#include "labhost/store_export.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/store/export.h"
 #include "host/store/host_text.h"
 #include "host/store/name_collation.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

@@ -3,9 +3,9 @@
 #include "hostapi/date_format.h"
 
 #include "host/store/date_text.h"
-#include "host/store/export.h"
 #include "host/store/fixed_text.h"
 #include "host/store/store_error.h"
+#include "labhost/store_export.h"
 
 extern "C" {
 

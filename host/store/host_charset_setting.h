@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/store/export.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/store/export.h"
 #include "host/text/host_charset.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

@@ -3,8 +3,8 @@
 #ifndef HOST_STORE_ICU_LOADER_H
 #define HOST_STORE_ICU_LOADER_H
 
-#include "host/store/export.h"
 #include "host/store/icu_module.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

@@ -18,11 +18,11 @@
 #include "host/store/open_connection.h"
 #include "host/store/postgresql/pg_module.h"
 #include "host/store/postgresql/pg_text.h"
-#include "host/store/program_version.h"
 #include "host/store/sqlite/database_builder.h"
 #include "host/store/sqlite/database_check.h"
 #include "host/store/sqlite/schema_upgrade.h"
 #include "host/text/visible_text.h"
+#include "labhost/program_version.h"
 #if defined(LABSTORE_POSTGRESQL)
 #include "host/store/postgresql/pg_loader.h"
 #include "host/store/store_error.h"

@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "host/store/open_connection.h"
-#include "host/store/password_input.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/technician_passwords.h"
 #include "host/text/visible_text.h"
+#include "labhost/password_input.h"
 
 namespace labstore {
 namespace {

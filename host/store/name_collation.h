@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/store/export.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

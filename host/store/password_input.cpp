@@ -1,6 +1,6 @@
 // Line reading with read(2) and the terminal's echo switched off through
 // termios, put back by the signal handlers as well as on return.
-#include "host/store/password_input.h"
+#include "labhost/password_input.h"
 
 #include <termios.h>
 #include <unistd.h>

@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "host/store/connection.h"
-#include "host/store/export.h"
 #include "host/store/fixed_text.h"
 #include "host/store/handle_registry.h"
 #include "host/store/host_text.h"
 #include "host/store/proc_query.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_error.h"
+#include "labhost/store_export.h"
 
 struct ProcCatalog {
   std::optional<host::store::ProcRecord> current;

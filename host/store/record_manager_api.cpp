@@ -2,9 +2,9 @@
 // over one process-wide RecordManager.
 #include "hostapi/record_manager.h"
 
-#include "host/store/export.h"
 #include "host/store/record_manager.h"
 #include "host/store/store_error.h"
+#include "labhost/store_export.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "host/store/connection.h"
-#include "host/store/export.h"
 #include "host/store/fixed_text.h"
 #include "host/store/handle_registry.h"
 #include "host/store/host_text.h"
@@ -21,6 +20,7 @@
 #include "host/store/sample_store_handle.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_error.h"
+#include "labhost/store_export.h"
 
 namespace {
 

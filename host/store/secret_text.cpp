@@ -1,6 +1,6 @@
 // Filling and wiping a secret's buffer (explicit_bzero: the wipe is not
 // optimised away).
-#include "host/store/secret_text.h"
+#include "labhost/secret_text.h"
 
 #include <string.h>
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "host/store/connection.h"
-#include "host/store/export.h"
 #include "host/store/setting_queries.h"
 #include "host/store/settings_write_failures.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "host/store/store_error.h"
+#include "labhost/store_export.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "host/store/connection.h"
-#include "host/store/export.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "host/store/store_config.h"
-#include "host/store/store_reports.h"
 #include "host/store/trace_log.h"
 #include "host/text/visible_text.h"
+#include "labhost/store_notices.h"
 
 namespace host::store {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include "host/store/export.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

@@ -4,7 +4,7 @@
 #ifndef HOST_STORE_STORE_MODULE_H
 #define HOST_STORE_STORE_MODULE_H
 
-#include "host/store/export.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

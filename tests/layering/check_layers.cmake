@@ -4,7 +4,9 @@
 #     never includes host/, tests/ or bench/: it builds without the stand-ins;
 #   - picklist/, concheck/ and common/ never include lookups/, which is built
 #     on them;
-#   - host/ never includes tests/ or bench/.
+#   - host/ never includes tests/ or bench/;
+#   - host/labdesk/ reaches the store only through its public headers
+#     (labhost/...), never through host/store/.
 # Every include that breaks a rule is named with its file and line; any one
 # fails the check.
 #   cmake -DROOT=SOURCE_DIR -P check_layers.cmake
@@ -18,10 +20,11 @@ set(library_folders lookups picklist concheck common hostapi include)
 set(below_lookups picklist concheck common)
 set(source_globs *.h *.hpp *.c *.cc *.cpp *.inc)
 
-# The folder of ROOT that `included` (as written in `file`) names: a path
-# beside the including file when one is there or it climbs out with "../",
-# else one from ROOT, as the build's include path reads it.
-function(included_folder file included out)
+# The path from ROOT that `included` (as written in `file`) names, and its
+# first folder: a path beside the including file when one is there or it
+# climbs out with "../", else one from ROOT, as the build's include path
+# reads it.
+function(included_folder file included out_path out)
   get_filename_component(file_folder "${file}" DIRECTORY)
   set(beside "${file_folder}/${included}")
   if(EXISTS "${beside}" OR included MATCHES "^\\.\\./")
@@ -34,6 +37,7 @@ function(included_folder file included out)
   if(NOT path MATCHES "/")
     set(folder "")
   endif()
+  set(${out_path} "${path}" PARENT_SCOPE)
   set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 
@@ -47,8 +51,9 @@ function(source_lines file out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Why `folder` may not include `target`; empty when it may.
-function(broken_rule folder target out)
+# Why `folder` may not include `target`; empty when it may. `source` and
+# `included`, both from ROOT, decide the rules within host/.
+function(broken_rule folder target source included out)
   set(reason "")
   if(folder IN_LIST library_folders AND target MATCHES "^(host|tests|bench)$")
     set(reason "the library never includes ${target}/")
@@ -56,6 +61,8 @@ function(broken_rule folder target out)
     set(reason "${folder}/ is below lookups/ and never includes it")
   elseif(folder STREQUAL "host" AND target MATCHES "^(tests|bench)$")
     set(reason "host/ never includes ${target}/")
+  elseif(source MATCHES "^host/labdesk/" AND included MATCHES "^host/store/")
+    set(reason "labdesk reaches the store through labhost/ headers only")
   endif()
   set(${out} "${reason}" PARENT_SCOPE)
 endfunction()
@@ -78,8 +85,8 @@ foreach(folder IN LISTS library_folders ITEMS host)
         continue()
       endif()
       set(included "${CMAKE_MATCH_1}")
-      included_folder("${source}" "${included}" target)
-      broken_rule("${folder}" "${target}" reason)
+      included_folder("${source}" "${included}" included_path target)
+      broken_rule("${folder}" "${target}" "${shown}" "${included_path}" reason)
       if(reason)
         message("${shown}:${number}: includes \"${included}\": ${reason}")
         math(EXPR breaks "${breaks} + 1")

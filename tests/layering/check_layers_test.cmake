@@ -19,7 +19,10 @@ set(cases
   "lookups/planted.cpp|#include \"common/host_record.h\"|"
   "lookups/planted.cpp|#include \"picklist/list_view.h\"|"
   "host/labdesk/planted.cpp|#include \"common/host_record.h\"|"
-  "host/labdesk/planted.cpp|#include \"host/store/connection.h\"|"
+  "host/labdesk/planted.cpp|#include \"host/store/connection.h\"|through labhost/ headers only"
+  "host/labdesk/planted.cpp|#include \"../store/connection.h\"|through labhost/ headers only"
+  "host/labdesk/planted.cpp|#include \"labhost/configured_store.h\"|"
+  "host/labdesk/planted.cpp|#include \"host/screen/screen_control.h\"|"
   "common/planted.cpp|// #include \"host/store/connection.h\"|"
   "common/planted.cpp|#include <vector>|")
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "host/store/connection.h"
-#include "host/store/export.h"
 #include "host/store/host_text.h"
 #include "host/store/name_collation.h"
 #include "host/store/postgresql/pg_statement.h"
+#include "labhost/store_export.h"
 
 struct pg_conn;
 struct pg_result;

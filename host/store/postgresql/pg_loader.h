@@ -8,8 +8,8 @@
 #include <string>
 
 #include "host/store/connection.h"
-#include "host/store/export.h"
 #include "host/store/postgresql/pg_module.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/store/connection.h"
-#include "host/store/export.h"
+#include "labhost/store_export.h"
 
 namespace host::store::postgresql {
 

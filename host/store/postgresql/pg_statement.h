@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/store/connection.h"
-#include "host/store/export.h"
+#include "labhost/store_export.h"
 
 struct pg_result;
 

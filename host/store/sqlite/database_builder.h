@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "host/store/export.h"
 #include "host/store/sqlite/sqlite_connection.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

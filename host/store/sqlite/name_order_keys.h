@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "host/store/export.h"
 #include "host/store/name_collation.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

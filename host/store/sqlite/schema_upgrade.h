@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/store/export.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

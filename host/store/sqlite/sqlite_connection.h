@@ -15,10 +15,10 @@
 #include <unordered_map>
 
 #include "host/store/connection.h"
-#include "host/store/export.h"
 #include "host/store/host_text.h"
 #include "host/store/name_collation.h"
 #include "host/store/sqlite/sqlite_statement.h"
+#include "labhost/store_export.h"
 
 namespace host::store {
 

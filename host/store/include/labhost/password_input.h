@@ -1,9 +1,9 @@
 // Reading a password: one line from a file descriptor, byte by byte into a
 // SecretText (no stdio buffer keeps a copy), and on a terminal without echo.
-#ifndef HOST_STORE_PASSWORD_INPUT_H
-#define HOST_STORE_PASSWORD_INPUT_H
+#ifndef LABHOST_PASSWORD_INPUT_H
+#define LABHOST_PASSWORD_INPUT_H
 
-#include "host/store/secret_text.h"
+#include "labhost/secret_text.h"
 
 namespace host::store {
 

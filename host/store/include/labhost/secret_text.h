@@ -1,8 +1,8 @@
 // A password held in one fixed buffer that is wiped when it is cleared or
 // goes: never copied and never reallocated, so no stray copy of it is left
 // behind in freed memory.
-#ifndef HOST_STORE_SECRET_TEXT_H
-#define HOST_STORE_SECRET_TEXT_H
+#ifndef LABHOST_SECRET_TEXT_H
+#define LABHOST_SECRET_TEXT_H
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The first line `--version` prints for labstore and labdesk: the release
 // and the lookup library's SONAME, the release line whose ABI they match.
-#ifndef HOST_STORE_PROGRAM_VERSION_H
-#define HOST_STORE_PROGRAM_VERSION_H
+#ifndef LABHOST_PROGRAM_VERSION_H
+#define LABHOST_PROGRAM_VERSION_H
 
 #include <string>
 #include <string_view>

@@ -1,0 +1,27 @@
+// The demo store a host program offers when it is given none: a SQLite file
+// of the demo generator's default content, made once and kept up to date.
+#ifndef LABHOST_DEMO_STORE_H
+#define LABHOST_DEMO_STORE_H
+
+#include <string>
+
+namespace host::store {
+
+struct DemoStoreOutcome {
+  bool created = false;   // made just now
+  bool upgraded = false;  // a file of an earlier version brought to this one just now
+  int version = 0;        // the schema version the file has when usable
+  std::string error;      // "" when the file at the path is there to use
+};
+
+// Makes the demo store at `path` when nothing is there (the folder must be
+// there; the file is 0600 and gets its name only when complete), or brings
+// the one there to the current schema version: a program that made the
+// file may upgrade it, where any other file waits for labstore upgrade.
+// What an earlier run stopped midway left beside it is cleared first. When
+// another program makes the same file at the same time, theirs is used.
+DemoStoreOutcome prepare_demo_store(const std::string& path);
+
+}  // namespace host::store
+
+#endif
