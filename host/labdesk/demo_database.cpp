@@ -8,9 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -53,6 +57,18 @@ std::string make_private_folders(const std::filesystem::path& folder) {
   return "";
 }
 
+// The end-to-end test makes a demo database big enough to watch its making
+// (and to stop it midway); anything but a number leaves the default.
+std::optional<std::int64_t> test_only_sample_count() {
+  const char* text = std::getenv("LABDESK_TEST_ONLY_DEMO_SAMPLES");
+  if (text == nullptr) return std::nullopt;
+  const std::string_view digits(text);
+  std::int64_t count = 0;
+  const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  if (failure != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return count;
+}
+
 }  // namespace
 
 std::string demo_database_path() {
@@ -68,7 +84,7 @@ std::string demo_database_path() {
   return (data / "labdesk" / "demo.db").string();
 }
 
-DemoDatabase ensure_demo_database() {
+DemoDatabase ensure_demo_database(host::progress::WorkProgress& progress) {
   DemoDatabase demo;
   demo.path = demo_database_path();
   if (demo.path.empty()) {
@@ -85,12 +101,22 @@ DemoDatabase ensure_demo_database() {
       return demo;
     }
   }
-  const host::store::DemoStoreOutcome outcome = host::store::prepare_demo_store(demo.path);
+  const host::store::DemoStoreOutcome outcome =
+      host::store::prepare_demo_store(demo.path, progress, test_only_sample_count());
   demo.created = outcome.created;
   demo.upgraded = outcome.upgraded;
   demo.version = outcome.version;
   demo.error = outcome.error;
   return demo;
+}
+
+std::string demo_notice(const DemoDatabase& demo) {
+  if (demo.created) return " Demo database made: " + demo.path + " ";
+  if (demo.upgraded) {
+    return " Demo database upgraded to version " + std::to_string(demo.version) + ": " + demo.path +
+           " ";
+  }
+  return "";
 }
 
 }  // namespace labdesk

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "host/progress/work_progress.h"
+
 namespace labdesk {
 
 // $XDG_DATA_HOME/labdesk/demo.db, or ~/.local/share/labdesk/demo.db when
@@ -21,8 +23,14 @@ struct DemoDatabase {
 
 // The demo database, made (with its folders, 0700) when it is not there
 // yet; the file is 0600. Never touches a file or folder that exists, but for
-// upgrading a demo database of an earlier version (labstore upgrade).
-DemoDatabase ensure_demo_database();
+// upgrading a demo database of an earlier version (labstore upgrade). The
+// making or the upgrade tells `progress` how far it is.
+DemoDatabase ensure_demo_database(
+    host::progress::WorkProgress& progress = host::progress::no_progress());
+
+// What labdesk says of the demo database just made or upgraded, blanks
+// around it as on the message line; "" when it was used as it was.
+std::string demo_notice(const DemoDatabase& demo);
 
 }  // namespace labdesk
 

@@ -7,19 +7,16 @@
 
 #include "host/labdesk/host_records.h"
 #include "host/labdesk/library_loader.h"
-#include "host/labdesk/login_lockout.h"
 #include "host/labdesk/options.h"
-#include "host/labdesk/session.h"
 
 namespace labdesk {
 
-// `notice` is shown on the message line at the start ("" for none). The
-// login goes through `lockout`, the terminal's count of failed logins. The
-// terminal shows the screen's bytes as characters of `host_charset`.
-// Answers the exit status.
+// The desk on `database`, which is opened before the terminal is taken; ""
+// is the demo database, made (or upgraded) with the desk's screen up,
+// saying so on its message line. The terminal shows the screen's bytes as
+// characters of the store's host set. Answers the exit status.
 int run_interactive(const Options& options, const LookupFunctions& functions, HostRecords& records,
-                    Session& session, LoginLockout& lockout, const std::string& notice,
-                    const std::string& host_charset);
+                    const std::string& database);
 
 }  // namespace labdesk
 

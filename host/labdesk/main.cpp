@@ -1,6 +1,9 @@
 // labdesk, the demo host: loads the lookup library at run time and offers
 // its lookups from a data-entry desk in the terminal, or runs one lookup in
 // the scripted mode. Exit status 2: unusable arguments, library or database.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,6 +14,7 @@
 
 #include "host/labdesk/demo_database.h"
 #include "host/labdesk/desk_screen.h"
+#include "host/labdesk/desk_store.h"
 #include "host/labdesk/host_records.h"
 #include "host/labdesk/interactive_mode.h"
 #include "host/labdesk/library_search.h"
@@ -21,6 +25,7 @@
 #include "host/labdesk/scripted_mode.h"
 #include "host/labdesk/session.h"
 #include "host/labdesk/terminal_locale.h"
+#include "host/progress/progress_line.h"
 #include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
 #include "labhost/configured_store.h"
@@ -42,31 +47,25 @@ int unusable(const std::string& message) {
   return kUnusable;
 }
 
-// --db, else LABDESK_DB, else the demo database (made on first use, with a
-// notice of where it went).
-bool choose_database(const labdesk::Options& options, std::string& path, std::string& notice,
-                     std::string& error) {
-  if (!options.database.empty()) {
-    path = options.database;
-    return true;
+// --db, else LABDESK_DB; "" for the demo database.
+std::string given_database(const labdesk::Options& options) {
+  if (!options.database.empty()) return options.database;
+  const char* from_environment = std::getenv("LABDESK_DB");
+  return from_environment != nullptr ? from_environment : "";
+}
+
+// The demo database for the scripted mode, made (or upgraded) on first use
+// with the progress line on standard error when that is a terminal, and a
+// notice of where it went there.
+labdesk::DemoDatabase prepare_demo_for_script() {
+  if (!host::progress::shows_progress(host::progress::ProgressChoice::kGuess, STDERR_FILENO)) {
+    return labdesk::ensure_demo_database();
   }
-  if (const char* from_environment = std::getenv("LABDESK_DB");
-      from_environment != nullptr && from_environment[0] != '\0') {
-    path = from_environment;
-    return true;
-  }
-  const labdesk::DemoDatabase demo = labdesk::ensure_demo_database();
-  if (!demo.error.empty()) {
-    error = demo.error;
-    return false;
-  }
-  path = demo.path;
-  if (demo.created) notice = " Demo database made: " + demo.path + " ";
-  if (demo.upgraded) {
-    notice = " Demo database upgraded to version " + std::to_string(demo.version) + ": " +
-             demo.path + " ";
-  }
-  return true;
+  host::progress::StandardErrorDisplay display;
+  host::progress::ProgressLine line(display, [] { return std::chrono::steady_clock::now(); });
+  labdesk::DemoDatabase demo = labdesk::ensure_demo_database(line);
+  line.finish();
+  return demo;
 }
 
 // LABDESK_CONTEXT is read as --context is: a value --context would refuse
@@ -77,17 +76,6 @@ bool check_context_from_environment(const labdesk::Options& options, std::string
   if (host::store::read_context_id(text)) return true;
   error = "LABDESK_CONTEXT: not a 32-bit hexadecimal number: \"" + std::string(text) + "\"";
   return false;
-}
-
-// "" when --tech is not given, names no technician (the scripted mode's
-// '') or one of the file. With --password-stdin an unknown code is the
-// login's to refuse, in the words that do not tell code from password.
-std::string unknown_technician(const labdesk::Options& options, labdesk::Session& session) {
-  if (!options.tech || options.password_stdin) return "";
-  const std::string& code = *options.tech;
-  if (code.find_first_not_of(' ') == std::string::npos || session.find_technician(code)) return "";
-  return "--tech " + code.substr(0, code.find_last_not_of(' ') + 1) +
-         ": no technician has that code in " + session.database();
 }
 
 // The release, and which lookup library this labdesk would load: what to
@@ -106,47 +94,30 @@ int run(const labdesk::Options& options) {
   if (!check_context_from_environment(options, error)) return unusable(error);
   const auto library = labdesk::find_lookup_library(options.library, error);
   if (!library) return unusable(error);
-
-  std::string database;
-  std::string notice;
-  if (!choose_database(options, database, notice, error)) return unusable(error);
-  if (!notice.empty()) say(notice.substr(1));
-  const auto session = labdesk::Session::open(database, options.context, error);
-  if (!session) return unusable(error);
-  // Read once while the file is sound: the screen and the output are in it.
-  std::string host_charset;
-  try {
-    host_charset = host::store::configured_host_charset();
-  } catch (const std::exception& failure) {
-    return unusable(failure.what());
-  }
-
-  // The terminal's count of failed logins lives in the settings.
-  std::optional<host::store::StoreSettings> settings;
-  try {
-    settings.emplace();
-  } catch (const std::exception& failure) {
-    return unusable(failure.what());
-  }
-  labdesk::LoginLockout lockout(*settings, CurrentContextId());
-  if (const std::string refusal = unknown_technician(options, *session); !refusal.empty()) {
-    return unusable(refusal);
-  }
-
   labdesk::HostRecords records;
   const labdesk::LookupFunctions& functions = library->functions();
-  if (!options.scripted) {
-    return labdesk::run_interactive(options, functions, records, *session, lockout, notice,
-                                    host_charset);
+  std::string database = given_database(options);
+  if (!options.scripted) return labdesk::run_interactive(options, functions, records, database);
+
+  if (database.empty()) {
+    const labdesk::DemoDatabase demo = prepare_demo_for_script();
+    if (!demo.error.empty()) return unusable(demo.error);
+    database = demo.path;
+    if (const std::string notice = labdesk::demo_notice(demo); !notice.empty()) {
+      say(notice.substr(1));
+    }
   }
-  if (const std::string refusal = labdesk::scripted_login(options, lockout); !refusal.empty()) {
+  const auto store = labdesk::open_desk_store(options, database, error);
+  if (!store) return unusable(error);
+  if (const std::string refusal = labdesk::scripted_login(options, *store->lockout);
+      !refusal.empty()) {
     return unusable(refusal);
   }
   const std::string& tech = *options.tech;
   records.set_tech_code(tech);
   const std::string header = labdesk::header_text(
-      labdesk::technician_summary(*session, functions, tech), CurrentContextId());
-  return labdesk::run_scripted(options, functions, records, header, host_charset, stdout);
+      labdesk::technician_summary(*store->session, functions, tech), CurrentContextId());
+  return labdesk::run_scripted(options, functions, records, header, store->host_charset, stdout);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 
 namespace host::store {
 
-DemoStoreOutcome prepare_demo_store(const std::string& path) {
+DemoStoreOutcome prepare_demo_store(const std::string& path,
+                                    [[maybe_unused]] progress::WorkProgress& progress,
+                                    std::optional<std::int64_t> samples) {
   DemoStoreOutcome outcome;
   outcome.version = kSchemaVersion;
   std::error_code error;
@@ -26,7 +28,9 @@ DemoStoreOutcome prepare_demo_store(const std::string& path) {
     if (upgrade.result == UpgradeResult::kFailed) outcome.error = upgrade.message;
     return outcome;
   }
-  const std::string failure = generate_demo_database(path, DemoOptions{});
+  DemoOptions options;
+  if (samples) options.samples = *samples;
+  const std::string failure = generate_demo_database(path, options);
   outcome.created = failure.empty();
   // A file gets its name only once complete, so one there now is another
   // program's finished store.

@@ -3,7 +3,11 @@
 #ifndef LABHOST_DEMO_STORE_H
 #define LABHOST_DEMO_STORE_H
 
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "host/progress/work_progress.h"
 
 namespace host::store {
 
@@ -20,7 +24,11 @@ struct DemoStoreOutcome {
 // file may upgrade it, where any other file waits for labstore upgrade.
 // What an earlier run stopped midway left beside it is cleared first. When
 // another program makes the same file at the same time, theirs is used.
-DemoStoreOutcome prepare_demo_store(const std::string& path);
+// The making or the upgrade tells `progress` how far it is. `samples`: how
+// many the made store holds (none: the demo generator's default).
+DemoStoreOutcome prepare_demo_store(const std::string& path,
+                                    progress::WorkProgress& progress = progress::no_progress(),
+                                    std::optional<std::int64_t> samples = std::nullopt);
 
 }  // namespace host::store
 
