@@ -107,6 +107,49 @@ start() { # pane, labdesk's arguments...; $pane_env, if set, goes before the com
 step "a small demo database"
 "$labstore" demo "$work/lab.db" --samples 500 --seed 1 >/dev/null || exit 1
 
+# labdesk without --db, on the demo database in $XDG_DATA_HOME. The pane's
+# command waits for the file "go" (made once the pane's output is recorded
+# into $work/PANE.out), so that what labdesk drew, however briefly, can be
+# read afterwards without racing it. The pane lives on after labdesk, for a
+# dead pane's cursor is tmux's, not what labdesk left.
+start_on_demo() { # pane; $pane_env, if set, goes before the command
+  local pane=$1
+  rm -f "$work/go"
+  tmux_ -f "$work/tmux.conf" new-session -d -s "$pane" -x 80 -y 25 \
+    "while [ ! -e '$work/go' ]; do sleep 0.05; done; ${pane_env:-}LANG=C.UTF-8 LC_ALL= TERM=$term '$labdesk' --context 1A2B3C4D; echo \"labdesk exit status \$?\"; exec sleep 600"
+  [ -n "$socket_path" ] || socket_path=$(tmux_ display -p '#{socket_path}')
+  tmux_ pipe-pane -o -t "$pane" "cat >>'$work/$pane.out'"
+  touch "$work/go"
+}
+demo_db="$XDG_DATA_HOME/labdesk/demo.db"
+pane_flag() { tmux_ display -p -t "$1" "#{$2}"; }
+
+# Big enough to take many seconds (the test-only count), and stopped midway.
+step "Ctrl-C while the demo database is made gives the terminal back and leaves no database"
+pane_env="LABDESK_TEST_ONLY_DEMO_SAMPLES=10000000 " start_on_demo interrupted
+poll row_is interrupted 1 "^ (Making the demo database: .*/labdesk/demo\.db|[a-z]+ )" ||
+  fail interrupted "the message line does not tell the making"
+expect interrupted "Database  .*/labdesk/demo\.db" "the database line before the login"
+lacks interrupted "< Technician login >" || fail interrupted "the login came before the database"
+keys interrupted C-c
+poll ended_with interrupted '[1-9][0-9]*' || fail interrupted "labdesk did not end on Ctrl-C, with a failure"
+[ "$(pane_flag interrupted alternate_on)" = 0 ] || fail interrupted "the terminal is left on the alternate screen"
+[ "$(pane_flag interrupted cursor_flag)" = 1 ] || fail interrupted "the cursor is left hidden"
+[ "$(pane_flag interrupted mouse_any_flag)" = 0 ] || fail interrupted "mouse reporting is left on"
+[ ! -e "$demo_db" ] || fail interrupted "a demo database was left under its name"
+
+step "the first run makes the demo database, saying so on the message line"
+start_on_demo first
+expect first "< Technician login >" "the login"
+poll row_is first 1 "^ Demo database made: $demo_db$" || fail first "the message line does not say the database was made"
+# Drawn before the making began, however short it was.
+grep -aq "Making the demo database: $demo_db " "$work/first.out" ||
+  fail first "the message line did not say the making first"
+keys first F10
+poll ended_with first 0 || fail first "labdesk did not end with status 0"
+[ "$(ls -A "$XDG_DATA_HOME/labdesk")" = demo.db ] ||
+  fail first "the folder holds more than the demo database: $(ls -A "$XDG_DATA_HOME/labdesk")"
+
 step "the form comes up"
 start desk --tech AMS1
 expect desk "< Lab desk >" "the form"
