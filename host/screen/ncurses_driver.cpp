@@ -124,6 +124,10 @@ std::unique_ptr<NcursesDriver> NcursesDriver::open(const std::string& host_chars
   }
   // Before the terminal is set up, so the first Escape is quick as well.
   set_escdelay(kEscapeDelayMilliseconds);
+  // newterm also catches SIGINT and SIGTERM, where they are left at their
+  // defaults: curses ends the screen (cursor, alternate screen, mouse
+  // reporting as they were) before the program ends, also while no key is
+  // read, as when labdesk makes its demo database.
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     const char* term = std::getenv("TERM");
