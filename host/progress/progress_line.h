@@ -45,7 +45,31 @@ class ProgressLine final : public WorkProgress {
   void finish() override;
 
  private:
-  // (the implementer's)
+  using TimePoint = std::chrono::steady_clock::time_point;
+
+  // Redraws when the line is due at `now` (`new_stage`: a stage's first
+  // line is drawn at once, once the first second has passed).
+  void redraw_if_due(TimePoint now, bool new_stage);
+
+  struct State {
+    std::string what;
+    std::int64_t total = 0;
+    std::int64_t done = 0;
+    bool working = false;  // between the first begin() and finish()
+    bool shown = false;    // a line is on the display
+    TimePoint work_began{};
+    TimePoint stage_began{};
+    TimePoint last_drawn{};
+    // advance() reads the clock once every `stride` calls, the stride fitted
+    // to how often the work calls so that the reads come some 20 ms apart.
+    std::int64_t stride = 1;
+    std::int64_t calls_until_read = 1;
+    TimePoint last_read{};
+  };
+
+  ProgressDisplay& display_;
+  ProgressClock clock_;
+  State state_;
 };
 
 // Standard error of a terminal program (or the descriptor given): the line
@@ -53,7 +77,10 @@ class ProgressLine final : public WorkProgress {
 // (COLUMNS, then 80, when it will not say). While one lives, an ending
 // signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) first takes away a line shown
 // on it, leaving the cursor at the start of an empty line, then ends the
-// program as that signal would have.
+// program as that signal would have (the handler there before, restored and
+// the signal raised again; a signal ignored before stays ignored). One display
+// at a time holds that guard: one made while another lives draws as well but
+// leaves the signals alone.
 class StandardErrorDisplay final : public ProgressDisplay {
  public:
   explicit StandardErrorDisplay(int fd = 2);
@@ -66,7 +93,12 @@ class StandardErrorDisplay final : public ProgressDisplay {
   void clear() override;
 
  private:
-  // (the implementer's)
+  void write_all(std::string_view bytes);
+
+  int fd_;
+  bool guarded_ = false;    // this display holds the signal guard
+  bool shown_ = false;      // a line is shown
+  std::size_t extent_ = 0;  // columns written since the last clear: the cursor's column
 };
 
 enum class ProgressChoice { kGuess, kShow, kHide };

@@ -12,10 +12,10 @@
 namespace host::progress {
 
 struct ProgressState {
-  std::string_view what;              // the stage, as WorkProgress::begin named it
+  std::string_view what;  // the stage, as WorkProgress::begin named it
   std::int64_t done = 0;
-  std::int64_t total = 0;             // 0: not known
-  std::chrono::nanoseconds elapsed{}; // since the stage began
+  std::int64_t total = 0;              // 0: not known
+  std::chrono::nanoseconds elapsed{};  // since the stage began
 };
 
 // The line for `state`, at most `width` columns (ASCII only), without a
