@@ -1,6 +1,9 @@
 // Filling a demo database: the fixed catalogue, then patients (the special
 // ones first), samples in the order a laboratory numbers them, their
-// procedures and the patients' visits, all in one transaction.
+// procedures and the patients' visits, all in one transaction. Progress is
+// told in three stages, patients, samples (their procedures go with them)
+// and visits, each in steps of kProgressStep rows so that the fill's inner
+// loops stay as cheap as without anyone watching.
 #include "host/store/demo_generator.h"
 
 #include <array>
@@ -22,6 +25,7 @@ namespace host::store {
 namespace {
 
 namespace chrono = std::chrono;
+using host::progress::WorkProgress;
 
 // Fixed, not today's date: the same seed must give the same database.
 constexpr chrono::year_month_day kFirstSampleDay{chrono::year(2019), chrono::January,
@@ -36,6 +40,9 @@ constexpr chrono::year_month_day kLastBirthDay{chrono::year(2018), chrono::Decem
 constexpr int64_t kListed = 7;
 constexpr int64_t kPassedOver = 0;
 constexpr int64_t kFirstRegularPid = 1000;
+
+// Rows between two reports of progress.
+constexpr int64_t kProgressStep = 1024;
 
 // Samples carry 1 to 20 procedures, mostly few.
 constexpr unsigned kProcCountWeights[] = {22, 18, 14, 11, 8, 6, 5, 4, 3, 2,
@@ -119,10 +126,29 @@ std::string zero_filled(std::string_view prefix, int64_t number, int width) {
   return text;
 }
 
+// Tells `progress` of one stage's rows as they are made: every
+// kProgressStep rows, and the last one.
+class StageCount {
+ public:
+  StageCount(WorkProgress& progress, std::string_view what, int64_t total) : progress_(progress) {
+    progress_.begin(what, total);
+  }
+  void one_more() {
+    if (++done_ % kProgressStep == 0) progress_.advance(done_);
+  }
+  // The stage's end: the rows short of the last full step.
+  void done() { progress_.advance(done_); }
+
+ private:
+  WorkProgress& progress_;
+  int64_t done_ = 0;
+};
+
 class DemoFiller {
  public:
-  DemoFiller(DemoRowWriter& rows, const DemoOptions& options)
+  DemoFiller(DemoRowWriter& rows, const DemoOptions& options, WorkProgress& progress)
       : rows_(rows),
+        progress_(progress),
         random_(options.seed),
         sample_count_(options.samples),
         passwords_(options.passwords) {
@@ -154,6 +180,7 @@ class DemoFiller {
   };
 
   DemoRowWriter& rows_;
+  WorkProgress& progress_;
   DemoRandom random_;
   int64_t sample_count_;
   std::optional<HashCost> passwords_;
@@ -205,15 +232,17 @@ class DemoFiller {
   }
 
   void insert_patients() {
+    // About five samples a patient; PIDs with gaps, as numbers are skipped.
+    const int64_t regular_count = sample_count_ / 5;
+    StageCount count(progress_, "patients", static_cast<int64_t>(kSpecialCount) + regular_count);
     int64_t unique = 1;
     for (const SpecialPatient& special : kSpecialPatients) {
+      count.one_more();
       insert_patient({unique++, std::string(special.pid), std::string(special.last_name),
                       std::string(special.first_name), std::string(special.middle_initial),
                       special.birth_date, special.birth_date_kind, special.list_code,
                       std::string(special.list_text)});
     }
-    // About five samples a patient; PIDs with gaps, as numbers are skipped.
-    const int64_t regular_count = sample_count_ / 5;
     regular_first_unique_ = unique;
     int64_t pid_number = kFirstRegularPid;
     std::optional<Patient> previous;
@@ -233,9 +262,11 @@ class DemoFiller {
         sample_owners_.push_back(static_cast<uint32_t>(unique));
       }
       insert_patient(patient);
+      count.one_more();
       previous = std::move(patient);
     }
     regular_last_unique_ = unique - 1;
+    count.done();
   }
 
   // Who owns each sample, in sample order: the special patients their fixed
@@ -286,6 +317,7 @@ class DemoFiller {
     const int64_t span = days_of(kLastSampleDay) - first_day + 1;
     int year = 0;
     int64_t number_in_year = 0;
+    StageCount count(progress_, "samples", sample_count_);
     for (int64_t i = 0; i < sample_count_; ++i) {
       // Numbered as they arrive: dates rise with the unique id, and the
       // number restarts each year.
@@ -311,28 +343,45 @@ class DemoFiller {
                     DemoValue::number(random_.chance(20) ? 0 : date), DemoValue::number(state)}});
       ++summary_.samples;
       insert_procs(unique, proc_count);
+      count.one_more();
     }
+    count.done();
   }
 
-  void insert_visits_of(int64_t patient, int count, int64_t& unique) {
-    for (int i = 0; i < count; ++i, ++unique) {
-      const uint32_t date =
-          random_.chance(20) ? 0 : random_date(random_, kFirstSampleDay, kLastSampleDay);
-      const std::string visit_id = zero_filled("V", unique, 8);
-      rows_.write(DemoTable::kVisit, {{DemoValue::number(unique), DemoValue::number(patient),
-                                       DemoValue::text(visit_id), DemoValue::number(date)}});
-      ++summary_.visits;
+  // Every visit as `visit` gets it (unique id, patient, date), drawn from
+  // `random`: run once on a copy of the generator to count them, then for
+  // the rows, so that the count costs the content nothing.
+  template <typename Visit>
+  void each_visit(DemoRandom& random, Visit visit) const {
+    int64_t unique = 1;
+    const auto visits_of = [&](int64_t patient, int count) {
+      for (int i = 0; i < count; ++i, ++unique) {
+        const uint32_t date =
+            random.chance(20) ? 0 : random_date(random, kFirstSampleDay, kLastSampleDay);
+        visit(unique, patient, date);
+      }
+    };
+    for (std::size_t i = 0; i < kSpecialCount; ++i) {
+      visits_of(static_cast<int64_t>(i + 1), kSpecialPatients[i].visits);
+    }
+    for (int64_t patient = regular_first_unique_; patient <= regular_last_unique_; ++patient) {
+      visits_of(patient, static_cast<int>(random.weighted(kVisitCountWeights)));
     }
   }
 
   void insert_visits() {
-    int64_t unique = 1;
-    for (std::size_t i = 0; i < kSpecialCount; ++i) {
-      insert_visits_of(static_cast<int64_t>(i + 1), kSpecialPatients[i].visits, unique);
-    }
-    for (int64_t patient = regular_first_unique_; patient <= regular_last_unique_; ++patient) {
-      insert_visits_of(patient, static_cast<int>(random_.weighted(kVisitCountWeights)), unique);
-    }
+    DemoRandom ahead = random_;
+    int64_t total = 0;
+    each_visit(ahead, [&](int64_t, int64_t, uint32_t) { ++total; });
+    StageCount count(progress_, "visits", total);
+    each_visit(random_, [&](int64_t unique, int64_t patient, uint32_t date) {
+      const std::string visit_id = zero_filled("V", unique, 8);
+      rows_.write(DemoTable::kVisit, {{DemoValue::number(unique), DemoValue::number(patient),
+                                       DemoValue::text(visit_id), DemoValue::number(date)}});
+      ++summary_.visits;
+      count.one_more();
+    });
+    count.done();
   }
 };
 
@@ -393,13 +442,14 @@ std::string check_demo_options(const DemoOptions& options) {
   return "";
 }
 
-DemoSummary write_demo_rows(const DemoOptions& options, DemoRowWriter& rows) {
+DemoSummary write_demo_rows(const DemoOptions& options, DemoRowWriter& rows,
+                            WorkProgress& progress) {
   if (std::string error = check_demo_options(options); !error.empty()) throw StoreError(error);
-  return DemoFiller(rows, options).fill();
+  return DemoFiller(rows, options, progress).fill();
 }
 
 std::string generate_demo_database(const std::string& path, const DemoOptions& options,
-                                   DemoSummary* summary) {
+                                   DemoSummary* summary, WorkProgress& progress) {
   if (std::string error = check_demo_options(options); !error.empty()) return error;
   DemoSummary filled;
   std::string error = build_database_file(path, [&](SqliteConnection& db) {
@@ -409,7 +459,7 @@ std::string generate_demo_database(const std::string& path, const DemoOptions& o
     run(db, "PRAGMA foreign_keys = OFF");
     run(db, "BEGIN");
     SqliteRowWriter rows(db);
-    filled = DemoFiller(rows, options).fill();
+    filled = DemoFiller(rows, options, progress).fill();
     run(db, "COMMIT");
   });
   if (error.empty() && summary != nullptr) *summary = filled;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/progress/work_progress.h"
 #include "host/store/demo_rows.h"
 #include "host/store/password_hash.h"
 
@@ -40,15 +41,20 @@ struct DemoSummary {
 std::string check_demo_options(const DemoOptions& options);
 
 // The demo content for `options` (checked first), row by row into `rows`,
-// as every backend's demo store holds it. Throws StoreError.
-DemoSummary write_demo_rows(const DemoOptions& options, DemoRowWriter& rows);
+// as every backend's demo store holds it, telling `progress` of the stages
+// "patients", "samples" (with their procedures) and "visits", each with its
+// row count. Whoever started the work calls finish(). Throws StoreError.
+DemoSummary write_demo_rows(const DemoOptions& options, DemoRowWriter& rows,
+                            host::progress::WorkProgress& progress = host::progress::no_progress());
 
 // Makes `path` filled with demo content, as build_database_file makes a file:
 // it appears under its name only when complete, never over another file.
 // The same options give the same content. Returns "" or the reason it
-// failed; `summary`, when given, gets the counts.
-std::string generate_demo_database(const std::string& path, const DemoOptions& options,
-                                   DemoSummary* summary = nullptr);
+// failed; `summary`, when given, gets the counts; `progress` is told as
+// write_demo_rows tells it.
+std::string generate_demo_database(
+    const std::string& path, const DemoOptions& options, DemoSummary* summary = nullptr,
+    host::progress::WorkProgress& progress = host::progress::no_progress());
 
 // The special patients every demo database has, whatever its seed and size.
 namespace demo_pid {

@@ -195,7 +195,8 @@ int demo_command(const std::vector<std::string_view>& arguments) {
   if (on_server) {
     const host::store::PgFunctions* server = server_commands();
     if (server == nullptr) return kFailed;
-    const int status = build_outcome(server->generate_demo_store(*path, options, &summary));
+    const int status = build_outcome(
+        server->generate_demo_store(*path, options, &summary, host::progress::no_progress()));
     if (status != 0) return status;
   } else if (const std::string error =
                  host::store::generate_demo_database(*path, options, &summary);
@@ -234,7 +235,7 @@ int check_command(const std::vector<std::string_view>& arguments) {
   if (host::store::is_postgresql_uri(database)) {
     const host::store::PgFunctions* server = server_commands();
     if (server == nullptr) return kFailed;
-    check = server->check_store(database);
+    check = server->check_store(database, host::progress::no_progress());
   } else {
     check = host::store::check_database(database);
   }
@@ -249,7 +250,7 @@ int upgrade_command(const std::vector<std::string_view>& arguments) {
   if (host::store::is_postgresql_uri(database)) {
     const host::store::PgFunctions* server = server_commands();
     if (server == nullptr) return kFailed;
-    outcome = server->upgrade_store(database);
+    outcome = server->upgrade_store(database, host::progress::no_progress());
   } else {
     outcome = host::store::upgrade_schema(database);
   }

@@ -22,7 +22,7 @@ constexpr std::string_view kLockNotAvailable = "55P03";
 
 }  // namespace
 
-PgConnection::PgConnection(const std::string& uri)
+PgConnection::PgConnection(const std::string& uri, host::progress::WorkProgress& progress)
     : uri_(uri), shown_name_(postgresql::uri_without_password(uri)) {
   const std::string connect_timeout = std::to_string(kConnectTimeoutSeconds);
   const std::string idle = std::to_string(kKeepaliveIdleSeconds);
@@ -57,7 +57,7 @@ PgConnection::PgConnection(const std::string& uri)
     check_schema();
     host_text_ = checked_host_text(setting(kHostCharsetSetting, host::text::kDefaultHostCharset));
     collation_locale_ = setting(kCollationSetting, "");
-    postgresql::require_current_name_order(*this, collation_locale_, shown_name_);
+    postgresql::require_current_name_order(*this, collation_locale_, shown_name_, progress);
   } catch (const StoreError& error) {
     PQfinish(connection_);
     connection_ = nullptr;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "host/progress/work_progress.h"
 #include "host/store/connection.h"
 #include "host/store/host_text.h"
 #include "host/store/name_collation.h"
@@ -32,8 +33,10 @@ class LABHOST_STORE_API PgConnection final : public Connection {
  public:
   // Connects to `uri` (its own settings win over the timeouts above) and
   // checks the schema version. Throws StoreError naming the URI without its
-  // password, with libpq's or the server's reason.
-  explicit PgConnection(const std::string& uri);
+  // password, with libpq's or the server's reason. Name order keys an
+  // owner's open makes are told to `progress` (labstore upgrade).
+  explicit PgConnection(const std::string& uri,
+                        host::progress::WorkProgress& progress = host::progress::no_progress());
   ~PgConnection() override;
 
   // A held read is one REPEATABLE READ READ ONLY transaction: every read of

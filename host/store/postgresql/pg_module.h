@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "host/progress/work_progress.h"
 #include "host/store/connection.h"
 #include "host/store/demo_generator.h"
 #include "host/store/postgresql/pg_store_build.h"
@@ -27,7 +28,7 @@
 namespace host::store {
 
 // Bumped whenever PgFunctions changes; a module of another layout is refused.
-inline constexpr int kPgModuleLayout = 2;
+inline constexpr int kPgModuleLayout = 3;
 // The file name, looked for beside the store library only.
 inline constexpr char kPgModuleFile[] = "liblabhost_postgresql.so";
 // The one symbol the module exports for the store: it answers its table.
@@ -40,12 +41,14 @@ struct PgFunctions {
   std::unique_ptr<Connection> (*open)(const std::string& uri);
 
   // labstore's commands on a server store, as postgresql/pg_store_*.h
-  // describe them: create, demo, check, upgrade and roles.
+  // describe them: create, demo, check, upgrade and roles; the long ones
+  // tell their progress.
   postgresql::StoreBuild (*create_store)(const std::string& uri);
   postgresql::StoreBuild (*generate_demo_store)(const std::string& uri, const DemoOptions& options,
-                                                DemoSummary* summary);
-  DatabaseCheck (*check_store)(const std::string& uri);
-  UpgradeOutcome (*upgrade_store)(const std::string& uri);
+                                                DemoSummary* summary,
+                                                host::progress::WorkProgress& progress);
+  DatabaseCheck (*check_store)(const std::string& uri, host::progress::WorkProgress& progress);
+  UpgradeOutcome (*upgrade_store)(const std::string& uri, host::progress::WorkProgress& progress);
   std::string (*set_up_store_roles)(const std::string& uri, const std::string& owner,
                                     const std::string& desk);
 };

@@ -3,6 +3,7 @@
 // of many patients costs a few hundred round trips, not one per patient.
 #include "host/store/postgresql/pg_name_order.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace host::store::postgresql {
 namespace {
 
-constexpr int kBatch = 200;
+constexpr std::size_t kBatch = 200;
 
 constexpr const char* kReadSetting = "SELECT value FROM setting WHERE key = ?1";
 constexpr const char* kWriteSetting =
@@ -31,7 +32,7 @@ constexpr const char* kAllNames =
 const std::string& batch_update() {
   static const std::string text = [] {
     std::string sql = "UPDATE patient AS p SET name_order = v.name_order FROM (VALUES ";
-    for (int row = 0; row < kBatch; ++row) {
+    for (std::size_t row = 0; row < kBatch; ++row) {
       if (row > 0) sql += ", ";
       sql += "(?" + std::to_string(2 * row + 1) + "::bigint, ?" + std::to_string(2 * row + 2) +
              "::bytea)";
@@ -68,7 +69,9 @@ std::vector<Keyed> keys_of(Connection& connection, const char* sql,
   return keyed;
 }
 
-void write_keys(Connection& connection, const std::vector<Keyed>& keyed) {
+void write_keys(Connection& connection, const std::vector<Keyed>& keyed,
+                host::progress::WorkProgress& progress) {
+  progress.begin("upgrading", static_cast<int64_t>(keyed.size()));
   for (std::size_t start = 0; start < keyed.size(); start += kBatch) {
     Query update(connection.statement(batch_update().c_str()));
     for (std::size_t row = start; row < keyed.size() && row < start + kBatch; ++row) {
@@ -77,6 +80,7 @@ void write_keys(Connection& connection, const std::vector<Keyed>& keyed) {
           .bind_blob(place + 2, keyed[row].key.data(), static_cast<int>(keyed[row].key.size()));
     }
     update.run();
+    progress.advance(static_cast<int64_t>(std::min(keyed.size(), start + kBatch)));
   }
 }
 
@@ -97,7 +101,7 @@ NameOrderState name_order_state(Connection& connection, const std::string& local
   return NameOrderState::kRestamp;
 }
 
-int64_t refresh_name_order(Connection& connection) {
+int64_t refresh_name_order(Connection& connection, host::progress::WorkProgress& progress) {
   int64_t keyed_rows = 0;
   connection.write_transaction([&] {
     if (!any_row(connection, kAnyPatient)) return;
@@ -106,7 +110,7 @@ int64_t refresh_name_order(Connection& connection) {
     const bool stale = collation_part(stamp) != collation_part(collation.stamp());
     const std::vector<Keyed> keyed =
         keys_of(connection, stale ? kAllNames : kMissingNames, collation);
-    write_keys(connection, keyed);
+    write_keys(connection, keyed, progress);
     keyed_rows = static_cast<int64_t>(keyed.size());
     if (stamp != collation.stamp()) {
       Query record(connection.statement(kWriteSetting));
@@ -119,7 +123,8 @@ int64_t refresh_name_order(Connection& connection) {
 }
 
 void require_current_name_order(Connection& connection, const std::string& locale,
-                                const std::string& shown_name) {
+                                const std::string& shown_name,
+                                host::progress::WorkProgress& progress) {
   const NameOrderState state = name_order_state(connection, locale);
   if (state == NameOrderState::kCurrent) return;
   bool may_write = false;
@@ -128,7 +133,7 @@ void require_current_name_order(Connection& connection, const std::string& local
     may_write = query.step() && query.integer(0) != 0;
   }
   if (may_write) {
-    refresh_name_order(connection);
+    refresh_name_order(connection, progress);
   } else if (state == NameOrderState::kOutdated) {
     throw StoreError(
         "the patients' name order keys are missing or were made under another "

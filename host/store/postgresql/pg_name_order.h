@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/progress/work_progress.h"
 #include "host/store/connection.h"
 #include "labhost/store_export.h"
 
@@ -28,16 +29,19 @@ LABHOST_STORE_API NameOrderState name_order_state(Connection& connection,
 // names another collation or version of it, and records the stamp, in one
 // transaction, the rows locked as they are read. Writes nothing when all is
 // current. Needs a role that may update patient (the owner). Answers the
-// number of patients keyed; throws StoreError.
-LABHOST_STORE_API int64_t refresh_name_order(Connection& connection);
+// number of patients keyed; throws StoreError. `progress` hears the stage
+// "upgrading" as the keys are written, one unit a patient.
+LABHOST_STORE_API int64_t refresh_name_order(
+    Connection& connection, host::progress::WorkProgress& progress = host::progress::no_progress());
 
 // What the store does at open: a role that may update patient brings the
 // keys up to date; any other (the desk) opens only a store whose keys are
 // current, and throws StoreError telling to run labstore upgrade otherwise,
 // since it cannot write them and the moves by name would skip or misplace
 // patients.
-void require_current_name_order(Connection& connection, const std::string& locale,
-                                const std::string& shown_name);
+void require_current_name_order(
+    Connection& connection, const std::string& locale, const std::string& shown_name,
+    host::progress::WorkProgress& progress = host::progress::no_progress());
 
 }  // namespace host::store::postgresql
 

@@ -72,7 +72,7 @@ Deferred deferred_keys_and_indexes(PgSession& session) {
 }  // namespace
 
 StoreBuild build_store(const std::string& uri, const std::function<void(DemoRowWriter&)>& fill,
-                       std::size_t batch_bytes) {
+                       std::size_t batch_bytes, host::progress::WorkProgress& progress) {
   std::unique_ptr<PgSession> session;
   try {
     session = std::make_unique<PgSession>(uri);
@@ -96,7 +96,16 @@ StoreBuild build_store(const std::string& uri, const std::function<void(DemoRowW
     PgCopyWriter rows(*session, "FREEZE", batch_bytes);
     fill(rows);
     rows.flush();
-    for (const std::string& make : deferred.makes) session->exec(make);
+    // A sorted build over all the rows each: on a large store the longest
+    // statements of the build after the rows' own.
+    if (!deferred.makes.empty()) {
+      progress.begin("indexing", static_cast<int64_t>(deferred.makes.size()));
+      int64_t made = 0;
+      for (const std::string& make : deferred.makes) {
+        session->exec(make);
+        progress.advance(++made);
+      }
+    }
     // The planner knows the new tables' sizes from the first query on.
     session->exec("ANALYZE");
     session->exec("COMMIT");
@@ -121,10 +130,11 @@ StoreBuild create_store(const std::string& uri) {
 }
 
 StoreBuild generate_demo_store(const std::string& uri, const DemoOptions& options,
-                               DemoSummary* summary) {
+                               DemoSummary* summary, host::progress::WorkProgress& progress) {
   DemoSummary filled;
-  StoreBuild build =
-      build_store(uri, [&](DemoRowWriter& rows) { filled = write_demo_rows(options, rows); });
+  StoreBuild build = build_store(
+      uri, [&](DemoRowWriter& rows) { filled = write_demo_rows(options, rows, progress); },
+      kCopyBatchBytes, progress);
   if (build.result == BuildResult::kDone && summary != nullptr) *summary = filled;
   return build;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "host/progress/work_progress.h"
 #include "host/store/demo_generator.h"
 #include "host/store/demo_rows.h"
 #include "host/store/postgresql/pg_copy_writer.h"
@@ -20,14 +21,18 @@ namespace host::store::postgresql {
 StoreBuild create_store(const std::string& uri);
 
 // The schema and the demo content `options` give, the same rows as the
-// SQLite demo file's; `summary`, when given, gets the counts.
-StoreBuild generate_demo_store(const std::string& uri, const DemoOptions& options,
-                               DemoSummary* summary = nullptr);
+// SQLite demo file's; `summary`, when given, gets the counts. `progress`
+// hears the generator's stages (write_demo_rows), then build_store's.
+StoreBuild generate_demo_store(
+    const std::string& uri, const DemoOptions& options, DemoSummary* summary = nullptr,
+    host::progress::WorkProgress& progress = host::progress::no_progress());
 
 // The schema and whatever `fill` writes, sent by COPY in runs of about
-// `batch_bytes`; the secondary indexes are built after the rows.
+// `batch_bytes`; the keys and secondary indexes are built after the rows,
+// told to `progress` as the stage "indexing", one unit each.
 StoreBuild build_store(const std::string& uri, const std::function<void(DemoRowWriter&)>& fill,
-                       std::size_t batch_bytes = kCopyBatchBytes);
+                       std::size_t batch_bytes = kCopyBatchBytes,
+                       host::progress::WorkProgress& progress = host::progress::no_progress());
 
 }  // namespace host::store::postgresql
 

@@ -87,7 +87,8 @@ std::string quoted(const std::string& name) {
 
 class StoreChecker {
  public:
-  explicit StoreChecker(PgSession& session) : session_(session) {}
+  StoreChecker(PgSession& session, host::progress::WorkProgress& progress)
+      : session_(session), progress_(progress) {}
 
   DatabaseCheck run() {
     // What the store holds, all read at one snapshot before the
@@ -134,6 +135,7 @@ class StoreChecker {
 
  private:
   PgSession& session_;
+  host::progress::WorkProgress& progress_;
   std::string store_namespace_;
   std::string schema_name_;
   std::vector<TextRow> references_;  // the expected schema's
@@ -187,10 +189,14 @@ class StoreChecker {
     return missing.empty() && different.empty();
   }
 
+  // One unit of "checking" for each reference walked (the long part on a
+  // large store), one for the indexes and keys after them.
   void check_consistency() {
     session_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     bool consistent = true;
     const std::string schema = quoted(schema_name_) + ".";
+    progress_.begin("checking", static_cast<int64_t>(references_.size()) + 1);
+    int64_t done = 0;
     for (const TextRow& reference : references_) {
       const std::string table = schema + quoted(*reference.at(0));
       const std::string column = quoted(*reference.at(1));
@@ -204,6 +210,7 @@ class StoreChecker {
             *reference.at(2) + " (" + *reference.at(4) + ")");
         consistent = false;
       }
+      progress_.advance(++done);
     }
     for (const TextRow& index : session_.rows(
              "SELECT x.relname FROM pg_index AS i JOIN pg_class AS x ON x.oid = i.indexrelid"
@@ -222,6 +229,7 @@ class StoreChecker {
     const std::string missing_keys =
         one_value(session_, "SELECT count(*) FROM patient WHERE name_order IS NULL");
     session_.exec("COMMIT");
+    progress_.advance(++done);
     if (any_patient && !name_order_stamp_current(stamp, locale)) {
       say("name order: the keys were made under \"" + stamp + "\", not collation \"" + locale +
           "\" of this ICU build: they need making anew");
@@ -237,11 +245,11 @@ class StoreChecker {
 
 }  // namespace
 
-DatabaseCheck check_store(const std::string& uri) {
+DatabaseCheck check_store(const std::string& uri, host::progress::WorkProgress& progress) {
   std::unique_ptr<PgSession> session;
   try {
     session = std::make_unique<PgSession>(uri);
-    return StoreChecker(*session).run();
+    return StoreChecker(*session, progress).run();
   } catch (const StoreError& error) {
     const std::string message = error.what();
     const std::string shown = uri_without_password(uri);

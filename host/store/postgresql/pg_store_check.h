@@ -10,13 +10,17 @@
 
 #include <string>
 
+#include "host/progress/work_progress.h"
 #include "host/store/sqlite/database_check.h"
 
 namespace host::store::postgresql {
 
 // Findings start with the URI without its password. The comparison needs
-// the right to make temporary tables (the owner has it).
-DatabaseCheck check_store(const std::string& uri);
+// the right to make temporary tables (the owner has it). `progress` hears
+// the stage "checking" of a store whose schema is the store's: each
+// reference walked, then its indexes and keys.
+DatabaseCheck check_store(const std::string& uri,
+                          host::progress::WorkProgress& progress = host::progress::no_progress());
 
 }  // namespace host::store::postgresql
 

@@ -10,7 +10,7 @@
 
 namespace host::store::postgresql {
 
-UpgradeOutcome upgrade_store(const std::string& uri) {
+UpgradeOutcome upgrade_store(const std::string& uri, host::progress::WorkProgress& progress) {
   const std::string shown = uri_without_password(uri);
   const std::string current = std::to_string(kSchemaVersion);
   try {
@@ -26,7 +26,7 @@ UpgradeOutcome upgrade_store(const std::string& uri) {
     if (version == current) {
       // An owner's open makes the keys that are missing or were made under
       // another collation, as a desk's open cannot.
-      PgConnection connection(uri);
+      PgConnection connection(uri, progress);
       return {UpgradeResult::kDone, shown + ": a host database of version " + current +
                                         " already; nothing to do to its schema; name order "
                                         "keys current"};

@@ -5,14 +5,17 @@
 
 #include <string>
 
+#include "host/progress/work_progress.h"
 #include "host/store/sqlite/schema_upgrade.h"
 
 namespace host::store::postgresql {
 
-// kDone for a store of this version (nothing written), else
-// kNotAnEarlierVersion naming what was found; kFailed when the server
-// cannot be asked.
-UpgradeOutcome upgrade_store(const std::string& uri);
+// kDone for a store of this version (nothing written but the name order
+// keys that need making, told to `progress` as the stage "upgrading", one
+// unit a patient), else kNotAnEarlierVersion naming what was found;
+// kFailed when the server cannot be asked.
+UpgradeOutcome upgrade_store(
+    const std::string& uri, host::progress::WorkProgress& progress = host::progress::no_progress());
 
 }  // namespace host::store::postgresql
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/progress/work_progress.h"
 #include "labhost/store_export.h"
 
 namespace host::store {
@@ -15,8 +16,11 @@ struct DatabaseCheck {
   std::vector<std::string> findings;  // one line each, "PATH: ..."
 };
 
-// Never creates the file, and writes nothing to it.
-LABHOST_STORE_API DatabaseCheck check_database(const std::string& path);
+// Never creates the file, and writes nothing to it. Tells `progress` of the
+// stage "checking": the file's pages, then each of its tables.
+LABHOST_STORE_API DatabaseCheck
+check_database(const std::string& path,
+               host::progress::WorkProgress& progress = host::progress::no_progress());
 
 }  // namespace host::store
 

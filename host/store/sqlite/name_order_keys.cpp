@@ -9,6 +9,8 @@
 namespace host::store {
 namespace {
 
+using host::progress::WorkProgress;
+
 std::string_view text_argument(sqlite3_value* value) {
   const auto* text = sqlite3_value_text(value);
   if (text == nullptr) return {};
@@ -16,11 +18,20 @@ std::string_view text_argument(sqlite3_value* value) {
           static_cast<std::size_t>(sqlite3_value_bytes(value))};
 }
 
+// What name_order_key works with while bound: the collation, and whom to
+// tell of each key made.
+struct KeyMaker {
+  const NameCollation& collation;
+  WorkProgress& progress;
+  int64_t made = 0;
+};
+
 void name_order_key(sqlite3_context* context, int, sqlite3_value** arguments) {
-  const auto* collation = static_cast<const NameCollation*>(sqlite3_user_data(context));
-  const std::string key = collation->order_key(
+  auto* maker = static_cast<KeyMaker*>(sqlite3_user_data(context));
+  const std::string key = maker->collation.order_key(
       text_argument(arguments[0]), text_argument(arguments[1]), text_argument(arguments[2]));
   sqlite3_result_blob(context, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  maker->progress.advance(++maker->made);
 }
 
 void run(sqlite3* db, const char* sql) {
@@ -29,10 +40,13 @@ void run(sqlite3* db, const char* sql) {
   }
 }
 
-// Runs `sql` with name_order_key bound to `collation` for its length only.
-void run_with_keys(sqlite3* db, const NameCollation& collation, const char* sql) {
-  sqlite3_create_function(db, "name_order_key", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                          const_cast<NameCollation*>(&collation), name_order_key, nullptr, nullptr);
+// Runs `sql` with name_order_key bound to `collation` for its length only,
+// telling `progress` of the number of keys made so far.
+void run_with_keys(sqlite3* db, const NameCollation& collation, const char* sql,
+                   WorkProgress& progress = host::progress::no_progress()) {
+  KeyMaker maker{collation, progress};
+  sqlite3_create_function(db, "name_order_key", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &maker,
+                          name_order_key, nullptr, nullptr);
   try {
     run(db, sql);
   } catch (...) {
@@ -97,8 +111,8 @@ std::shared_ptr<const NameCollation> open_name_collation(sqlite3* db) {
   return std::make_shared<const NameCollation>(collation_setting(db));
 }
 
-void rebuild_name_order(sqlite3* db, const NameCollation& collation) {
-  run_with_keys(db, collation, kFillAll);
+void rebuild_name_order(sqlite3* db, const NameCollation& collation, WorkProgress& progress) {
+  run_with_keys(db, collation, kFillAll, progress);
   record_stamp(db, collation);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "host/progress/work_progress.h"
 #include "host/store/name_collation.h"
 #include "labhost/store_export.h"
 
@@ -31,8 +32,11 @@ LABHOST_STORE_API bool name_order_needs_refresh(sqlite3* db, const std::string& 
 // nothing is written when every key is there and the stamp current.
 LABHOST_STORE_API void refresh_name_order(sqlite3* db, const NameCollation& collation);
 
-// Makes every key and records the stamp, within the caller's transaction.
-LABHOST_STORE_API void rebuild_name_order(sqlite3* db, const NameCollation& collation);
+// Makes every key and records the stamp, within the caller's transaction,
+// telling `progress` of the keys made (the caller begins the stage).
+LABHOST_STORE_API void rebuild_name_order(
+    sqlite3* db, const NameCollation& collation,
+    host::progress::WorkProgress& progress = host::progress::no_progress());
 
 }  // namespace host::store
 

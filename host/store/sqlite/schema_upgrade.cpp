@@ -18,10 +18,15 @@
 namespace host::store {
 namespace {
 
+using host::progress::WorkProgress;
+
 constexpr const char* kNameOrderStep =
     "DROP INDEX patient_name_order;"
     "ALTER TABLE patient ADD COLUMN name_order BLOB;"
     "CREATE INDEX patient_name_order ON patient (name_order, pid);";
+// The steps above that build an index, for the stage "indexing".
+constexpr int64_t kNameOrderIndexes = 1;
+constexpr int64_t kNewestSamplesIndexes = 1;
 // Word for word as the schema has it, so the upgraded file passes the
 // schema check's quick way.
 constexpr const char* kNewestSamplesStep =
@@ -32,6 +37,16 @@ void run(sqlite3* db, const std::string& sql) {
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     throw StoreError(sqlite3_errmsg(db));
   }
+}
+
+int64_t patient_count(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT count(*) FROM patient", -1, &raw, nullptr) != SQLITE_OK) {
+    throw StoreError(sqlite3_errmsg(db));
+  }
+  const int64_t count = sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : 0;
+  sqlite3_finalize(raw);
+  return count;
 }
 
 bool has_name_order_column(sqlite3* db) {
@@ -66,7 +81,7 @@ std::string done_steps(int from, const NameCollation* collation) {
 
 }  // namespace
 
-UpgradeOutcome upgrade_schema(const std::string& path) {
+UpgradeOutcome upgrade_schema(const std::string& path, WorkProgress& progress) {
   sqlite3* raw = nullptr;
   // No CREATE: a missing file stays missing.
   const int status =
@@ -94,11 +109,15 @@ UpgradeOutcome upgrade_schema(const std::string& path) {
     return {UpgradeResult::kFailed, path + ": cannot upgrade: " + error.what()};
   }
   try {
+    const int64_t indexes = kNewestSamplesIndexes + (version == 1 ? kNameOrderIndexes : 0);
+    progress.begin("indexing", indexes);
     if (version == 1) {
       if (has_name_order_column(raw)) throw StoreError("patient has a name_order column already");
       run(raw, kNameOrderStep);
+      progress.advance(kNameOrderIndexes);
     }
     run(raw, kNewestSamplesStep);
+    progress.advance(indexes);
     run(raw, "PRAGMA user_version = " + std::to_string(kSchemaVersion));
     const std::string mismatch = schema_mismatch(raw);
     if (!mismatch.empty()) throw StoreError(mismatch);
@@ -111,7 +130,8 @@ UpgradeOutcome upgrade_schema(const std::string& path) {
     std::shared_ptr<const NameCollation> collation;
     if (version == 1) {
       collation = open_name_collation(raw);
-      rebuild_name_order(raw, *collation);
+      progress.begin("upgrading", patient_count(raw));
+      rebuild_name_order(raw, *collation, progress);
     }
     run(raw, "COMMIT");
     return {UpgradeResult::kDone, path + ": " + done_steps(version, collation.get())};

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "host/progress/work_progress.h"
 #include "labhost/store_export.h"
 
 namespace host::store {
@@ -18,8 +19,12 @@ struct UpgradeOutcome {
 };
 
 // Upgrades the file at `path`, of an earlier version; on failure the file
-// is as it was.
-LABHOST_STORE_API UpgradeOutcome upgrade_schema(const std::string& path);
+// is as it was. Tells `progress` of the stages "indexing" (the indexes the
+// version lacks, one unit each) and, for version 1, "upgrading" (the
+// patients, as their name order keys are made).
+LABHOST_STORE_API UpgradeOutcome
+upgrade_schema(const std::string& path,
+               host::progress::WorkProgress& progress = host::progress::no_progress());
 
 }  // namespace host::store
 

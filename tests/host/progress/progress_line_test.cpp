@@ -152,7 +152,7 @@ TEST(ProgressLine, CalledForEveryRowItReadsTheClockSeldomYetRedrawsOnTime) {
   }
   line.finish();
 
-  // Hundreds of rows a read at the least: a read costs far more than a row here.
+  // Hundreds of rows to a clock read: on most rows advance() only counts.
   EXPECT_LT(clock.reads, kRows / 500);
   ASSERT_GE(display.shown_at.size(), 9U);
   EXPECT_LE(display.shown_at.front() - start, milliseconds(1'025));

@@ -141,7 +141,8 @@ TEST(StandardErrorDisplay, WidthOnATerminalComesFromTheTerminalAsItIsResized) {
   close(controller);
 }
 
-void (*const kNoHandler)(int) = nullptr;
+// SIG_DFL, which is a C cast in the system header.
+void (*const kDefaultAction)(int) = nullptr;
 
 void mark_handled(int) {}
 
@@ -157,7 +158,7 @@ TEST(StandardErrorDisplay, PutsTheSignalHandlersBackWhenItGoes) {
     StandardErrorDisplay display(pipe.writing());
     sigaction(SIGINT, nullptr, &now);
     EXPECT_NE(now.sa_handler, mark_handled);
-    EXPECT_NE(now.sa_handler, kNoHandler);
+    EXPECT_NE(now.sa_handler, kDefaultAction);
   }
   sigaction(SIGINT, nullptr, &now);
   EXPECT_EQ(now.sa_handler, mark_handled);
