@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -14,11 +13,8 @@
 namespace labdesk {
 namespace {
 
-// The stage the schema upgrade reports (WorkProgress names it so).
-constexpr std::string_view kUpgradingStage = "upgrading";
-
-// Says the upgrade on the message line when it begins: only then is it
-// known that the file there needs one.
+// Says the upgrade of a file there on the message line when its first stage
+// begins: only then is it known that the file needs one.
 class DeskWorkProgress final : public host::progress::WorkProgress {
  public:
   DeskWorkProgress(MessageLineDisplay& display, host::progress::ProgressClock clock,
@@ -28,7 +24,7 @@ class DeskWorkProgress final : public host::progress::WorkProgress {
         upgrading_notice_(std::move(upgrading_notice)) {}
 
   void begin(std::string_view what, std::int64_t total) override {
-    if (what == kUpgradingStage && !upgrading_notice_.empty()) {
+    if (!upgrading_notice_.empty()) {
       display_.set_notice(upgrading_notice_);
       upgrading_notice_.clear();
     }
@@ -40,7 +36,7 @@ class DeskWorkProgress final : public host::progress::WorkProgress {
  private:
   MessageLineDisplay& display_;
   host::progress::ProgressLine line_;
-  std::string upgrading_notice_;  // "" once said
+  std::string upgrading_notice_;  // "" once said, or for a file made new
 };
 
 bool something_at(const std::string& path) {
@@ -54,14 +50,16 @@ DemoDatabase prepare_demo_on_desk(DeskScreen& screen, const std::string& path,
                                   const std::string& host_charset, const DemoPreparer& prepare,
                                   host::progress::ProgressClock clock) {
   MessageLineDisplay display(screen);
-  if (!path.empty() && !something_at(path)) {
+  // No path: `prepare` answers why, with nothing to say first.
+  const bool there = !path.empty() && something_at(path);
+  if (!path.empty() && !there) {
     display.set_notice(host_text_of_utf8(" Making the demo database: " + path + " ", host_charset));
   }
   DeskWorkProgress progress(
       display, std::move(clock),
-      host_text_of_utf8(" Upgrading the demo database: " + path + " ", host_charset));
+      there ? host_text_of_utf8(" Upgrading the demo database: " + path + " ", host_charset) : "");
   const DemoDatabase demo = prepare(progress);
-  // Work that failed midway may not have said it is over.
+  // The work leaves that to whoever started it, done or failed.
   progress.finish();
   display.set_notice(host_text_of_utf8(demo.error.empty() ? demo_notice(demo) : "", host_charset));
   return demo;

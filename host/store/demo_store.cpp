@@ -12,8 +12,7 @@
 
 namespace host::store {
 
-DemoStoreOutcome prepare_demo_store(const std::string& path,
-                                    [[maybe_unused]] progress::WorkProgress& progress,
+DemoStoreOutcome prepare_demo_store(const std::string& path, progress::WorkProgress& progress,
                                     std::optional<std::int64_t> samples) {
   DemoStoreOutcome outcome;
   outcome.version = kSchemaVersion;
@@ -23,14 +22,14 @@ DemoStoreOutcome prepare_demo_store(const std::string& path,
   };
   if (there()) {
     remove_abandoned_temporaries(path);
-    const UpgradeOutcome upgrade = upgrade_schema(path);
+    const UpgradeOutcome upgrade = upgrade_schema(path, progress);
     if (upgrade.result == UpgradeResult::kDone) outcome.upgraded = true;
     if (upgrade.result == UpgradeResult::kFailed) outcome.error = upgrade.message;
     return outcome;
   }
   DemoOptions options;
   if (samples) options.samples = *samples;
-  const std::string failure = generate_demo_database(path, options);
+  const std::string failure = generate_demo_database(path, options, nullptr, progress);
   outcome.created = failure.empty();
   // A file gets its name only once complete, so one there now is another
   // program's finished store.

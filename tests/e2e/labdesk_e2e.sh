@@ -131,6 +131,9 @@ poll row_is interrupted 1 "^ (Making the demo database: .*/labdesk/demo\.db|[a-z
   fail interrupted "the message line does not tell the making"
 expect interrupted "Database  .*/labdesk/demo\.db" "the database line before the login"
 lacks interrupted "< Technician login >" || fail interrupted "the login came before the database"
+# After its first second, the making's progress line in the notice's place.
+poll row_is interrupted 1 "^ (patients|samples|visits) +[0-9]+% \[[#-]+\] +[0-9,]+ of [0-9,]+ " ||
+  fail interrupted "no progress line on the message line"
 keys interrupted C-c
 poll ended_with interrupted '[1-9][0-9]*' || fail interrupted "labdesk did not end on Ctrl-C, with a failure"
 [ "$(pane_flag interrupted alternate_on)" = 0 ] || fail interrupted "the terminal is left on the alternate screen"

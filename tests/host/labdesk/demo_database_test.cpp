@@ -17,6 +17,7 @@
 #include "host/store/connection.h"
 #include "host/store/demo_generator.h"
 #include "host/store/sqlite/sqlite_connection.h"
+#include "recorded_progress.h"
 #include "scratch_directory.h"
 
 namespace labdesk {
@@ -56,9 +57,16 @@ TEST_F(DemoDatabaseTest, TheRunAfterAKilledOneClearsItsLeftoversAndMakesTheDatab
   std::ofstream(folder() / ".demo.db.tmp-Q1w2E3") << "SQLite format 3, cut short";
   std::ofstream(folder() / ".demo.db.tmp-Q1w2E3-journal") << "journal";
 
-  const DemoDatabase made = ensure_demo_database();
+  store_test::RecordedProgress making;
+  const DemoDatabase made = ensure_demo_database(making);
   EXPECT_EQ(made.error, "");
   EXPECT_TRUE(made.created);
+  // The generator's stages reach the caller.
+  ASSERT_EQ(making.stages.size(), 3u);
+  EXPECT_EQ(making.stages[0].what, "patients");
+  EXPECT_EQ(making.stages[1].what, "samples");
+  EXPECT_EQ(making.stages[1].total, host::store::kDefaultDemoSamples);
+  EXPECT_EQ(making.stages[2].what, "visits");
   EXPECT_EQ(made.path, (folder() / "demo.db").string());
   EXPECT_EQ(entries(folder()), std::set<std::string>{"demo.db"});
   {
@@ -68,10 +76,12 @@ TEST_F(DemoDatabaseTest, TheRunAfterAKilledOneClearsItsLeftoversAndMakesTheDatab
     EXPECT_EQ(count.integer(0), host::store::kDefaultDemoSamples);
   }
   const std::string bytes = store_test::file_bytes(made.path);
-  const DemoDatabase again = ensure_demo_database();
+  store_test::RecordedProgress using_it;
+  const DemoDatabase again = ensure_demo_database(using_it);
   EXPECT_EQ(again.error, "");
   EXPECT_FALSE(again.created) << "used as it is";
   EXPECT_FALSE(again.upgraded);
+  EXPECT_TRUE(using_it.stages.empty()) << "no stage begins for a file used as it is";
   EXPECT_EQ(store_test::file_bytes(made.path), bytes);
 }
 
@@ -92,9 +102,13 @@ TEST_F(DemoDatabaseTest, ADemoDatabaseOfVersion1IsUpgradedAndThenOpens) {
               SQLITE_OK);
     sqlite3_close(raw);
   }
-  const DemoDatabase upgraded = ensure_demo_database();
+  store_test::RecordedProgress upgrading;
+  const DemoDatabase upgraded = ensure_demo_database(upgrading);
   EXPECT_EQ(upgraded.error, "");
   EXPECT_TRUE(upgraded.upgraded);
+  ASSERT_EQ(upgrading.stages.size(), 2u);
+  EXPECT_EQ(upgrading.stages[0].what, "indexing");
+  EXPECT_EQ(upgrading.stages[1].what, "upgrading");
   EXPECT_FALSE(upgraded.created);
   host::store::SqliteConnection db(upgraded.path);
   host::store::Query missing(db.statement("SELECT count(*) FROM patient WHERE name_order IS NULL"));

@@ -95,8 +95,11 @@ TEST_F(DeskDemoDatabaseTest, AFileThereIsSaidToBeUpgradedOnlyOnceTheUpgradeBegin
   std::vector<std::string> seen;
   prepare([&](WorkProgress& progress) {
     seen.push_back(shown());
-    progress.begin("upgrading", 3);
+    // The upgrade's first stage, whatever it is, tells that one is needed.
+    progress.begin("indexing", 1);
     seen.push_back(shown());
+    progress.advance(1);
+    progress.begin("upgrading", 3);
     now_ += 2s;
     progress.advance(2);
     seen.push_back(shown());
