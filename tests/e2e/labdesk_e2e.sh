@@ -153,6 +153,24 @@ poll ended_with first 0 || fail first "labdesk did not end with status 0"
 [ "$(ls -A "$XDG_DATA_HOME/labdesk")" = demo.db ] ||
   fail first "the folder holds more than the demo database: $(ls -A "$XDG_DATA_HOME/labdesk")"
 
+# Back to version 1 as the unit test takes it back; the sqlite3 shell does it.
+if command -v sqlite3 >/dev/null 2>&1; then
+  step "a demo database of an earlier version is upgraded, saying so on the message line"
+  sqlite3 "$demo_db" "DROP INDEX sample_of_patient_newest; DROP INDEX patient_name_order;
+    ALTER TABLE patient DROP COLUMN name_order; CREATE INDEX patient_name_order ON patient
+    (last_name, first_name, middle_initial, pid); PRAGMA user_version = 1;" ||
+    fail first "the sqlite3 shell could not take the demo database back to version 1"
+  start_on_demo upgraded
+  expect upgraded "< Technician login >" "the login"
+  # The message line's 80 columns may cut the path.
+  poll row_is upgraded 1 "^ Demo database upgraded to version [0-9]+: /" ||
+    fail upgraded "the message line does not say the database was upgraded"
+  grep -aq "Upgrading the demo database: $demo_db " "$work/upgraded.out" ||
+    fail upgraded "the message line did not say the upgrade first"
+  keys upgraded F10
+  poll ended_with upgraded 0 || fail upgraded "labdesk did not end with status 0"
+fi
+
 step "the form comes up"
 start desk --tech AMS1
 expect desk "< Lab desk >" "the form"
