@@ -3,7 +3,8 @@
 // content (demo), checks them (check), upgrades them (upgrade), sets
 // technicians' passwords (passwd) and a server store's roles (roles). Only
 // passwd and roles change an existing store, and a store create or demo
-// makes appears only when complete.
+// makes appears only when complete. demo, check and upgrade show their
+// progress on standard error (labstore_progress.h); the others are quick.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "host/store/demo_generator.h"
 #include "host/store/labstore_passwd.h"
+#include "host/store/labstore_progress.h"
 #include "host/store/open_connection.h"
 #include "host/store/postgresql/pg_module.h"
 #include "host/store/postgresql/pg_text.h"
@@ -47,6 +49,7 @@ constexpr const char* kUsage =
     "       labstore upgrade PATH|URI\n"
     "       labstore roles URI OWNER DESK\n"
     "       labstore --version | --help\n"
+    "Every command takes --progress and --no-progress among its arguments.\n"
     "A PATH is a SQLite file; a URI (postgresql:// or postgres://) a database on a\n"
     "PostgreSQL server, libpq's environment variables (PGHOST, PGPASSWORD, ...)\n"
     "filling in what it leaves out.\n"
@@ -68,7 +71,11 @@ constexpr const char* kUsage =
     "DESK where missing, gives OWNER the database and its tables, and lets DESK\n"
     "read every table and write only the settings (exit 1: not done).\n"
     "--version prints the release and the lookup library's SONAME it belongs with.\n"
-    "For tests only: LABSTORE_TEST_ONLY_MINIMUM_COST=1 hashes at the minimum cost.\n";
+    "demo, check and upgrade show a progress line on standard error while they run\n"
+    "past a second, when it is a terminal (--progress: always, --no-progress:\n"
+    "never); the other commands are quick and show none.\n"
+    "For tests only: LABSTORE_TEST_ONLY_MINIMUM_COST=1 hashes at the minimum cost;\n"
+    "LABSTORE_TEST_ONLY_PROGRESS_AT_ONCE=1 shows the progress line from the start.\n";
 
 int usage_error(const std::string& message) {
   say(stderr, "labstore: " + message);
@@ -156,7 +163,8 @@ int create_command(const std::vector<std::string_view>& arguments) {
   return 0;
 }
 
-int demo_command(const std::vector<std::string_view>& arguments) {
+int demo_command(const std::vector<std::string_view>& arguments,
+                 host::progress::ProgressChoice progress_choice) {
   std::optional<std::string> path;
   host::store::DemoOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -191,17 +199,20 @@ int demo_command(const std::vector<std::string_view>& arguments) {
   const bool on_server = host::store::is_postgresql_uri(*path);
   if (!on_server && refuse_existing(*path)) return kBadArguments;
   const auto start = std::chrono::steady_clock::now();
+  const host::store::PgFunctions* server = nullptr;
+  if (on_server && (server = server_commands()) == nullptr) return kFailed;
   host::store::DemoSummary summary;
+  labstore::CommandProgress progress(progress_choice);
   if (on_server) {
-    const host::store::PgFunctions* server = server_commands();
-    if (server == nullptr) return kFailed;
-    const int status = build_outcome(
-        server->generate_demo_store(*path, options, &summary, host::progress::no_progress()));
-    if (status != 0) return status;
-  } else if (const std::string error =
-                 host::store::generate_demo_database(*path, options, &summary);
-             !error.empty()) {
-    return build_failed(*path, error);
+    const host::store::postgresql::StoreBuild build =
+        server->generate_demo_store(*path, options, &summary, progress.work());
+    progress.finish();
+    if (const int status = build_outcome(build); status != 0) return status;
+  } else {
+    const std::string error =
+        host::store::generate_demo_database(*path, options, &summary, progress.work());
+    progress.finish();
+    if (!error.empty()) return build_failed(*path, error);
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   char counts[160];
@@ -228,32 +239,34 @@ int passwd_command(const std::vector<std::string_view>& arguments) {
   return labstore::set_password(std::string(arguments[0]), padded);
 }
 
-int check_command(const std::vector<std::string_view>& arguments) {
+int check_command(const std::vector<std::string_view>& arguments,
+                  host::progress::ProgressChoice progress_choice) {
   if (arguments.size() != 1) return usage_error("check takes exactly one PATH or URI");
   const std::string database(arguments[0]);
-  host::store::DatabaseCheck check;
-  if (host::store::is_postgresql_uri(database)) {
-    const host::store::PgFunctions* server = server_commands();
-    if (server == nullptr) return kFailed;
-    check = server->check_store(database, host::progress::no_progress());
-  } else {
-    check = host::store::check_database(database);
-  }
+  const bool on_server = host::store::is_postgresql_uri(database);
+  const host::store::PgFunctions* server = nullptr;
+  if (on_server && (server = server_commands()) == nullptr) return kFailed;
+  labstore::CommandProgress progress(progress_choice);
+  const host::store::DatabaseCheck check =
+      on_server ? server->check_store(database, progress.work())
+                : host::store::check_database(database, progress.work());
+  progress.finish();
   for (const std::string& finding : check.findings) say(stdout, finding);
   return check.sound ? 0 : kFailed;
 }
 
-int upgrade_command(const std::vector<std::string_view>& arguments) {
+int upgrade_command(const std::vector<std::string_view>& arguments,
+                    host::progress::ProgressChoice progress_choice) {
   if (arguments.size() != 1) return usage_error("upgrade takes exactly one PATH or URI");
   const std::string database(arguments[0]);
-  host::store::UpgradeOutcome outcome;
-  if (host::store::is_postgresql_uri(database)) {
-    const host::store::PgFunctions* server = server_commands();
-    if (server == nullptr) return kFailed;
-    outcome = server->upgrade_store(database, host::progress::no_progress());
-  } else {
-    outcome = host::store::upgrade_schema(database);
-  }
+  const bool on_server = host::store::is_postgresql_uri(database);
+  const host::store::PgFunctions* server = nullptr;
+  if (on_server && (server = server_commands()) == nullptr) return kFailed;
+  labstore::CommandProgress progress(progress_choice);
+  const host::store::UpgradeOutcome outcome =
+      on_server ? server->upgrade_store(database, progress.work())
+                : host::store::upgrade_schema(database, progress.work());
+  progress.finish();
   switch (outcome.result) {
     case host::store::UpgradeResult::kDone:
       say(stdout, outcome.message);
@@ -291,12 +304,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   if (arguments.empty()) return usage_error("no command");
   const std::string_view command = arguments[0];
-  const std::vector<std::string_view> rest(arguments.begin() + 1, arguments.end());
+  std::vector<std::string_view> rest(arguments.begin() + 1, arguments.end());
+  // Taken by every command; only the long ones have progress to show.
+  const host::progress::ProgressChoice progress = labstore::take_progress_options(rest);
   if (command == "create") return create_command(rest);
-  if (command == "demo") return demo_command(rest);
-  if (command == "check") return check_command(rest);
+  if (command == "demo") return demo_command(rest, progress);
+  if (command == "check") return check_command(rest, progress);
   if (command == "passwd") return passwd_command(rest);
-  if (command == "upgrade") return upgrade_command(rest);
+  if (command == "upgrade") return upgrade_command(rest, progress);
   if (command == "roles") return roles_command(rest);
   if (command == "--version") {
     if (!rest.empty()) return usage_error("--version takes nothing more");

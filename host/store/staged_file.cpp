@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <vector>
 
+#include "host/store/interrupt_removal.h"
 #include "host/store/store_error.h"
 
 namespace host::store {
@@ -161,6 +163,15 @@ StagedFile::StagedFile(const std::string& target) : target_(target) {
     if (names_open_file(candidate, descriptor)) {
       temporary_ = candidate;
       descriptor_ = descriptor;
+      std::vector<std::string> files{temporary_};
+      for (const char* suffix : kSideSuffixes) files.push_back(temporary_ + suffix);
+      try {
+        removed_on_interrupt_ = std::make_unique<FilesRemovedOnInterrupt>(std::move(files));
+      } catch (...) {
+        unlink(temporary_.c_str());
+        close(descriptor_);
+        throw;
+      }
       return;
     }
     close(descriptor);
@@ -169,6 +180,7 @@ StagedFile::StagedFile(const std::string& target) : target_(target) {
 }
 
 StagedFile::~StagedFile() {
+  removed_on_interrupt_.reset();
   if (!published_) {
     remove_side_files(temporary_);
     unlink(temporary_.c_str());
@@ -185,6 +197,7 @@ void StagedFile::publish() {
   if (fsync(descriptor_) != 0) throw StoreError(with_reason("cannot write " + temporary_));
   name_without_replacing(temporary_, target_);
   published_ = true;
+  removed_on_interrupt_.reset();
   // The new name on disk too. Not every file system syncs a folder, and the
   // file is complete under its name either way, so a failure here is not one
   // of the build.

@@ -1,21 +1,27 @@
 // A new file built under a temporary name beside its final one and given
 // that name only when complete, so that a build stopped midway never
-// leaves a file under the final name, and never one over another file.
+// leaves a file under the final name, and never one over another file; one
+// interrupted leaves no temporary either.
 #ifndef HOST_STORE_STAGED_FILE_H
 #define HOST_STORE_STAGED_FILE_H
 
+#include <memory>
 #include <string>
 
 #include "labhost/store_export.h"
 
 namespace host::store {
 
+class FilesRemovedOnInterrupt;
+
 class LABHOST_STORE_API StagedFile {
  public:
   // Clears away what builds of `target` that no longer run left behind, then
   // makes an empty temporary `.NAME.tmp-XXXXXX` in the target's folder, of
   // mode 0600 whatever the umask, and holds it locked for as long as this
-  // object lives. Throws StoreError when it cannot.
+  // object lives; an interrupt meanwhile (interrupt_removal.h) removes it
+  // and its side files before the program ends. Throws StoreError when it
+  // cannot.
   explicit StagedFile(const std::string& target);
   // Removes the temporary and SQLite's side files of it, unless published.
   ~StagedFile();
@@ -34,6 +40,7 @@ class LABHOST_STORE_API StagedFile {
  private:
   std::string target_;
   std::string temporary_;
+  std::unique_ptr<FilesRemovedOnInterrupt> removed_on_interrupt_;
   int descriptor_ = -1;  // open for the lock and the flush
   bool published_ = false;
 };

@@ -1,6 +1,8 @@
 // labstore stopped while it builds a database: killed, nothing is left under
-// the database's name and the next run builds the whole database; a file
-// that takes the name meanwhile is neither replaced nor touched.
+// the database's name and the next run builds the whole database;
+// interrupted (Ctrl-C, SIGTERM, a hang-up), it also removes its temporary
+// before it ends, with its progress line taken away; a file that takes the
+// name meanwhile is neither replaced nor touched.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -33,8 +35,10 @@ using store_test::ScratchDirectory;
 // Large enough that a build is still running when the test acts on it.
 constexpr const char* kLongBuild = "2000000";
 
-// labstore with `arguments`, its output thrown away; the child's pid.
-pid_t start_labstore(const std::vector<std::string>& arguments) {
+// labstore with `arguments`, its output thrown away, or its standard error
+// into `error_file`; the child's pid.
+pid_t start_labstore(const std::vector<std::string>& arguments,
+                     const std::string& error_file = "/dev/null") {
   std::vector<std::string> words = {LABSTORE_COMMAND};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -43,7 +47,8 @@ pid_t start_labstore(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t child = -1;
   if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) child = -1;
   posix_spawn_file_actions_destroy(&actions);
@@ -117,31 +122,73 @@ std::map<std::string, std::string> snapshot(const std::string& path) {
   return files;
 }
 
-TEST(InterruptedBuild, KilledMidBuildLeavesNoFileAndTheNextRunBuildsOne) {
-  for (const int signal : {SIGKILL, SIGTERM}) {
-    SCOPED_TRACE(strsignal(signal));
-    const ScratchDirectory dir;
-    const std::string path = dir.file("lab.db");
-    const pid_t child = start_labstore({"demo", path, "--samples", kLongBuild});
-    ASSERT_GT(child, 0);
-    // Killed once the build has written the schema and is filling the rows.
-    const bool filling = wait_until(child, [&] {
-      for (const std::string& name : dir.entries()) {
-        std::error_code gone;  // renamed or removed meanwhile
-        if (std::filesystem::file_size(dir.file(name), gone) > 0 && !gone) return true;
-      }
-      return false;
-    });
-    kill(child, signal);
-    const int status = wait_status(child);
-    ASSERT_TRUE(filling);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "killed mid-build";
+// Waits until the build in `dir` has written the schema and is filling the
+// rows.
+bool filling(pid_t child, const ScratchDirectory& dir) {
+  return wait_until(child, [&] {
+    for (const std::string& name : dir.entries()) {
+      std::error_code gone;  // renamed or removed meanwhile
+      if (std::filesystem::file_size(dir.file(name), gone) > 0 && !gone) return true;
+    }
+    return false;
+  });
+}
 
-    EXPECT_EQ(file_bytes(path), "<missing>") << "nothing under the name";
-    for (const std::string& name : dir.entries()) EXPECT_TRUE(is_temporary(name)) << name;
-    EXPECT_EQ(labstore({"demo", path, "--samples", "600"}), 0) << "the next run";
-    EXPECT_EQ(sample_count(path), 600);
-    EXPECT_EQ(dir.entries(), std::set<std::string>{"lab.db"}) << "no temporary left";
+TEST(InterruptedBuild, KilledMidBuildLeavesNoFileAndTheNextRunBuildsOne) {
+  const ScratchDirectory dir;
+  const std::string path = dir.file("lab.db");
+  const pid_t child = start_labstore({"demo", path, "--samples", kLongBuild});
+  ASSERT_GT(child, 0);
+  const bool was_filling = filling(child, dir);
+  kill(child, SIGKILL);
+  const int status = wait_status(child);
+  ASSERT_TRUE(was_filling);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed mid-build";
+
+  EXPECT_EQ(file_bytes(path), "<missing>") << "nothing under the name";
+  for (const std::string& name : dir.entries()) EXPECT_TRUE(is_temporary(name)) << name;
+  EXPECT_EQ(labstore({"demo", path, "--samples", "600"}), 0) << "the next run";
+  EXPECT_EQ(sample_count(path), 600);
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"lab.db"}) << "no temporary left";
+}
+
+// With its progress line shown or without, the program ends by the signal,
+// as without the removal, having removed the temporary first; a line shown
+// is taken away, the cursor left at the start of the line.
+TEST(InterruptedBuild, AnInterruptRemovesTheTemporaryAndEndsByTheSignal) {
+  // The line at once, not after the first second of the build.
+  ASSERT_EQ(setenv("LABSTORE_TEST_ONLY_PROGRESS_AT_ONCE", "1", 1), 0);
+  for (const bool progress : {false, true}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + (progress ? ", progress shown" : ""));
+      const ScratchDirectory dir;
+      const ScratchDirectory elsewhere;
+      const std::string path = dir.file("lab.db");
+      const std::string error_file = elsewhere.file("stderr");
+      std::vector<std::string> arguments = {"demo", path, "--samples", kLongBuild};
+      if (progress) arguments.emplace_back("--progress");
+      const pid_t child = start_labstore(arguments, error_file);
+      ASSERT_GT(child, 0);
+      bool shown = filling(child, dir);
+      if (progress) {
+        shown = shown && wait_until(child, [&] {
+                  return file_bytes(error_file).find("samples") != std::string::npos;
+                });
+      }
+      kill(child, signal);
+      const int status = wait_status(child);
+      ASSERT_TRUE(shown);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ended by the signal";
+      EXPECT_EQ(dir.entries(), std::set<std::string>{}) << "no file and no temporary";
+      const std::string error = file_bytes(error_file);
+      if (progress) {
+        ASSERT_FALSE(error.empty());
+        EXPECT_EQ(error.back(), '\r') << "the line taken away";
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+      } else {
+        EXPECT_EQ(error, "");
+      }
+    }
   }
 }
 

@@ -3,13 +3,16 @@
 // demo's, a fill that fails midway leaving nothing, the check's findings on
 // damaged stores, upgrade, and passwd through the built program, whose
 // messages never show a URI's password.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -345,6 +348,47 @@ Finished labstore(const store_test::ScratchDirectory& folder, const std::string&
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
           store_test::file_bytes(folder.file("out.txt")),
           store_test::file_bytes(folder.file("err.txt"))};
+}
+
+// Ctrl-C while a fill's rows go to the server: the program ends by the
+// signal, and its session with it, whose transaction, tables and all, the
+// server rolls back.
+TEST_F(LabstorePgTest, AnInterruptedFillLeavesNoTables) {
+  ThrowawayDatabase database;
+  const store_test::ScratchDirectory folder;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int error = open(folder.file("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(error, STDERR_FILENO);
+    setenv("LABSTORE_TEST_ONLY_PROGRESS_AT_ONCE", "1", 1);
+    execl(LABSTORE_COMMAND, LABSTORE_COMMAND, "demo", database.uri().c_str(), "--samples",
+          "2000000", "--progress", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  Connection watcher(database.uri());
+  const std::string others =
+      "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+      " AND pid <> pg_backend_pid()";
+  // Bounds that only keep a broken build from hanging the test.
+  const auto poll = [](const std::function<bool()>& seen) {
+    for (int i = 0; i < 1200 && !seen(); ++i) usleep(50'000);
+    return seen();
+  };
+  const bool copying = poll([&] {
+    return watcher.rows(others + " AND query LIKE 'COPY%'")[0][0] != "0" ||
+           waitpid(child, nullptr, WNOHANG) == child;
+  });
+  kill(child, SIGINT);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(copying);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_TRUE(poll([&] { return watcher.rows(others)[0][0] == "0"; })) << "its session ended";
+  EXPECT_EQ(store_tables(watcher), std::vector<std::string>{});
+  const std::string error = store_test::file_bytes(folder.file("err.txt"));
+  ASSERT_FALSE(error.empty());
+  EXPECT_EQ(error.back(), '\r') << "the progress line taken away";
 }
 
 // The commands through the program, on a URI carrying a password: the
