@@ -139,7 +139,9 @@ poll ended_with interrupted '[1-9][0-9]*' || fail interrupted "labdesk did not e
 [ "$(pane_flag interrupted alternate_on)" = 0 ] || fail interrupted "the terminal is left on the alternate screen"
 [ "$(pane_flag interrupted cursor_flag)" = 1 ] || fail interrupted "the cursor is left hidden"
 [ "$(pane_flag interrupted mouse_any_flag)" = 0 ] || fail interrupted "mouse reporting is left on"
-[ ! -e "$demo_db" ] || fail interrupted "a demo database was left under its name"
+# Neither the database nor the temporary it was built in.
+[ -z "$(ls -A "$XDG_DATA_HOME/labdesk")" ] ||
+  fail interrupted "the interrupted making left files: $(ls -A "$XDG_DATA_HOME/labdesk")"
 
 step "the first run makes the demo database, saying so on the message line"
 start_on_demo first
