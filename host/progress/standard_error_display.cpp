@@ -115,8 +115,10 @@ std::size_t StandardErrorDisplay::width() {
   if (ioctl(fd_, TIOCGWINSZ, &size) == 0) columns = size.ws_col;
   if (columns == 0) columns = columns_from_environment();
   if (columns == 0) columns = kFallbackColumns;
-  // The last column is left free: a line that fills it wraps on some terminals.
-  return columns - 1;
+  // The last column is left free (a line that fills it wraps on some
+  // terminals), and so are the columns of an echoed ^C after the line: were
+  // the echo to wrap, the clearing after Ctrl-C would clear the row below.
+  return columns > 1 + kEchoedKeyColumns ? columns - 1 - kEchoedKeyColumns : 1;
 }
 
 void StandardErrorDisplay::show(std::string_view line) {

@@ -106,7 +106,7 @@ TEST(StandardErrorDisplay, WidthOffATerminalComesFromColumnsElseEighty) {
     std::size_t width;
   };
   const WidthCase cases[] = {
-      {"40", 39}, {"200", 199}, {nullptr, 79}, {"", 79}, {"0", 79}, {"wide", 79}, {"-5", 79},
+      {"40", 37}, {"200", 197}, {nullptr, 77}, {"", 77}, {"0", 77}, {"wide", 77}, {"-5", 77}, {"2", 1},
   };
   ColumnsVariable columns;
   Pipe pipe;
@@ -128,14 +128,14 @@ TEST(StandardErrorDisplay, WidthOnATerminalComesFromTheTerminalAsItIsResized) {
   ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, &size), 0);
   {
     StandardErrorDisplay display(terminal);
-    EXPECT_EQ(display.width(), 131U);
+    EXPECT_EQ(display.width(), 129U);
     size.ws_col = 100;
     ASSERT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
-    EXPECT_EQ(display.width(), 99U);
+    EXPECT_EQ(display.width(), 97U);
     // A terminal that does not know its size: the environment's word.
     size.ws_col = 0;
     ASSERT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
-    EXPECT_EQ(display.width(), 39U);
+    EXPECT_EQ(display.width(), 37U);
   }
   close(terminal);
   close(controller);
