@@ -8,23 +8,8 @@ set -u
 labdesk=$1
 labstore=$2
 
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed (Debian: apt-get install tmux); labdesk was not tried in a terminal"
-  exit 77
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/labdesk-e2e.XXXXXX")
-# A server of this run's own: parallel runs never see each other's panes.
-socket="labdesk-e2e-$$-$RANDOM"
-tmux_() { tmux -L "$socket" "$@"; }
-socket_path=""
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  # tmux leaves the socket file behind in its folder.
-  [ -n "$socket_path" ] && rm -f "$socket_path"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/tmux_harness.sh"
+tmux_harness labdesk-e2e labdesk
 
 # Nothing of the user's is read or written, and no context leaks in.
 export XDG_DATA_HOME="$work/data"
@@ -39,40 +24,14 @@ set -g status off
 set -g remain-on-exit on
 EOF
 
-failures=0
 # A frame's corner: the terminal speaks UTF-8, so frames are line drawings.
 corner='[└+]'
-step() { echo "--- $*"; }
-# The pane as text, for a failure's report.
-show() {
-  echo "pane $1 (cursor $(cursor "$1")):"
-  tmux_ capture-pane -p -t "$1" | sed 's/^/  | /'
-}
-fail() {
-  echo "FAIL: $2"
-  show "$1"
-  failures=$((failures + 1))
-}
 
-capture() { tmux_ capture-pane -p -t "$1"; }
 # One row of the pane, counted from 0.
 row() { capture "$1" | sed -n "$(($2 + 1))p"; }
-cursor() { tmux_ display -p -t "$1" '#{cursor_y} #{cursor_x}'; }
 cursor_row() { tmux_ display -p -t "$1" '#{cursor_y}'; }
 keys() { tmux_ send-keys -t "$@"; }
 
-# Polls until `condition ARGS...` holds, for up to $timeout seconds.
-timeout=20
-poll() {
-  local deadline=$((SECONDS + timeout))
-  while ((SECONDS < deadline)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  "$@"
-}
-shows() { capture "$1" | grep -qE -- "$2"; }
-lacks() { ! capture "$1" | grep -qE -- "$2"; }
 row_is() { row "$1" "$2" | grep -qE -- "$3"; }
 cursor_on() { [ "$(cursor_row "$1")" = "$2" ]; }
 # The line the shell prints when labdesk has ended, which may have scrolled
@@ -101,7 +60,7 @@ start() { # pane, labdesk's arguments...; $pane_env, if set, goes before the com
   # The shell says how labdesk ended, on the terminal it leaves behind.
   tmux_ -f "$work/tmux.conf" new-session -d -s "$pane" -x 80 -y 25 \
     "$command; echo \"labdesk exit status \$?\""
-  [ -n "$socket_path" ] || socket_path=$(tmux_ display -p '#{socket_path}')
+  remember_socket
 }
 
 step "a small demo database"
@@ -117,7 +76,7 @@ start_on_demo() { # pane; $pane_env, if set, goes before the command
   rm -f "$work/go"
   tmux_ -f "$work/tmux.conf" new-session -d -s "$pane" -x 80 -y 25 \
     "while [ ! -e '$work/go' ]; do sleep 0.05; done; ${pane_env:-}LANG=C.UTF-8 LC_ALL= TERM=$term '$labdesk' --context 1A2B3C4D; echo \"labdesk exit status \$?\"; exec sleep 600"
-  [ -n "$socket_path" ] || socket_path=$(tmux_ display -p '#{socket_path}')
+  remember_socket
   tmux_ pipe-pane -o -t "$pane" "cat >>'$work/$pane.out'"
   touch "$work/go"
 }
@@ -720,8 +679,4 @@ poll row_is messages 1 "^ No patient 99999999" || fail messages "an unknown PID"
 keys messages F10
 poll ended_with messages 0 || fail messages "labdesk did not end with status 0"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish

@@ -10,22 +10,8 @@ set -u
 
 labstore=$1
 
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed (Debian: apt-get install tmux); labstore was not tried in a terminal"
-  exit 77
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/labstore-e2e.XXXXXX")
-# A server of this run's own: parallel runs never see each other's panes.
-socket="labstore-e2e-$$-$RANDOM"
-tmux_() { tmux -L "$socket" "$@"; }
-socket_path=""
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  [ -n "$socket_path" ] && rm -f "$socket_path"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/tmux_harness.sh"
+tmux_harness labstore-e2e labstore
 
 cat >"$work/tmux.conf" <<EOF
 set -s escape-time 0
@@ -33,33 +19,8 @@ set -g status off
 set -g remain-on-exit on
 EOF
 
-failures=0
-step() { echo "--- $*"; }
-capture() { tmux_ capture-pane -p -t "$1"; }
-cursor() { tmux_ display -p -t "$1" '#{cursor_y} #{cursor_x}'; }
-show() {
-  echo "pane $1 (cursor $(cursor "$1")):"
-  capture "$1" | sed 's/^/  | /'
-}
-fail() {
-  echo "FAIL: $2"
-  show "$1"
-  failures=$((failures + 1))
-}
-
-# Polls until `condition ARGS...` holds, for up to $timeout seconds: long
-# enough for a loaded machine, never a measure of speed.
+# A fill on a loaded 2-core machine takes its time.
 timeout=60
-poll() {
-  local deadline=$((SECONDS + timeout))
-  while ((SECONDS < deadline)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  "$@"
-}
-shows() { capture "$1" | grep -qE -- "$2"; }
-lacks() { ! capture "$1" | grep -qE -- "$2"; }
 # The row the cursor is on.
 cursor_row_text() { capture "$1" | sed -n "$(($(tmux_ display -p -t "$1" '#{cursor_y}') + 1))p"; }
 # The shell's prompt alone on the cursor's row, the cursor just after it.
@@ -74,7 +35,7 @@ progress_line='^(patients|samples|visits) +[0-9]+% \[[#-]+\] +[0-9,]+ of [0-9,]+
 # A shell of its own, with a prompt the checks know, in the pane.
 tmux_ -f "$work/tmux.conf" new-session -d -s shell -x 80 -y 25 \
   "env -i PATH='$PATH' HOME='$work' TERM=screen PS1='$ ' bash --norc --noprofile"
-socket_path=$(tmux_ display -p '#{socket_path}')
+remember_socket
 poll at_prompt shell || fail shell "the shell's prompt"
 run() { tmux_ send-keys -t shell -l "$1" && tmux_ send-keys -t shell Enter; }
 
@@ -102,8 +63,4 @@ run 'echo "status $?"; ls -A "$(dirname '"'$work/cut.db'"')" | grep -c cut'
 poll shows shell '^status 130$' || fail shell "labstore did not end by SIGINT"
 poll shows shell '^0$' || fail shell "a file or temporary of cut.db is left"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish
