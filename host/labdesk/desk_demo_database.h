@@ -20,9 +20,9 @@ using DemoPreparer = std::function<DemoDatabase(host::progress::WorkProgress&)>;
 // Runs `prepare` on the demo database at `path` (labdesk's own UTF-8),
 // saying " Making the demo database: PATH " first when nothing is there, or
 // " Upgrading the demo database: PATH " once an upgrade of the file there
-// begins its first stage; then the
-// message line holds demo_notice() of the outcome (nothing, for a failure:
-// the caller says why). `host_charset` is the screen's.
+// begins its first stage; then the message line holds demo_notice() of the
+// outcome (nothing, for a failure: the caller says why). `host_charset` is
+// the screen's.
 DemoDatabase prepare_demo_on_desk(DeskScreen& screen, const std::string& path,
                                   const std::string& host_charset, const DemoPreparer& prepare,
                                   host::progress::ProgressClock clock);

@@ -20,6 +20,8 @@ host::progress::ProgressChoice take_progress_options(std::vector<std::string_vie
 class CommandProgress {
  public:
   explicit CommandProgress(host::progress::ProgressChoice choice);
+  // Takes the line away too, should the work end by an exception.
+  ~CommandProgress() { finish(); }
   CommandProgress(const CommandProgress&) = delete;
   CommandProgress& operator=(const CommandProgress&) = delete;
 

@@ -106,7 +106,8 @@ TEST(StandardErrorDisplay, WidthOffATerminalComesFromColumnsElseEighty) {
     std::size_t width;
   };
   const WidthCase cases[] = {
-      {"40", 37}, {"200", 197}, {nullptr, 77}, {"", 77}, {"0", 77}, {"wide", 77}, {"-5", 77}, {"2", 1},
+      {"40", 37}, {"200", 197}, {nullptr, 77}, {"", 77},
+      {"0", 77},  {"wide", 77}, {"-5", 77},    {"2", 1},
   };
   ColumnsVariable columns;
   Pipe pipe;
