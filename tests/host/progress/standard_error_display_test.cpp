@@ -179,6 +179,12 @@ ChildEnd run_child(const std::function<void(int fd)>& body) {
   if (child == 0) {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT would leave a core file
+    // The ending signals at their default actions whatever the test's own
+    // parent left (a shell started in the background ignores SIGINT).
+    struct sigaction default_action {};  // a null handler: SIG_DFL
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+      sigaction(signal, &default_action, nullptr);
+    }
     body(pipe.writing());
     _exit(99);
   }

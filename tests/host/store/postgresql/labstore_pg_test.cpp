@@ -360,6 +360,10 @@ TEST_F(LabstorePgTest, AnInterruptedFillLeavesNoTables) {
   if (child == 0) {
     const int error = open(folder.file("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(error, STDERR_FILENO);
+    // SIGINT at its default action whatever this test's parent left (a
+    // shell started in the background ignores it).
+    struct sigaction default_action {};  // a null handler: SIG_DFL
+    sigaction(SIGINT, &default_action, nullptr);
     setenv("LABSTORE_TEST_ONLY_PROGRESS_AT_ONCE", "1", 1);
     execl(LABSTORE_COMMAND, LABSTORE_COMMAND, "demo", database.uri().c_str(), "--samples",
           "2000000", "--progress", static_cast<char*>(nullptr));
