@@ -16,6 +16,9 @@ const char* GetFilePath(void);
 /* Writes one line to the host's trace log; the result is not examined. */
 int32_t TraceLine(const char* tag, const char* text);
 
+/* What the lookups rely on, one promise a row, as in sample_store.h. */
+#define COMMON_SERVICES_CONTRACT(PROMISE)
+
 #ifdef __cplusplus
 }
 #endif

@@ -25,6 +25,9 @@ enum {
 int32_t FormatDate(uint32_t date, int32_t style, int32_t third, int32_t fourth, char* destination,
                    int32_t width);
 
+/* What the lookups rely on, one promise a row, as in sample_store.h. */
+#define DATE_FORMAT_CONTRACT(PROMISE)
+
 #ifdef __cplusplus
 }
 #endif

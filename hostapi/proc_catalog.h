@@ -32,6 +32,9 @@ int32_t GetPanelProcs(ProcCatalog* catalog, uint16_t* members, int32_t capacity,
 /* The current procedure's short code, blank-padded to 8 characters. */
 int32_t GetProcMnemonic(ProcCatalog* catalog, char* mnemonic);
 
+/* What the lookups rely on, one promise a row, as in sample_store.h. */
+#define PROC_CATALOG_CONTRACT(PROMISE)
+
 #ifdef __cplusplus
 }
 #endif

@@ -30,6 +30,9 @@ int32_t SetRecordBuffer(void* area);
 /* Writes the area currently set, so that a borrower can set it back. */
 int32_t GetRecordBuffer(void** area);
 
+/* What the lookups rely on, one promise a row, as in sample_store.h. */
+#define RECORD_MANAGER_CONTRACT(PROMISE)
+
 #ifdef __cplusplus
 }
 #endif

@@ -96,6 +96,19 @@ int32_t GetSampleProcs(SampleStore* store, uint32_t* procs, int32_t capacity, in
                        int32_t select2, int32_t select3, int32_t select4, int32_t select5,
                        int32_t select6);
 
+/* What the lookups rely on, one promise a row: the single source that
+ * lablookup-hostcheck checks a host against and the documentation lists.
+ *   PROMISE(id, operation, situation, expected, if_not)
+ * `if_not` is the lookup behaviour that goes wrong when the host breaks it.
+ * The test store these speak of is the one the documentation describes. */
+#define SAMPLE_STORE_CONTRACT(PROMISE)                                                             \
+  PROMISE(next_sample_at_end, "NextSample", "at the last sample",                                  \
+          "a non-zero answer, the current sample kept", "the sample list may show a record twice") \
+  PROMISE(seek_sample_past_end, "SeekSample", "with a key after the last sample ID",               \
+          "0, the last sample current", "a sample ID typed past the end opens no list")            \
+  PROMISE(sample_id_width, "GetSampleId", "on any sample",                                         \
+          "0, all 20 bytes written, blank-padded", "sample lines show stray bytes after the ID")
+
 #ifdef __cplusplus
 }
 #endif

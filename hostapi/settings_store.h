@@ -27,6 +27,9 @@ int32_t ReadSetting(const char* key, char* value);
  * does not write its patient's, so the two name one choice. */
 int32_t WriteSetting(const char* key, const char* value);
 
+/* What the lookups rely on, one promise a row, as in sample_store.h. */
+#define SETTINGS_STORE_CONTRACT(PROMISE)
+
 #ifdef __cplusplus
 }
 #endif

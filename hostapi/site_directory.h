@@ -28,6 +28,9 @@ int32_t FindSite(SiteDirectory* sites, uint32_t sites_unique);
 int32_t GetSiteType(SiteDirectory* sites, void* type_code, void* detail);
 int32_t GetSiteFlags(SiteDirectory* sites, uint32_t* flags);
 
+/* What the lookups rely on, one promise a row, as in sample_store.h. */
+#define SITE_DIRECTORY_CONTRACT(PROMISE)
+
 #ifdef __cplusplus
 }
 #endif

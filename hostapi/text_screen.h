@@ -157,6 +157,9 @@ int32_t ts_key_char(TsKey key);
 /* A short audible signal; tone and duration in the library's own units. */
 void ts_tone(int32_t tone, int32_t duration);
 
+/* What the lookups rely on, one promise a row, as in sample_store.h. */
+#define TEXT_SCREEN_CONTRACT(PROMISE)
+
 #ifdef __cplusplus
 }
 #endif
