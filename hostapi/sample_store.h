@@ -205,8 +205,8 @@ int32_t GetSampleProcs(SampleStore* store, uint32_t* procs, int32_t capacity, in
   PROMISE(sample_state_marked, "GetSampleState", "on each sample",                                 \
           "0; SAMPLE_STATE_MARKED (1) for 2600000002 only",                                        \
           "marked samples are listed as ordinary, or ordinary ones passed over")                   \
-  PROMISE(sample_patient_unique, "GetSamplePatientUnique", "on 2600000002 and 2600000001",         \
-          "0, patients 4 and 1",                                                                   \
+  PROMISE(sample_patient_unique, "GetSamplePatientUnique", "on each sample",                       \
+          "0, its patient: 4 for 2600000002",                                                      \
           "sample lines name another patient, or the wrong patient is remembered")                 \
   PROMISE(sample_date_order, "GetSampleDate", "on each sample, in ID order",                       \
           "0, non-zero dates, each later than the one before",                                     \

@@ -127,6 +127,7 @@ std::string visit_shown(const WrittenBytes& probe, std::size_t slot) {
            std::to_string(probe.count_written(at, at + VISIT_ENTRY_SIZE)) + " of " +
            std::to_string(VISIT_ENTRY_SIZE) + " bytes written";
   }
+  if (probe.u32(at + VISIT_ENTRY_UNIQUE) == 0) return "slot " + std::to_string(slot) + " unique 0";
   return "slot " + std::to_string(slot) + " unique " +
          std::to_string(probe.u32(at + VISIT_ENTRY_UNIQUE)) + " ID \"" +
          probe.text(at + VISIT_ENTRY_ID, at + VISIT_ENTRY_ID + VISIT_ENTRY_ID_LENGTH) + "\" date " +
