@@ -25,6 +25,15 @@ enum {
 int32_t FormatDate(uint32_t date, int32_t style, int32_t third, int32_t fourth, char* destination,
                    int32_t width);
 
+/* What the lookups rely on, one promise a row, as in sample_store.h. */
+#define DATE_FORMAT_CONTRACT(PROMISE)                                                        \
+  PROMISE(date_short_width, "FormatDate", "style 1, 0, 0, width 8, on a sample's date",      \
+          "exactly 8 bytes written, not all blank, no terminator",                           \
+          "sample and visit lines show no date, or a byte after it is lost")                 \
+  PROMISE(date_birth_width, "FormatDate", "styles 1 and 2, 1, 0, width 10, on a birth date", \
+          "exactly 10 bytes written each time, no terminator",                               \
+          "patient lines lose the byte after the birth date")
+
 #ifdef __cplusplus
 }
 #endif

@@ -32,6 +32,25 @@ int32_t GetPanelProcs(ProcCatalog* catalog, uint16_t* members, int32_t capacity,
 /* The current procedure's short code, blank-padded to 8 characters. */
 int32_t GetProcMnemonic(ProcCatalog* catalog, char* mnemonic);
 
+/* What the lookups rely on, one promise a row, as in sample_store.h. */
+#define PROC_CATALOG_CONTRACT(PROMISE)                                                            \
+  PROMISE(proc_catalog_open, "OpenProcCatalog", "with a handle to fill",                          \
+          "0 and a non-null handle", "every procedure check fails, as for an unknown procedure")  \
+  PROMISE(find_proc_unknown, "FindProc", "for a Procno the catalogue lacks", "a non-zero answer", \
+          "an unknown procedure passes the confidentiality check as a real one")                  \
+  PROMISE(proc_type_panel, "GetProcType", "on the panel and on a single test",                    \
+          "0; type 6 (panel) for the panel only",                                                 \
+          "a panel's members go unchecked, or a test is read as a panel")                         \
+  PROMISE(proc_flags_confidential, "GetProcFlags", "on a confidential and a plain test",          \
+          "0; flag 0x4 on the confidential test only",                                            \
+          "confidential results are shown, or plain ones hidden")                                 \
+  PROMISE(panel_members_from_slot_0, "GetPanelProcs", "on the panel of 2 members, 5 slots",       \
+          "0, the members in slots 0 and 1, slots 2-4 untouched",                                 \
+          "a member is missed, or a stray number is checked as one")                              \
+  PROMISE(proc_mnemonic_width, "GetProcMnemonic", "on a test",                                    \
+          "0, exactly 8 bytes written, blank-padded",                                             \
+          "sample lines show stray bytes after a mnemonic, or the stack is overrun")
+
 #ifdef __cplusplus
 }
 #endif

@@ -30,6 +30,18 @@ int32_t SetRecordBuffer(void* area);
 /* Writes the area currently set, so that a borrower can set it back. */
 int32_t GetRecordBuffer(void** area);
 
+/* What the lookups rely on, one promise a row, as in sample_store.h. */
+#define RECORD_MANAGER_CONTRACT(PROMISE)                                                    \
+  PROMISE(record_open, "RecordCall", "open (0) with GetFilePath's text", "0",               \
+          "the technician's right cannot be read: every check fails")                       \
+  PROMISE(record_get_equal, "RecordCall", "get-equal (5) for a technician of the store",    \
+          "0, the record in the area set, its flag word at 42, nothing past 48 bytes",      \
+          "the right is read from the wrong bytes, or past the area")                       \
+  PROMISE(record_get_unknown, "RecordCall", "get-equal (5) for a code the file lacks",      \
+          "a non-zero answer", "an unknown technician is given the last record's right")    \
+  PROMISE(record_buffer_answer, "GetRecordBuffer", "after SetRecordBuffer", "the area set", \
+          "the host's own record area is not set back after a borrowed read")
+
 #ifdef __cplusplus
 }
 #endif

@@ -27,6 +27,22 @@ int32_t ReadSetting(const char* key, char* value);
  * does not write its patient's, so the two name one choice. */
 int32_t WriteSetting(const char* key, const char* value);
 
+/* What the lookups rely on, one promise a row, as in sample_store.h. */
+#define SETTINGS_STORE_CONTRACT(PROMISE)                                                         \
+  PROMISE(id_formats, "GetIdFormats", "on the test store",                                       \
+          "patient 8 wide, zero-filled (0); sample 10 wide, as typed (3)",                       \
+          "typed IDs are padded wrongly and not found")                                          \
+  PROMISE(read_setting_unwritten, "ReadSetting", "for a key never written",                      \
+          "a non-zero answer, the buffer untouched",                                             \
+          "a lookup opens on a stray remembered record")                                         \
+  PROMISE(setting_round_trip, "WriteSetting, ReadSetting", "a short value",                      \
+          "0 both times, the value read back, terminated", "the remembered selection is lost")   \
+  PROMISE(setting_replaced, "WriteSetting", "twice under one key", "the second value read back", \
+          "the lookup opens on an older selection")                                              \
+  PROMISE(setting_cut, "ReadSetting", "of a value of 100 characters",                            \
+          "0, its first 79 characters and a terminator, nothing past 80 bytes",                  \
+          "the lookup's buffer is overrun")
+
 #ifdef __cplusplus
 }
 #endif

@@ -157,6 +157,31 @@ int32_t ts_key_char(TsKey key);
 /* A short audible signal; tone and duration in the library's own units. */
 void ts_tone(int32_t tone, int32_t duration);
 
+/* What the lookups rely on, one promise a row, as in sample_store.h. */
+#define TEXT_SCREEN_CONTRACT(PROMISE)                                                             \
+  PROMISE(window_line_padded, "ts_window_set_line, ts_window_line",                               \
+          "a text shorter than the field's 10 positions",                                         \
+          "read back blank-padded to 10, then a NUL", "pick list lines show stray text")          \
+  PROMISE(window_line_cut, "ts_window_set_line, ts_window_line", "a text longer than 10",         \
+          "its first 10 characters, then a NUL", "pick list lines run over the window")           \
+  PROMISE(window_line_unknown, "ts_window_line", "for a line the window lacks", "an empty text",  \
+          "the list reads through a null pointer")                                                \
+  PROMISE(window_current, "ts_window_set_current, ts_window_current", "line 2 of 3", "2",         \
+          "the cursor and the line chosen disagree")                                              \
+  PROMISE(window_limit_lines, "ts_window_limit_lines", "to 2 lines with line 2 current",          \
+          "the current line among the first 2", "the cursor rests on a line with no record")      \
+  PROMISE(key_char, "ts_key_char", "on Enter, Escape, Down and the key 'a'", "13, 27, 0 and 97",  \
+          "typed characters are not taken as a search")                                           \
+  PROMISE(key_handler_codes, "ts_window_set_key_handler", "for the keys Down, Enter",             \
+          "the handler called with 0x5000, then 0x1C0D", "the list ignores or mistakes the keys") \
+  PROMISE(run_enter_answer, "ts_window_run", "ended by Enter on line 1", "1 plus one: 2",         \
+          "the wrong record is chosen")                                                           \
+  PROMISE(run_escape_answer, "ts_window_run", "ended by Escape", "0",                             \
+          "leaving the list chooses a record")                                                    \
+  PROMISE(run_set_answer, "ts_window_set_answer, ts_window_end_run",                              \
+          "from the key handler, answer 7", "the run ends answering 7",                           \
+          "a choice made by the handler is lost")
+
 #ifdef __cplusplus
 }
 #endif
