@@ -84,6 +84,7 @@
   F(ts_window_place)                \
   F(ts_window_set_width)            \
   F(ts_window_set_colours)          \
+  F(ts_window_set_colour4)          \
   F(ts_window_set_title)            \
   F(ts_window_set_line)             \
   F(ts_window_line)                 \
