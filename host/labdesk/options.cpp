@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "host/labdesk/key_names.h"
+#include "host/screen/key_names.h"
 #include "labhost/configured_store.h"
 #include "lablookup.h"
 
@@ -208,9 +208,9 @@ class Parser {
       }
       if (auto error = value_of(option, value); !error.empty()) return error;
       std::string unknown;
-      auto keys = keys_from_list(value, unknown);
+      auto keys = host::screen::keys_from_list(value, unknown);
       if (!keys)
-        return "--keys: unknown key '" + unknown + "'; keys are " + key_name_list() +
+        return "--keys: unknown key '" + unknown + "'; keys are " + host::screen::key_name_list() +
                " or one printable character";
       options.keys = std::move(*keys);
       return "";

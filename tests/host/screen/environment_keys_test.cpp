@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "host/screen/environment_keys.h"
+#include "host/screen/key_names.h"
 #include "host/screen/screen_control.h"
 #include "hostapi/text_screen.h"
 
 namespace {
 
-using host::screen::keys_from_names;
+using host::screen::keys_from_list;
 using host::screen::kScreenKeysVariable;
 
 // Sets the variable for one test and takes it away again, with the screen.
@@ -38,7 +39,7 @@ TEST(ScreenKeyNames, ReadsNamesAndSingleCharacters) {
   };
   for (const Case& c : cases) {
     std::string unknown;
-    const auto keys = keys_from_names(c.names, unknown);
+    const auto keys = keys_from_list(c.names, unknown);
     ASSERT_TRUE(keys.has_value()) << c.names;
     EXPECT_EQ(*keys, c.keys) << c.names;
   }
@@ -47,7 +48,7 @@ TEST(ScreenKeyNames, ReadsNamesAndSingleCharacters) {
 TEST(ScreenKeyNames, RefusesAListWithANonKey) {
   for (const char* names : {"Down Escape", "Enter Tab2", "Down \x01"}) {
     std::string unknown;
-    EXPECT_FALSE(keys_from_names(names, unknown).has_value()) << names;
+    EXPECT_FALSE(keys_from_list(names, unknown).has_value()) << names;
     EXPECT_FALSE(unknown.empty()) << names;
   }
 }

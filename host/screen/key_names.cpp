@@ -1,11 +1,11 @@
 // The table of key names and the list reader.
-#include "host/labdesk/key_names.h"
+#include "host/screen/key_names.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-namespace labdesk {
+namespace host::screen {
 namespace {
 
 struct NamedKey {
@@ -86,4 +86,4 @@ std::string key_name_list() {
   return names;
 }
 
-}  // namespace labdesk
+}  // namespace host::screen
