@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "host/screen/headless_driver.h"
+#include "host/screen/environment_keys.h"
 
 namespace host::screen {
 namespace {
@@ -19,7 +19,7 @@ ProcessState process_state;
 
 Screen& process_screen() {
   if (!process_state.screen) {
-    process_state.screen = std::make_unique<Screen>(std::make_unique<HeadlessDriver>());
+    process_state.screen = std::make_unique<Screen>(headless_driver_from_environment());
   }
   return *process_state.screen;
 }

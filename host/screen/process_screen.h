@@ -11,7 +11,8 @@
 
 namespace host::screen {
 
-// Created on first use over a default headless screen.
+// Created on first use over a default headless screen, holding the keys
+// LABHOST_SCREEN_KEYS names (environment_keys.h).
 Screen& process_screen();
 // A fresh screen over `driver`; refused (false) while a window runs, since
 // the run loop is still using the present one.

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "host/screen/environment_keys.h"
 #include "host/screen/process_screen.h"
 #include "host/screen/window.h"
 #include "host/screen/window_cells.h"
@@ -30,7 +31,7 @@ HeadlessDriver* installed_headless() {
 }
 
 bool reset() {
-  if (!replace_process_screen(std::make_unique<HeadlessDriver>())) return false;
+  if (!replace_process_screen(headless_driver_from_environment())) return false;
   set_process_observer(nullptr);
   return true;
 }

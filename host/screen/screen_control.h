@@ -37,7 +37,8 @@ LABHOST_SCREEN_API HeadlessDriver& use_headless(int rows = kDefaultRows, int col
 LABHOST_SCREEN_API HeadlessDriver* installed_headless();
 
 // Closes every window and frees every menu, and goes back to a fresh headless
-// 80x25 screen with no observer. Refused (false) from inside a running window.
+// 80x25 screen with no observer (and the keys LABHOST_SCREEN_KEYS names, as
+// at the start). Refused (false) from inside a running window.
 LABHOST_SCREEN_API bool reset();
 
 LABHOST_SCREEN_API std::size_t open_window_count();
