@@ -63,8 +63,13 @@ CommandLine read_command_line(std::span<const std::string_view> args) {
       list_store = true;
     } else if (argument == "--markdown") {
       line.markdown = true;
-    } else if (argument == "--press-keys") {
-      line.options.press_keys = true;
+    } else if (argument == "--press-keys" || argument == "--host-keys") {
+      const ScreenKeys keys =
+          argument == "--press-keys" ? ScreenKeys::kPressed : ScreenKeys::kHostSupplied;
+      if (line.options.screen_keys != ScreenKeys::kNone && line.options.screen_keys != keys) {
+        line.error = "--press-keys and --host-keys: one at a time";
+      }
+      line.options.screen_keys = keys;
     } else if (auto library = value_of("--library", args, index, line.error)) {
       if (line.error.empty() && library->empty()) line.error = "--library needs a file";
       line.options.libraries.push_back(*library);
@@ -92,7 +97,8 @@ CommandLine read_command_line(std::span<const std::string_view> args) {
 std::string usage_text() {
   std::string names;
   for (const std::string& name : checked_libraries()) names += "\n    " + name;
-  return "usage: lablookup-hostcheck [--library FILE]... [--press-keys] [--only LIBRARY,...]\n"
+  return "usage: lablookup-hostcheck [--library FILE]... [--press-keys | --host-keys]\n"
+         "                           [--only LIBRARY,...]\n"
          "       lablookup-hostcheck --list [--markdown]\n"
          "       lablookup-hostcheck --list-store [--markdown]\n"
          "       lablookup-hostcheck --help | --version\n"
@@ -103,7 +109,13 @@ std::string usage_text() {
          "\n"
          "  --library FILE   load the host library FILE (in the order given); without\n"
          "                   one, the functions are looked for in this process\n"
-         "  --press-keys     check the screen's keys by pressing them on this terminal\n"
+         "  --press-keys     run the screen's windows on this terminal, a person pressing\n"
+         "                   the keys each names (" +
+         std::string(kScreenKeySequence) +
+         " in all)\n"
+         "  --host-keys      the host's screen library supplies those keys itself (our\n"
+         "                   stand-in: LABHOST_SCREEN_KEYS); with neither, the checks\n"
+         "                   of the screen's runs fail unrun\n"
          "  --only LIBRARY,...  check these host libraries only:" +
          names +
          "\n"

@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "hostcheck/checks.h"
+
 namespace hostcheck {
 
 struct HostcheckOptions {
   // Loaded in order, each seeing the ones before it; none: the functions
   // are looked for in the running process.
   std::vector<std::string> libraries;
-  // The screen's key checks press real keys on a terminal the kit runs on,
-  // rather than feed the key codes to the library.
-  bool press_keys = false;
+  // Where the keys of the screen's runs come from; with none, the run
+  // checks fail unrun rather than wait for ever.
+  ScreenKeys screen_keys = ScreenKeys::kNone;
   // The hostapi header names to check ("sample_store", "text_screen");
   // none: every one.
   std::vector<std::string> only;

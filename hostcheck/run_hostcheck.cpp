@@ -27,7 +27,8 @@ const std::vector<LibraryCheck>& library_checks() {
       {"settings_store", [](auto& host, auto& run, auto&) { check_settings_store(host, run); }},
       {"date_format", [](auto& host, auto& run, auto&) { check_date_format(host, run); }},
       {"common_services", [](auto& host, auto& run, auto&) { check_common_services(host, run); }},
-      {"text_screen", [](auto& host, auto& run, auto&) { check_text_screen(host, run); }},
+      {"text_screen", [](auto& host, auto& run,
+                         auto& options) { check_text_screen(host, run, options.screen_keys); }},
   };
   return checks;
 }

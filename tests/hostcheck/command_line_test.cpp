@@ -19,16 +19,17 @@ hostcheck::CommandLine read(const std::vector<std::string_view>& arguments) {
 
 TEST(CommandLine, ReadsTheRunsOptionsInAnyOrder) {
   const auto line = read({"--only", "sample_store,text_screen", "--library", "a.so", "--press-keys",
-                          "--library=b.so"});
+                          "--library=b.so", "--press-keys"});
   ASSERT_EQ(line.action, Action::kRun) << line.error;
   EXPECT_EQ(line.options.libraries, (std::vector<std::string>{"a.so", "b.so"}));
-  EXPECT_TRUE(line.options.press_keys);
+  EXPECT_EQ(line.options.screen_keys, hostcheck::ScreenKeys::kPressed);
+  EXPECT_EQ(read({"--host-keys"}).options.screen_keys, hostcheck::ScreenKeys::kHostSupplied);
   EXPECT_EQ(line.options.only, (std::vector<std::string>{"sample_store", "text_screen"}));
 
   const auto plain = read({});
   EXPECT_EQ(plain.action, Action::kRun);
   EXPECT_TRUE(plain.options.libraries.empty());
-  EXPECT_FALSE(plain.options.press_keys);
+  EXPECT_EQ(plain.options.screen_keys, hostcheck::ScreenKeys::kNone);
   EXPECT_TRUE(plain.options.only.empty());
 }
 
@@ -50,6 +51,7 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
       {{"--only", "sample_store,"}, "no host library ''"},
       {{"--markdown"}, "--markdown goes with --list"},
       {{"--list", "--list-store"}, "one at a time"},
+      {{"--host-keys", "--press-keys"}, "--press-keys and --host-keys: one at a time"},
   };
   for (const auto& [arguments, error] : cases) {
     const auto line = read(arguments);

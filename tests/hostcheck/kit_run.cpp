@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "hostcheck/checks.h"
+
 namespace hostcheck_test {
 namespace {
 
@@ -35,7 +37,8 @@ std::string test_store_sql() {
 }
 
 std::vector<std::string> stand_in_libraries() {
-  return {"--library", HOSTCHECK_STORE_LIBRARY, "--library", HOSTCHECK_SCREEN_LIBRARY};
+  return {"--library", HOSTCHECK_STORE_LIBRARY, "--library", HOSTCHECK_SCREEN_LIBRARY,
+          "--host-keys"};
 }
 
 KitOutcome run_kit(const std::string& scratch, const std::string& database,
@@ -45,6 +48,8 @@ KitOutcome run_kit(const std::string& scratch, const std::string& database,
   const std::string err = scratch + "/err.txt";
   // Nothing of the caller's store, context or trace reaches the host.
   std::string command = "env -u LABDESK_DB -u LABDESK_CONTEXT -u LABDESK_TRACE";
+  // Our stand-in's headless screen supplies the keys the screen's runs take.
+  command.append(" LABHOST_SCREEN_KEYS=").append(quoted(hostcheck::kScreenKeySequence));
   if (!database.empty()) command.append(" LABDESK_DB=").append(quoted(database));
   for (const std::string& setting : environment) command.append(" ").append(quoted(setting));
   command.append(" ").append(quoted(HOSTCHECK_PROGRAM));

@@ -28,7 +28,8 @@ KitOutcome run_kit(const std::string& scratch, const std::string& database,
                    const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment = {});
 
-// --library for each of our stand-in's libraries, store then screen.
+// --library for each of our stand-in's libraries, store then screen, and
+// --host-keys: the headless screen takes its keys from the environment.
 std::vector<std::string> stand_in_libraries();
 
 }  // namespace hostcheck_test
