@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hostcheck/sample_store_checks.h"
 #include "hostcheck/store_probe.h"

@@ -8,6 +8,8 @@ namespace {
 
 constexpr unsigned char kFirstCanary = 0xA5;
 constexpr unsigned char kSecondCanary = 0x5A;
+// Room past a getter's width, so that a host writing too far harms no check.
+constexpr std::size_t kSlack = 64;
 
 std::vector<unsigned char> run_over(std::size_t size, unsigned char canary,
                                     const std::function<std::int32_t(void*)>& call,
@@ -73,9 +75,6 @@ std::string trimmed(std::string_view text) {
   const std::size_t end = text.find_last_not_of(' ');
   return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
 }
-
-// Room past the width, so that a host writing too far harms no check.
-constexpr std::size_t kSlack = 64;
 
 std::string current_sample(const HostFunctions& host, SampleStore* store) {
   char text[SAMPLE_STORE_SAMPLE_ID_LENGTH + kSlack];
