@@ -48,7 +48,8 @@ void check_type_codes(const HostFunctions& host, CheckRun& run, SiteDirectory* s
   for (const Site* site : {&kByTechnician, &kWithRight}) {
     const int32_t found = host.FindSite(sites, site->sites_unique);
     std::array<unsigned char, SITE_TYPE_AREA> type_code{};
-    std::array<unsigned char, SITE_TYPE_DETAIL_AREA> detail{};
+    // Room past the area: a host overrunning it is site_detail_bounds' to report.
+    std::array<unsigned char, SITE_TYPE_DETAIL_AREA + 32> detail{};
     const int32_t answer =
         found == 0 ? host.GetSiteType(sites, type_code.data(), detail.data()) : -1;
     const int code = static_cast<int8_t>(type_code[0]);
