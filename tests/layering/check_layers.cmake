@@ -6,7 +6,10 @@
 #     on them;
 #   - host/ never includes tests/ or bench/;
 #   - host/labdesk/ reaches the store only through its public headers
-#     (labhost/...), never through host/store/.
+#     (labhost/...), never through host/store/;
+#   - hostcheck/, the conformance kit, meets a host through hostapi/ alone:
+#     it never includes host/, tests/ or bench/, so it checks any host's
+#     libraries and never leans on our stand-in's.
 # Every include that breaks a rule is named with its file and line; any one
 # fails the check.
 #   cmake -DROOT=SOURCE_DIR -P check_layers.cmake
@@ -61,6 +64,8 @@ function(broken_rule folder target source included out)
     set(reason "${folder}/ is below lookups/ and never includes it")
   elseif(folder STREQUAL "host" AND target MATCHES "^(tests|bench)$")
     set(reason "host/ never includes ${target}/")
+  elseif(folder STREQUAL "hostcheck" AND target MATCHES "^(host|tests|bench)$")
+    set(reason "hostcheck/ meets a host through hostapi/ only, never ${target}/")
   elseif(source MATCHES "^host/labdesk/" AND included MATCHES "^host/store/")
     set(reason "labdesk reaches the store through labhost/ headers only")
   endif()
@@ -68,7 +73,7 @@ function(broken_rule folder target source included out)
 endfunction()
 
 set(breaks 0)
-foreach(folder IN LISTS library_folders ITEMS host)
+foreach(folder IN LISTS library_folders ITEMS host hostcheck)
   set(globs "")
   foreach(glob IN LISTS source_globs)
     list(APPEND globs "${root}/${folder}/${glob}")

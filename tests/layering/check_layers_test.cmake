@@ -23,6 +23,10 @@ set(cases
   "host/labdesk/planted.cpp|#include \"../store/connection.h\"|through labhost/ headers only"
   "host/labdesk/planted.cpp|#include \"labhost/configured_store.h\"|"
   "host/labdesk/planted.cpp|#include \"host/screen/screen_control.h\"|"
+  "hostcheck/planted.cpp|#include \"host/store/connection.h\"|hostcheck/ meets a host through hostapi/ only"
+  "hostcheck/planted.cpp|#include \"../tests/host/store/temp_database.h\"|hostcheck/ meets a host through hostapi/ only"
+  "hostcheck/planted.cpp|#include \"bench/bench_host.h\"|hostcheck/ meets a host through hostapi/ only"
+  "hostcheck/planted.cpp|#include \"hostapi/sample_store.h\"|"
   "common/planted.cpp|// #include \"host/store/connection.h\"|"
   "common/planted.cpp|#include <vector>|")
 
