@@ -51,6 +51,17 @@ KitOutcome run_kit(const std::string& scratch, const std::string& database,
   // Our stand-in's headless screen supplies the keys the screen's runs take.
   command.append(" LABHOST_SCREEN_KEYS=").append(quoted(hostcheck::kScreenKeySequence));
   if (!database.empty()) command.append(" LABDESK_DB=").append(quoted(database));
+#if defined(__SANITIZE_ADDRESS__)
+  // LeakSanitizer's tracer crashes (signal 11) as the kit exits after a run
+  // on a server store opened as the desk role, after the report is printed;
+  // the same checks run in-process under LeakSanitizer on that store in the
+  // pg. suites of the store's and the services' checks.
+  if (database.starts_with("postgres")) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    std::string with = options != nullptr && *options != '\0' ? std::string(options) + ":" : "";
+    command.append(" ASAN_OPTIONS=").append(quoted(with + "detect_leaks=0"));
+  }
+#endif
   for (const std::string& setting : environment) command.append(" ").append(quoted(setting));
   command.append(" ").append(quoted(HOSTCHECK_PROGRAM));
   for (const std::string& argument : arguments) command.append(" ").append(quoted(argument));
