@@ -16,14 +16,27 @@ namespace {
 using host::screen::keys_from_list;
 using host::screen::kScreenKeysVariable;
 
+// The C runtime of the Windows build has _putenv_s, where "" unsets.
+void set_variable(const char* value) {
+#if defined(_WIN32)
+  _putenv_s(kScreenKeysVariable, value != nullptr ? value : "");
+#else
+  if (value != nullptr) {
+    ::setenv(kScreenKeysVariable, value, 1);
+  } else {
+    ::unsetenv(kScreenKeysVariable);
+  }
+#endif
+}
+
 // Sets the variable for one test and takes it away again, with the screen.
 class ScreenKeysEnvironment : public ::testing::Test {
  protected:
   void TearDown() override {
-    ::unsetenv(kScreenKeysVariable);
+    set_variable(nullptr);
     host::screen::reset();
   }
-  static void set_keys(const char* names) { ::setenv(kScreenKeysVariable, names, 1); }
+  static void set_keys(const char* names) { set_variable(names); }
 };
 
 TEST(ScreenKeyNames, ReadsNamesAndSingleCharacters) {
