@@ -90,8 +90,8 @@ void check_first_last(const HostFunctions& host, CheckRun& run) {
     const Landing first = moves.first();
     const Landing last = moves.last();
     kept = kept && first.landed_on(patients.front()) && last.landed_on(patients.back());
-    did += (did.empty() ? "" : "; ") + order_name(order) + ": " + first.said("FirstPatient") +
-           ", " + last.said("LastPatient");
+    add_part(did, order_name(order) + ": " + first.said("FirstPatient") + ", " +
+                      last.said("LastPatient"));
   }
   run.report("first_last_patient", kept, did);
 }
@@ -111,8 +111,8 @@ void check_step(const HostFunctions& host, CheckRun& run) {
     const Landing prev = moves.prev();
     kept = kept && placed.landed_on(patients[2]) && next.landed_on(patients[3]) &&
            prev.landed_on(patients[1]);
-    did += (did.empty() ? "" : "; ") + order_name(order) + " from " + placed.pid + ": " +
-           next.said("NextPatient") + ", " + prev.said("PrevPatient");
+    add_part(did, order_name(order) + " from " + placed.pid + ": " + next.said("NextPatient") +
+                      ", " + prev.said("PrevPatient"));
   }
   run.report("patient_step", kept, did);
 }
@@ -132,8 +132,8 @@ void check_at_ends(const HostFunctions& host, CheckRun& run) {
     moves.first();
     const Landing prev = moves.prev();
     kept = kept && next.failed_on(patients.back()) && prev.failed_on(patients.front());
-    did += (did.empty() ? "" : "; ") + order_name(order) + ": at the last, " +
-           next.said("NextPatient") + "; at the first, " + prev.said("PrevPatient");
+    add_part(did, order_name(order) + ": at the last, " + next.said("NextPatient") +
+                      "; at the first, " + prev.said("PrevPatient"));
   }
   run.report("patient_move_at_ends", kept, did);
 }
@@ -155,8 +155,8 @@ void check_step_after_failed_move(const HostFunctions& host, CheckRun& run) {
     moves.prev();
     const Landing next = moves.next();
     kept = kept && prev.landed_on(patients[patients.size() - 2]) && next.landed_on(patients[1]);
-    did += (did.empty() ? "" : "; ") + order_name(order) + ": failed NextPatient, then " +
-           prev.said("PrevPatient") + "; failed PrevPatient, then " + next.said("NextPatient");
+    add_part(did, order_name(order) + ": failed NextPatient, then " + prev.said("PrevPatient") +
+                      "; failed PrevPatient, then " + next.said("NextPatient"));
   }
   run.report("patient_step_after_failed_move", kept, did);
 }

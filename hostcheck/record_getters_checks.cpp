@@ -59,8 +59,8 @@ void check_patient_texts(const HostFunctions& host, CheckRun& run, std::string_v
     const std::int32_t found = host.FindPatientByUnique(session.get(), text_case.patient->unique);
     const WrittenBytes probe = probe_text(text_case.getter, session.get(), width);
     kept = kept && found == 0 && text_kept(probe, width, text_case.expected);
-    did += (did.empty() ? "" : "; ") + std::string(text_case.patient->pid) + " " +
-           std::string(text_case.getter_name) + " " + probe.described(width);
+    add_part(did, std::string(text_case.patient->pid) + " " + std::string(text_case.getter_name) +
+                      " " + probe.described(width));
   }
   run.report(id, kept, did);
 }
@@ -117,8 +117,8 @@ void check_sample_id(const HostFunctions& host, CheckRun& run) {
     kept = kept && this_kept;
     // Every sample's line when one is wrong; the first alone when all are right.
     if (!this_kept || did.empty()) {
-      did += (did.empty() ? "" : "; ") + std::string("unique ") + std::to_string(sample.unique) +
-             " " + probe.described(SAMPLE_STORE_SAMPLE_ID_LENGTH);
+      add_part(did, std::string("unique ") + std::to_string(sample.unique) + " " +
+                        probe.described(SAMPLE_STORE_SAMPLE_ID_LENGTH));
     }
   }
   run.report("sample_id_width", kept, did + (kept ? ", and so on each sample" : ""));

@@ -57,6 +57,14 @@ std::vector<std::uint32_t> slots_until_zero(const WrittenBytes& probe, std::size
   return values;
 }
 
+// Whether a 0 the host wrote follows `listed` within `capacity` slots.
+bool ends_with_zero(const WrittenBytes& probe, const std::vector<std::uint32_t>& listed,
+                    std::size_t capacity) {
+  const std::size_t at = listed.size();
+  return at < capacity && probe.u32(at * kSlot) == 0 &&
+         probe.all_written(at * kSlot, (at + 1) * kSlot);
+}
+
 std::string beyond(const WrittenBytes& probe, std::size_t capacity_bytes) {
   const std::size_t count = probe.count_written(capacity_bytes, probe.written.size());
   return count == 0 ? ", nothing beyond" : ", " + std::to_string(count) + " bytes beyond";
@@ -84,12 +92,10 @@ void check_patient_samples(const HostFunctions& host, CheckRun& run) {
     std::string shown;
     const std::vector<std::uint32_t> listed = slots_until_zero(probe, kCapacity, shown);
     const std::set<std::uint32_t> distinct(listed.begin(), listed.end());
-    const bool terminated = listed.size() < kCapacity && probe.u32(listed.size() * kSlot) == 0 &&
-                            probe.all_written(listed.size() * kSlot, (listed.size() + 1) * kSlot);
+    const bool terminated = ends_with_zero(probe, listed, kCapacity);
     kept = kept && found == 0 && probe.answer == 0 && terminated &&
            distinct.size() == listed.size() && distinct == samples_of(patient->unique);
-    did += (did.empty() ? "" : "; ") + std::string(patient->pid) + " " + answered(probe.answer) +
-           ", slots " + shown;
+    add_part(did, std::string(patient->pid) + " " + answered(probe.answer) + ", slots " + shown);
   }
   run.report("patient_samples_list", kept, did);
 }
@@ -218,12 +224,10 @@ void check_procs(const HostFunctions& host, CheckRun& run) {
     const WrittenBytes probe = probe_procs(host, session.get(), kCapacity);
     std::string shown;
     const std::vector<std::uint32_t> listed = slots_until_zero(probe, kCapacity, shown);
-    const bool terminated = listed.size() < kCapacity && probe.u32(listed.size() * kSlot) == 0 &&
-                            probe.all_written(listed.size() * kSlot, (listed.size() + 1) * kSlot);
+    const bool terminated = ends_with_zero(probe, listed, kCapacity);
     kept = kept && found == 0 && probe.answer == 0 && terminated &&
            procnos(listed) == procs_of(*sample, kCapacity);
-    did += (did.empty() ? "" : "; ") + std::string(sample->id) + " " + answered(probe.answer) +
-           ", slots " + shown;
+    add_part(did, std::string(sample->id) + " " + answered(probe.answer) + ", slots " + shown);
   }
   run.report("sample_procs_list", kept, did);
 }

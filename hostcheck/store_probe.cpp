@@ -138,4 +138,9 @@ std::string answered(std::int32_t answer) {
   return "answered " + std::to_string(answer);
 }
 
+void add_part(std::string& did, const std::string& part) {
+  if (!did.empty()) did += "; ";
+  did += part;
+}
+
 }  // namespace hostcheck

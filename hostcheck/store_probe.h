@@ -75,6 +75,9 @@ WrittenBytes probe_writes(std::size_t size, const std::function<std::int32_t(voi
 // "answered N" for the record of what a host did.
 std::string answered(std::int32_t answer);
 
+// Adds one case's part to the record of what a host did, "; " between parts.
+void add_part(std::string& did, const std::string& part);
+
 }  // namespace hostcheck
 
 #endif

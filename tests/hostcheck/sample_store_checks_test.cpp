@@ -12,6 +12,7 @@
 #include "hostcheck/checks.h"
 #include "hostcheck/host_functions.h"
 #include "hostcheck/promises.h"
+#include "recorded_run.h"
 #include "test_store_database.h"
 
 namespace {
@@ -20,25 +21,12 @@ using hostcheck::CheckRun;
 using hostcheck::HostFunctions;
 
 // The report of one run, read back from its file.
-struct RunResult {
-  std::vector<std::string> failed_ids;
-  int passed = 0;
-  std::string report;
-};
+using RunResult = hostcheck_test::RecordedRun;
+using hostcheck_test::occurrences;
 
 RunResult run_checks(const HostFunctions& host) {
-  std::FILE* out = std::tmpfile();
-  EXPECT_NE(out, nullptr);
-  CheckRun run(out);
-  hostcheck::check_sample_store(host, run);
-  RunResult result{run.failed_ids(), run.passed(), ""};
-  std::rewind(out);
-  char chunk[4096];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, out)) > 0;) {
-    result.report.append(chunk, got);
-  }
-  std::fclose(out);
-  return result;
+  return hostcheck_test::record_run(
+      [&](CheckRun& run) { hostcheck::check_sample_store(host, run); });
 }
 
 std::vector<const hostcheck::Promise*> sample_store_promises() {
@@ -47,14 +35,6 @@ std::vector<const hostcheck::Promise*> sample_store_promises() {
     if (row.library == "sample_store") rows.push_back(&row);
   }
   return rows;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
 }
 
 // The real functions the faulty wrappers call: one record for the test.

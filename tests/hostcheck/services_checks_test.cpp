@@ -18,6 +18,7 @@
 #include "hostcheck/checks.h"
 #include "hostcheck/host_functions.h"
 #include "hostcheck/promises.h"
+#include "recorded_run.h"
 #include "test_store_database.h"
 
 namespace {
@@ -30,34 +31,22 @@ const std::set<std::string_view> kLibraries = {
     "proc_catalog", "site_directory",  "record_manager", "settings_store",
     "date_format",  "common_services", "text_screen"};
 
-struct RunResult {
-  std::vector<std::string> failed_ids;
-  int passed = 0;
-  std::string report;
-};
+using RunResult = hostcheck_test::RecordedRun;
+using hostcheck_test::occurrences;
 
 // Every check of these libraries, the screen's keys queued afresh.
 RunResult run_checks(const HostFunctions& host, ScreenKeys keys) {
   ::setenv(host::screen::kScreenKeysVariable, hostcheck::kScreenKeySequence, 1);
   EXPECT_TRUE(host::screen::reset());
-  std::FILE* out = std::tmpfile();
-  EXPECT_NE(out, nullptr);
-  CheckRun run(out);
-  hostcheck::check_proc_catalog(host, run);
-  hostcheck::check_site_directory(host, run);
-  hostcheck::check_record_manager(host, run);
-  hostcheck::check_settings_store(host, run);
-  hostcheck::check_date_format(host, run);
-  hostcheck::check_common_services(host, run);
-  hostcheck::check_text_screen(host, run, keys);
-  RunResult result{run.failed_ids(), run.passed(), ""};
-  std::rewind(out);
-  char chunk[4096];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, out)) > 0;) {
-    result.report.append(chunk, got);
-  }
-  std::fclose(out);
-  return result;
+  return hostcheck_test::record_run([&](CheckRun& run) {
+    hostcheck::check_proc_catalog(host, run);
+    hostcheck::check_site_directory(host, run);
+    hostcheck::check_record_manager(host, run);
+    hostcheck::check_settings_store(host, run);
+    hostcheck::check_date_format(host, run);
+    hostcheck::check_common_services(host, run);
+    hostcheck::check_text_screen(host, run, keys);
+  });
 }
 
 std::vector<const hostcheck::Promise*> these_promises() {
@@ -66,14 +55,6 @@ std::vector<const hostcheck::Promise*> these_promises() {
     if (kLibraries.count(row.library) != 0) rows.push_back(&row);
   }
   return rows;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
 }
 
 // The real functions the faulty wrappers call: one record for the test.
