@@ -52,8 +52,9 @@ int32_t SetConCheckInfo(uint32_t sites_unique, const char* tech_code, SiteDirect
 const char* GetConCheckError();
 
 // Classifies the procedure in the low 16 bits of `procno`: a panel is
-// confidential when one of its members is. `catalog` may be null: a handle
-// is then opened and closed here.
+// confidential when one of its members is, and when its members fill every
+// one of the PROC_PANEL_CAPACITY slots, since a longer list would have been
+// cut there. `catalog` may be null: a handle is then opened and closed here.
 int32_t CheckConProc(int32_t procno, ProcCatalog* catalog);
 
 // Removes from `list` (`capacity` 32-bit entries, Procno in the low 16 bits,
@@ -69,8 +70,9 @@ int32_t ScreenProcList(uint32_t* list, int32_t capacity, ProcCatalog* catalog, c
                        int32_t final_report, int32_t panel_mode);
 
 // Removes from the host's ResultRecord, in place, every procedure the context
-// may not see: confidential ones, and panels with a confidential member
-// together with every entry of their members. `catalog` may be null.
+// may not see: confidential ones, and panels CheckConProc would call
+// confidential together with every entry of their members. `catalog` may be
+// null.
 int32_t ModifyResultRecord(void* result_record, ProcCatalog* catalog);
 
 // The flag word as the last SetConCheckInfo left it.

@@ -24,14 +24,14 @@ bool is_member(uint16_t procno, std::span<const uint16_t> list) {
 
 MemberScan scan_members(ProcCatalog* catalog, const MemberList& members) {
   for (const uint16_t member : members) {
-    if (member == 0) break;
+    if (member == 0) return {};
     uint32_t flags = 0;
     if (FindProc(catalog, member) != 0 || GetProcFlags(catalog, &flags) != 0) {
       return {MemberScan::kInvalidMember, member};
     }
     if ((flags & PROC_FLAG_CONFIDENTIAL) != 0) return {MemberScan::kConfidentialMember, member};
   }
-  return {};
+  return {MemberScan::kMayBeCut, 0};  // no 0 ended the list
 }
 
 }  // namespace concheck

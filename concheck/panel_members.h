@@ -1,6 +1,6 @@
 // A panel's member list as the catalogue gives it, and the scan for its
-// first confidential member, shared by the procedure check and the result
-// record filter.
+// first confidential member or a sign that the list was cut, shared by the
+// procedure check and the result record filter.
 #ifndef CONCHECK_PANEL_MEMBERS_H
 #define CONCHECK_PANEL_MEMBERS_H
 
@@ -24,7 +24,7 @@ bool read_members(ProcCatalog* catalog, MemberList& members);
 bool is_member(uint16_t procno, std::span<const uint16_t> list);
 
 struct MemberScan {
-  enum Outcome { kNoneConfidential, kConfidentialMember, kInvalidMember };
+  enum Outcome { kNoneConfidential, kConfidentialMember, kInvalidMember, kMayBeCut };
   Outcome outcome = kNoneConfidential;
   uint16_t procno = 0;  // the confidential or the invalid member
 };
@@ -32,7 +32,20 @@ struct MemberScan {
 // Finds and reads each member in turn, stopping at the first one that is
 // confidential or that cannot be found or read. Leaves the catalogue's
 // current procedure on the last member looked at.
+//
+// A list with no 0 in it filled every slot, so the catalogue may have had
+// more members than it could give: one of those may be confidential, and
+// the panel is to be treated as holding one (kMayBeCut). The members given
+// are still read first, in order, so the outcomes rank as before: an
+// unreadable member fails the check even in a full list (a failed check
+// hides more than a confidential panel does), and a confidential member
+// ahead of it is reported as such.
 MemberScan scan_members(ProcCatalog* catalog, const MemberList& members);
+
+// Whether a panel whose scan ended so is to be treated as confidential.
+inline bool hides_panel(const MemberScan& scan) {
+  return scan.outcome == MemberScan::kConfidentialMember || scan.outcome == MemberScan::kMayBeCut;
+}
 
 }  // namespace concheck
 

@@ -28,15 +28,12 @@ int32_t classify_panel(ProcCatalog* catalog) {
     return kCheckFailed;
   }
   const MemberScan scan = scan_members(catalog, members);
-  switch (scan.outcome) {
-    case MemberScan::kInvalidMember:
-      write_error(kOperation, "proclist contains invalid procno [%hX]", scan.procno);
-      return kCheckFailed;
-    case MemberScan::kConfidentialMember:
-      return kConfidential;
-    case MemberScan::kNoneConfidential:
-      break;
+  if (scan.outcome == MemberScan::kInvalidMember) {
+    write_error(kOperation, "proclist contains invalid procno [%hX]", scan.procno);
+    return kCheckFailed;
   }
+  // A full member list counts as a confidential member: see scan_members.
+  if (hides_panel(scan)) return kConfidential;
   return kMayBeShown;  // the panel's own flag word is not read
 }
 

@@ -30,7 +30,9 @@ int32_t invalid_procno(uint16_t procno) {
   return kFilterFailed;
 }
 
-// A panel goes, with every entry of its members, when a member is confidential.
+// A panel goes, with every entry of its members, when a member is
+// confidential or its member list filled every slot; the trace says
+// "Panel Confidential" for both, since both are handled as one.
 int32_t filter_panel(ProcCatalog* catalog, uint16_t panel, unsigned char* record, int32_t& i) {
   MemberList members;
   if (!read_members(catalog, members)) {
@@ -43,7 +45,7 @@ int32_t filter_panel(ProcCatalog* catalog, uint16_t panel, unsigned char* record
     write_error(kOperation, "proclist contains invalid procno [%hX]", scan.procno);
     return kFilterFailed;
   }
-  if (scan.outcome == MemberScan::kConfidentialMember) {
+  if (hides_panel(scan)) {
     if (tracing()) TraceLine(kModifyTag, "   Panel Confidential");
     RemoveResultProcs(members, record, i);
     remove_one(panel, record, i);

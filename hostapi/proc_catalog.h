@@ -27,7 +27,10 @@ int32_t FindProc(ProcCatalog* catalog, uint16_t procno);
 int32_t GetProcType(ProcCatalog* catalog, int32_t* type);
 int32_t GetProcFlags(ProcCatalog* catalog, uint32_t* flags);
 /* The current panel's members from slot 0, at most `capacity`; slots it does
- * not fill keep what they held (callers clear them and read up to the first 0). */
+ * not fill keep what they held (callers clear them and read up to the first 0).
+ * A panel with more members than `capacity` answers non-zero, or fills every
+ * slot: a 0 answer with a slot left unfilled says the panel has no more
+ * members. (The library takes a full list as possibly cut: see CheckConProc.) */
 int32_t GetPanelProcs(ProcCatalog* catalog, uint16_t* members, int32_t capacity, int32_t one);
 /* The current procedure's short code, blank-padded to 8 characters. */
 int32_t GetProcMnemonic(ProcCatalog* catalog, char* mnemonic);
@@ -47,6 +50,9 @@ int32_t GetProcMnemonic(ProcCatalog* catalog, char* mnemonic);
   PROMISE(panel_members_from_slot_0, "GetPanelProcs", "on the panel of 2 members, 5 slots",       \
           "0, the members in slots 0 and 1, slots 2-4 untouched",                                 \
           "a member is missed, or a stray number is checked as one")                              \
+  PROMISE(panel_members_past_capacity, "GetPanelProcs", "on the panel of 2 members, 1 slot",      \
+          "a non-zero answer, or 0 with the first member in slot 0; nothing past slot 0 written", \
+          "a confidential member left out is never checked and its panel is shown")               \
   PROMISE(proc_mnemonic_width, "GetProcMnemonic", "on a test",                                    \
           "0, exactly 8 bytes written, blank-padded",                                             \
           "sample lines show stray bytes after a mnemonic, or the stack is overrun")

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "hostcheck/checks.h"
 #include "hostcheck/lacking_functions.h"
@@ -27,13 +28,13 @@ constexpr std::uint16_t kUnknownProcno = 9999;
 static_assert(!in_store(kUnknownProcno));
 
 template <typename Test>
-const Proc& first_proc(Test test) {
+constexpr const Proc& first_proc(Test test) {
   return *std::find_if(kProcs.begin(), kProcs.end(), test);
 }
-const Proc& kPanel = first_proc([](const Proc& proc) { return proc.panel; });
-const Proc& kPlainTest =
+constexpr const Proc& kPanel = first_proc([](const Proc& proc) { return proc.panel; });
+constexpr const Proc& kPlainTest =
     first_proc([](const Proc& proc) { return !proc.panel && !proc.confidential; });
-const Proc& kConfidentialTest =
+constexpr const Proc& kConfidentialTest =
     first_proc([](const Proc& proc) { return !proc.panel && proc.confidential; });
 
 std::string procno_text(std::uint16_t procno) {
@@ -74,29 +75,89 @@ void check_flags(const HostFunctions& host, CheckRun& run, ProcCatalog* catalog)
   run.report("proc_flags_confidential", kept, did);
 }
 
-void check_panel_members(const HostFunctions& host, CheckRun& run, ProcCatalog* catalog) {
-  constexpr int32_t kSlots = 5;
+constexpr std::size_t kPanelMembers =
+    static_cast<std::size_t>(std::count_if(kPanel.members.begin(), kPanel.members.end(),
+                                           [](std::uint16_t member) { return member != 0; }));
+
+// What GetPanelProcs made of an area of `area_slots` slots when told it has
+// `capacity` of them.
+struct SlotProbe {
+  WrittenBytes probe;
+  std::vector<std::uint16_t> slots;
+
+  bool written(std::size_t slot) const {
+    return probe.written[2 * slot] || probe.written[2 * slot + 1];
+  }
+  // The member the test store lists in `slot`, or 0.
+  static std::uint16_t member(std::size_t slot) {
+    return slot < kPanel.members.size() ? kPanel.members[slot] : 0;
+  }
+  bool holds_member(std::size_t slot) const {
+    return member(slot) != 0 && written(slot) && slots[slot] == member(slot);
+  }
+  bool untouched_from(std::size_t first) const {
+    for (std::size_t slot = first; slot < slots.size(); ++slot) {
+      if (written(slot)) return false;
+    }
+    return true;
+  }
+  // "answered 0, slots 105 106 untouched": what a report's `did` says.
+  std::string described() const {
+    std::string did = "answered " + std::to_string(probe.answer) + ", slots";
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+      did += written(slot) ? " " + std::to_string(slots[slot]) : " untouched";
+    }
+    return did;
+  }
+};
+
+SlotProbe probe_slots(const HostFunctions& host, ProcCatalog* catalog, std::size_t capacity,
+                      std::size_t area_slots) {
+  SlotProbe result;
+  result.probe = written_bytes(area_slots * sizeof(uint16_t), [&](void* area) {
+    return host.GetPanelProcs(catalog, static_cast<uint16_t*>(area), static_cast<int32_t>(capacity),
+                              kMembersOption);
+  });
+  result.slots.resize(area_slots);
+  std::memcpy(result.slots.data(), result.probe.bytes.data(), area_slots * sizeof(uint16_t));
+  return result;
+}
+
+// Makes the test store's panel current; false, with the promise reported
+// failed, when the host cannot find it.
+bool find_panel(const HostFunctions& host, CheckRun& run, ProcCatalog* catalog,
+                std::string_view promise_id) {
   const int32_t found = host.FindProc(catalog, kPanel.procno);
   if (found != 0) {
-    run.report("panel_members_from_slot_0", false,
+    run.report(promise_id, false,
                "FindProc " + procno_text(kPanel.procno) + " answered " + std::to_string(found));
-    return;
   }
-  const WrittenBytes probe = written_bytes(kSlots * sizeof(uint16_t), [&](void* area) {
-    return host.GetPanelProcs(catalog, static_cast<uint16_t*>(area), kSlots, kMembersOption);
-  });
-  std::array<uint16_t, kSlots> slots{};
-  std::memcpy(slots.data(), probe.bytes.data(), sizeof slots);
-  std::string did = "answered " + std::to_string(probe.answer) + ", slots";
-  bool kept = probe.answer == 0;
-  for (int32_t slot = 0; slot < kSlots; ++slot) {
-    const std::size_t at = static_cast<std::size_t>(slot);
-    const bool written = probe.written[2 * at] || probe.written[2 * at + 1];
-    did += written ? " " + std::to_string(slots[at]) : " untouched";
-    const bool member_slot = at < kPanel.members.size() && kPanel.members[at] != 0;
-    kept = kept && (member_slot ? written && slots[at] == kPanel.members[at] : !written);
-  }
-  run.report("panel_members_from_slot_0", kept, did);
+  return found == 0;
+}
+
+void check_panel_members(const HostFunctions& host, CheckRun& run, ProcCatalog* catalog) {
+  constexpr std::size_t kSlots = 5;
+  static_assert(kSlots > kPanelMembers);
+  if (!find_panel(host, run, catalog, "panel_members_from_slot_0")) return;
+  const SlotProbe probe = probe_slots(host, catalog, kSlots, kSlots);
+  bool kept = probe.probe.answer == 0 && probe.untouched_from(kPanelMembers);
+  for (std::size_t slot = 0; slot < kPanelMembers; ++slot) kept = kept && probe.holds_member(slot);
+  run.report("panel_members_from_slot_0", kept, probe.described());
+}
+
+// A panel with more members than slots: a 0 answer must come with every
+// slot filled, since a caller reads a 0 answer with a slot to spare as the
+// whole panel.
+void check_members_past_capacity(const HostFunctions& host, CheckRun& run, ProcCatalog* catalog) {
+  constexpr std::size_t kSlots = kPanelMembers - 1;
+  static_assert(kSlots > 0);
+  if (!find_panel(host, run, catalog, "panel_members_past_capacity")) return;
+  // One slot more than the host is told of, to see that it stays untouched.
+  const SlotProbe probe = probe_slots(host, catalog, kSlots, kSlots + 1);
+  bool filled = true;
+  for (std::size_t slot = 0; slot < kSlots; ++slot) filled = filled && probe.holds_member(slot);
+  const bool kept = (probe.probe.answer != 0 || filled) && probe.untouched_from(kSlots);
+  run.report("panel_members_past_capacity", kept, probe.described());
 }
 
 void check_mnemonic(const HostFunctions& host, CheckRun& run, ProcCatalog* catalog) {
@@ -145,6 +206,7 @@ void check_proc_catalog(const HostFunctions& host, CheckRun& run) {
   check_type(host, run, catalog);
   check_flags(host, run, catalog);
   check_panel_members(host, run, catalog);
+  check_members_past_capacity(host, run, catalog);
   check_mnemonic(host, run, catalog);
   host.CloseProcCatalog(catalog);
 }

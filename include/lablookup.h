@@ -141,7 +141,9 @@ LABLOOKUP_API int32_t SetConCheckInfo(uint32_t sites_unique, const char* tech_co
 /* The last failure's text; never null, owned by the library. */
 LABLOOKUP_API const char* GetConCheckError(void);
 /* LABLOOKUP_CHECK_FAILED, LABLOOKUP_PROC_CONFIDENTIAL or
- * LABLOOKUP_PROC_MAY_BE_SHOWN. `catalog` may be null. */
+ * LABLOOKUP_PROC_MAY_BE_SHOWN. A panel is confidential when a member is, or
+ * when its members fill all 1000 slots handed to GetPanelProcs (the list may
+ * have been cut). `catalog` may be null. */
 LABLOOKUP_API int32_t CheckConProc(int32_t procno, struct ProcCatalog* catalog);
 /* Removes from a list of 32-bit entries (Procno in the low 16 bits) what may
  * not be shown: LABLOOKUP_LIST_SCREENED or LABLOOKUP_LIST_REFUSED. `message`

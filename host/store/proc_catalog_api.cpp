@@ -83,17 +83,19 @@ LABHOST_STORE_API int32_t GetProcFlags(ProcCatalog* catalog, uint32_t* flags) {
   });
 }
 
-// Writes only the slots it fills. `one` is the host's own option, ignored.
+// Writes only the slots it fills. A panel with more members than slots
+// fills them all and answers non-zero, so that no caller takes its first
+// members for the whole panel. `one` is the host's own option, ignored.
 LABHOST_STORE_API int32_t GetPanelProcs(ProcCatalog* catalog, uint16_t* members, int32_t capacity,
                                         int32_t /*one*/) {
   return guarded(1, [&] {
     const auto* current = current_of(catalog);
-    if (current == nullptr) return 1;
-    if (capacity <= 0) return 0;
-    if (members == nullptr) return 1;
-    const std::size_t count = std::min(current->members.size(), static_cast<std::size_t>(capacity));
+    if (current == nullptr || capacity < 0) return 1;
+    const std::size_t slots = static_cast<std::size_t>(capacity);
+    const std::size_t count = std::min(current->members.size(), slots);
+    if (slots > 0 && members == nullptr) return 1;
     std::copy_n(current->members.begin(), count, members);
-    return 0;
+    return current->members.size() > slots ? 1 : 0;
   });
 }
 

@@ -40,7 +40,8 @@ fixture::ProcRow read_proc(ByteReader& in) {
       (in.flag() ? uint32_t{PROC_FLAG_CONFIDENTIAL} : 0u) | (static_cast<uint32_t>(kind) << 8);
   const uint8_t members = in.byte();
   if (members == 0xFF) {
-    // Past the 1000 slots the library hands over: the rest must not count.
+    // Past the 1000 slots the library hands over: the rest is never read,
+    // and the full list makes the panel confidential.
     const uint16_t first = procno_from(in);
     const uint16_t second = procno_from(in);
     for (std::size_t k = 0; k < kMemberSlots + 8; ++k) {
@@ -145,6 +146,10 @@ std::vector<uint16_t> panel_members(uint16_t panel) {
   return members;
 }
 
+bool fills_every_slot(const std::vector<uint16_t>& members) {
+  return members.size() == kMemberSlots;
+}
+
 Verdict expected_verdict(const ConCheckCase& run, uint16_t procno, const char* operation) {
   if (procno == 0) return {0, error_text(operation, "Invalid Procno [%hX]", 0)};
   if (run.context == ContextKind::kNotSetUp) {
@@ -159,14 +164,15 @@ Verdict expected_verdict(const ConCheckCase& run, uint16_t procno, const char* o
                                                        : concheck::kMayBeShown,
             {}};
   }
-  for (const uint16_t member : panel_members(procno)) {
+  const std::vector<uint16_t> members = panel_members(procno);
+  for (const uint16_t member : members) {
     const fixture::ProcRow* found = host.proc(member);
     if (found == nullptr) {
       return {0, error_text(operation, "proclist contains invalid procno [%hX]", member)};
     }
     if ((found->flags & PROC_FLAG_CONFIDENTIAL) != 0) return {concheck::kConfidential, {}};
   }
-  return {concheck::kMayBeShown, {}};
+  return {fills_every_slot(members) ? concheck::kConfidential : concheck::kMayBeShown, {}};
 }
 
 }  // namespace fuzz

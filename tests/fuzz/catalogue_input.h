@@ -44,6 +44,9 @@ Verdict expected_verdict(const ConCheckCase& run, uint16_t procno, const char* o
 bool is_panel(uint16_t procno);
 // A panel's members as the library reads them: the first 1000, up to a 0.
 std::vector<uint16_t> panel_members(uint16_t panel);
+// Whether those members fill all 1000 slots: a list that may have been cut,
+// which makes the panel confidential once every member has been read.
+bool fills_every_slot(const std::vector<uint16_t>& members);
 
 }  // namespace fuzz
 

@@ -79,14 +79,16 @@ Filtering expected_filtering(const fuzz::ConCheckCase& run, Record record) {
       continue;
     }
     const std::vector<uint16_t> members = fuzz::panel_members(procno);
+    bool confidential = false;
     for (const uint16_t member : members) {
       const fixture::ProcRow* found = host.proc(member);
       if (found == nullptr) return failed("proclist contains invalid procno [%hX]", member);
-      if ((found->flags & PROC_FLAG_CONFIDENTIAL) != 0) {
-        remove_all(members);
-        remove_all({procno});
-        break;
-      }
+      confidential = (found->flags & PROC_FLAG_CONFIDENTIAL) != 0;
+      if (confidential) break;
+    }
+    if (confidential || fuzz::fills_every_slot(members)) {
+      remove_all(members);
+      remove_all({procno});
     }
   }
   out.record = record;

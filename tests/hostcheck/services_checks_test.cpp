@@ -119,6 +119,13 @@ int32_t members_clearing_every_slot(ProcCatalog* catalog, uint16_t* members, int
   return planted.real.GetPanelProcs(catalog, members, capacity, one);
 }
 
+// Keeps a slot back and still says the list is whole.
+int32_t members_a_slot_short(ProcCatalog* catalog, uint16_t* members, int32_t capacity,
+                             int32_t one) {
+  planted.real.GetPanelProcs(catalog, members, capacity - 1, one);
+  return 0;
+}
+
 int32_t find_proc_finding_anything(ProcCatalog* catalog, uint16_t procno) {
   planted.real.FindProc(catalog, procno);
   return 0;
@@ -181,6 +188,8 @@ TEST_F(ServicesChecks, APlantedFaultFailsExactlyThePromiseItBreaks) {
        [](HostFunctions& f) { f.GetProcMnemonic = mnemonic_with_terminator; }},
       {"panel_members_from_slot_0",
        [](HostFunctions& f) { f.GetPanelProcs = members_clearing_every_slot; }},
+      {"panel_members_past_capacity",
+       [](HostFunctions& f) { f.GetPanelProcs = members_a_slot_short; }},
       {"find_proc_unknown", [](HostFunctions& f) { f.FindProc = find_proc_finding_anything; }},
       {"site_detail_bounds",
        [](HostFunctions& f) { f.GetSiteType = site_type_overrunning_detail; }},

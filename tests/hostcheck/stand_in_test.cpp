@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(OneBehaviourEach, BrokenHost,
                          ::testing::Values(Breakage{"seek_sample_past_end",
                                                     "SeekSample answered 1"},
                                            Breakage{"sample_id_width", "wrote 19 of 20 bytes"},
-                                           Breakage{"next_sample_at_end", "current 2600000001"}),
+                                           Breakage{"next_sample_at_end", "current 2600000001"},
+                                           Breakage{"panel_members_past_capacity",
+                                                    "answered 0, slots untouched untouched"}),
                          [](const auto& test) { return std::string(test.param.promise); });
 
 }  // namespace

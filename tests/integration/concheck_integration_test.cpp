@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/store/record_manager.h"
@@ -169,6 +170,53 @@ TEST_F(ConfidentialityOverStore, FiltersAndScreensOverTheCatalogueWithATrace) {
             std::string::npos)
       << text.str();
   EXPECT_NE(text.str().find("LIST \t102 \n"), std::string::npos) << text.str();
+}
+
+// Panels of 999 and 1000 plain members, and one of 1001 whose last member is
+// HIV: the store gives at most the 1000 slots the library hands it.
+std::string panels_around_the_capacity() {
+  std::string sql =
+      "INSERT INTO proc (procno, mnemonic, type, flags) VALUES"
+      " (910, 'P999', 6, 0), (911, 'P1000', 6, 0), (912, 'P1001', 6, 0);"
+      "INSERT INTO panel_member (panel, position, member) VALUES ";
+  const std::pair<int, int> sizes[] = {{910, 999}, {911, 1000}, {912, 1001}};
+  const char* separator = "";
+  for (const auto& [panel, members] : sizes) {
+    for (int position = 1; position <= members; ++position) {
+      const int member = panel == 912 && position == members ? 401 : 101;
+      sql += separator + std::string("(") + std::to_string(panel) + ", " +
+             std::to_string(position) + ", " + std::to_string(member) + ")";
+      separator = ", ";
+    }
+  }
+  return sql + ";";
+}
+
+TEST_F(ConfidentialityOverStore, APanelPastTheMemberCapacityIsNotShownWithoutTheRight) {
+  database_->exec(panels_around_the_capacity());
+  ASSERT_EQ(SetConCheckInfo(0, code_of("BKL2").get(), nullptr, 0, 0), 2);
+  EXPECT_EQ(CheckConProc(910, nullptr), 2);
+  EXPECT_EQ(CheckConProc(911, nullptr), 1) << "a full member list may have been cut";
+  // The store answers that the 1001 members do not fit: no verdict, and the
+  // list or record that holds the panel is refused whole.
+  EXPECT_EQ(CheckConProc(912, nullptr), 0);
+  EXPECT_STREQ(GetConCheckError(), "CheckConProc(): Could not get proclist");
+
+  uint32_t list[] = {911, 102, 0, 0};
+  EXPECT_EQ(ScreenProcList(list, 4, nullptr, nullptr, 0, 2), 0);
+  EXPECT_EQ(std::vector<uint32_t>(list, list + 4), (std::vector<uint32_t>{102, 0, 0, 0}));
+  uint32_t cut[] = {102, 912, 0, 0};
+  EXPECT_EQ(ScreenProcList(cut, 4, nullptr, nullptr, 0, 1), 1) << "the list must not be shown";
+
+  auto record = result_record({101, 911, 102});
+  EXPECT_EQ(ModifyResultRecord(record.data(), nullptr), 3);
+  EXPECT_EQ(record[8], 1) << "the panel went with its member 101";
+  EXPECT_EQ(record[10], 102);
+  auto cut_record = result_record({102, 912});
+  EXPECT_EQ(ModifyResultRecord(cut_record.data(), nullptr), 0);
+
+  ASSERT_EQ(SetConCheckInfo(0, code_of("AMS1").get(), nullptr, 0, 0), 1);
+  EXPECT_EQ(CheckConProc(912, nullptr), 2) << "the right sees every panel";
 }
 
 }  // namespace

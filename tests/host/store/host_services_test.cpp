@@ -54,10 +54,11 @@ class ProcCatalogTest : public testing::Test {
   }
 
   // The current panel's members, read into `capacity` of a larger area
-  // filled with kUntouched.
-  std::vector<uint16_t> panel(int32_t capacity, std::size_t area_size = 8) {
+  // filled with kUntouched; `whole` is whether the answer says they all fit.
+  std::vector<uint16_t> panel(int32_t capacity, std::size_t area_size = 8, bool whole = true) {
     std::vector<uint16_t> members(area_size, kUntouched);
-    EXPECT_EQ(GetPanelProcs(catalog_, members.data(), capacity, 1), 0);
+    const int32_t answer = GetPanelProcs(catalog_, members.data(), capacity, 1);
+    EXPECT_EQ(answer == 0, whole) << "capacity " << capacity << ", answered " << answer;
     return members;
   }
 
@@ -114,20 +115,24 @@ TEST_F(ProcCatalogTest, GettersWithoutACurrentProcedureAnswerNonZero) {
   EXPECT_EQ(members, std::vector<uint16_t>(4, kUntouched));
 }
 
+// With fewer slots than members the slots are filled and the answer is
+// non-zero, so that no caller takes the first members for the whole panel.
 TEST_F(ProcCatalogTest, GivesAPanelsMembersInPositionOrderFillingOnlyTheirSlots) {
   ASSERT_EQ(FindProc(catalog_, 100), 0);
   const uint16_t u = kUntouched;
   struct Case {
     int32_t capacity;
+    bool whole;
     std::vector<uint16_t> expected;
   };
   const Case cases[] = {
-      {8, {12, 10, 11, u, u, u, u, u}}, {3, {12, 10, 11, u, u, u, u, u}},
-      {2, {12, 10, u, u, u, u, u, u}},  // fewer slots than members
-      {1, {12, u, u, u, u, u, u, u}},   {0, {u, u, u, u, u, u, u, u}},
-      {-4, {u, u, u, u, u, u, u, u}},
+      {8, true, {12, 10, 11, u, u, u, u, u}}, {3, true, {12, 10, 11, u, u, u, u, u}},
+      {2, false, {12, 10, u, u, u, u, u, u}}, {1, false, {12, u, u, u, u, u, u, u}},
+      {0, false, {u, u, u, u, u, u, u, u}},   {-4, false, {u, u, u, u, u, u, u, u}},
   };
-  for (const Case& c : cases) EXPECT_EQ(panel(c.capacity), c.expected) << c.capacity;
+  for (const Case& c : cases) {
+    EXPECT_EQ(panel(c.capacity, 8, c.whole), c.expected) << c.capacity;
+  }
   std::vector<uint16_t> full = panel(PROC_PANEL_CAPACITY, PROC_PANEL_CAPACITY);
   EXPECT_EQ(std::vector<uint16_t>(full.begin(), full.begin() + 4),
             (std::vector<uint16_t>{12, 10, 11, u}));
@@ -135,6 +140,7 @@ TEST_F(ProcCatalogTest, GivesAPanelsMembersInPositionOrderFillingOnlyTheirSlots)
 
   ASSERT_EQ(FindProc(catalog_, 200), 0);
   EXPECT_EQ(panel(8), std::vector<uint16_t>(8, u)) << "an empty panel fills no slot";
+  EXPECT_EQ(panel(0), std::vector<uint16_t>(8, u)) << "and is whole in none";
   ASSERT_EQ(FindProc(catalog_, 10), 0);
   EXPECT_EQ(panel(8), std::vector<uint16_t>(8, u)) << "a plain test has no members";
 }

@@ -1,16 +1,18 @@
 // A host that keeps every promise but one: loaded before the real store, it
-// takes over a few sample-store functions, forwards them to the store and
-// breaks the behaviour BROKEN_HOST_BREAKS names, so the kit's tests can show
-// that exactly that promise fails.
-//   seek_sample_past_end  SeekSample past the last ID fails, landing nowhere
-//   sample_id_width       GetSampleId leaves the 20th byte unwritten
-//   next_sample_at_end    NextSample at the last sample shows the first
+// takes over a few sample-store and catalogue functions, forwards them to the
+// store and breaks the behaviour BROKEN_HOST_BREAKS names, so the kit's tests
+// can show that exactly that promise fails.
+//   seek_sample_past_end         SeekSample past the last ID fails, landing nowhere
+//   sample_id_width              GetSampleId leaves the 20th byte unwritten
+//   next_sample_at_end           NextSample at the last sample shows the first
+//   panel_members_past_capacity  GetPanelProcs keeps a slot back and answers 0
 #include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "hostapi/proc_catalog.h"
 #include "hostapi/sample_store.h"
 
 namespace {
@@ -97,6 +99,15 @@ __attribute__((visibility("default"))) int32_t NextSample(SampleStore* store) {
     showing_first = true;
   }
   return answer;
+}
+
+__attribute__((visibility("default"))) int32_t GetPanelProcs(ProcCatalog* catalog,
+                                                             uint16_t* members, int32_t capacity,
+                                                             int32_t one) {
+  static auto* const get = real<decltype(::GetPanelProcs)>("GetPanelProcs");
+  if (!breaks("panel_members_past_capacity")) return get(catalog, members, capacity, one);
+  get(catalog, members, capacity - 1, one);
+  return 0;
 }
 
 __attribute__((visibility("default"))) int32_t PrevSample(SampleStore* store) {
