@@ -97,10 +97,14 @@ void fill_line() {
   std::memset(state.line + layout.id_width, ' ',
               static_cast<std::size_t>(kLookupLineLength - layout.id_width));
 
+  // A patient not found (its row gone, or unreadable) leaves the store's
+  // current patient an earlier line's: the name stays blank.
   uint32_t patient = 0;
-  GetSamplePatientUnique(state.store, &patient);
-  FindPatientByUnique(state.store, patient);
-  common::FormatPatientName(state.store, state.line + layout.name(), SampleLookupLine::kNameWidth);
+  if (GetSamplePatientUnique(state.store, &patient) == 0 &&
+      FindPatientByUnique(state.store, patient) == 0) {
+    common::FormatPatientName(state.store, state.line + layout.name(),
+                              SampleLookupLine::kNameWidth);
+  }
 
   uint32_t date = 0;
   uint8_t sample_state = 0;
