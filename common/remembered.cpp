@@ -16,13 +16,18 @@ const char* prefix_of(Remembered entry) {
   return entry == Remembered::kSample ? "L_samall:" : "L_pat:";
 }
 
-bool remember(Remembered entry, uint32_t unique) {
+using SettingsKey = std::array<char, kSettingsKeyCapacity>;
+
+bool write_entry(const SettingsKey& key, uint32_t unique) {
   char value[kValueCapacity];
   // Eight hex digits at most, which the value always holds: nothing to cut.
   static_assert(kValueCapacity > 8);
   (void)std::snprintf(value, sizeof value, "%lX", static_cast<unsigned long>(unique));
-  const auto key = remembered_key(entry);
   return WriteSetting(key.data(), value) == 0;
+}
+
+bool remember(Remembered entry, uint32_t unique) {
+  return write_entry(remembered_key(entry), unique);
 }
 
 int hex_digit(char c) {
@@ -50,6 +55,23 @@ bool RememberSample(uint32_t sample) {
 
 bool RememberPatient(uint32_t patient) {
   return remember(Remembered::kPatient, patient);
+}
+
+bool RememberSampleAndPatient(uint32_t sample, uint32_t patient) {
+  // One key for the write and for putting it back, whatever context the
+  // host switches to meanwhile.
+  const SettingsKey sample_key = remembered_key(Remembered::kSample);
+  // The host cannot make the two writes one: what the sample's entry held is
+  // kept to put back. An entry that cannot be read counts as none.
+  char before[kValueCapacity] = "";
+  if (ReadSetting(sample_key.data(), before) != 0) before[0] = '\0';
+  before[kValueCapacity - 1] = '\0';  // the host's promise, kept in every build
+  if (!write_entry(sample_key, sample)) return false;
+  if (remember(Remembered::kPatient, patient)) return true;
+  // Nothing is left to try when this is refused as well; the host has heard
+  // of both failures.
+  (void)WriteSetting(sample_key.data(), before);
+  return false;
 }
 
 std::optional<uint32_t> parse_remembered_value(std::string_view text) {

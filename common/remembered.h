@@ -23,10 +23,19 @@ std::array<char, kSettingsKeyCapacity> remembered_key(Remembered entry);
 
 // Writes the entry with `unique` in upper-case hexadecimal; true when the
 // settings store took it. A failure changes no choice: the choice stands.
-// The sample's answer decides whether its patient is written after it, so
-// that the two entries never name different choices.
+// A lookup remembers a sample only with its patient, below.
 bool RememberSample(uint32_t sample);
 bool RememberPatient(uint32_t patient);
+
+// Remembers a chosen sample with its patient, so that the two entries name
+// this choice or leave the one before: the sample's entry is read, then
+// written, then the patient's. A refused sample entry writes no patient; a
+// refused patient entry has the sample's written back as it was read, or
+// empty where there was none (the settings store cannot remove an entry,
+// and an empty one is no remembered sample). Should that write fail too,
+// the sample's entry names this choice and the patient's the one before.
+// true when both entries were stored.
+bool RememberSampleAndPatient(uint32_t sample, uint32_t patient);
 
 // The value of a stored entry as "%lX" reads it (leading white space, a plus
 // sign and a 0x prefix allowed, anything after the number ignored); none when

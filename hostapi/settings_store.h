@@ -23,8 +23,11 @@ int32_t GetIdFormats(int32_t* patient_width, int32_t* patient_justification, int
  * then holds it as a terminated text, cut to fit. */
 int32_t ReadSetting(const char* key, char* value);
 /* Stores `value` under `key`, replacing any earlier value; 0 when it was
- * stored. After a non-zero answer for a sample's entry, the sample lookup
- * does not write its patient's, so the two name one choice. */
+ * stored. A chosen sample is remembered with its patient: after a non-zero
+ * answer for the sample's entry the patient's is not written, and after one
+ * for the patient's the sample's entry is written back as ReadSetting gave
+ * it before, or as an empty value where there was none, which the lookups
+ * read as no remembered sample. */
 int32_t WriteSetting(const char* key, const char* value);
 
 /* What the lookups rely on, one promise a row, as in sample_store.h. */
@@ -41,7 +44,10 @@ int32_t WriteSetting(const char* key, const char* value);
           "the lookup opens on an older selection")                                              \
   PROMISE(setting_cut, "ReadSetting", "of a value of 100 characters",                            \
           "0, its first 79 characters and a terminator, nothing past 80 bytes",                  \
-          "the lookup's buffer is overrun")
+          "the lookup's buffer is overrun")                                                      \
+  PROMISE(setting_emptied, "WriteSetting, ReadSetting", "an empty value over an earlier one",    \
+          "0 for the write; then an empty text, or a non-zero answer",                           \
+          "a sample whose patient's entry was refused stays remembered beside an earlier patient")
 
 #ifdef __cplusplus
 }

@@ -100,6 +100,19 @@ void check_cut(const HostFunctions& host, CheckRun& run) {
                  std::to_string(read.extent()));
 }
 
+// What the lookups write where a sample's entry is put back and there was
+// none before: an empty value, which must then read as no number.
+void check_emptied(const HostFunctions& host, CheckRun& run) {
+  const std::string key = "hostcheck:emptied";
+  const int32_t wrote_first = host.WriteSetting(key.c_str(), "3E9");
+  const int32_t wrote_empty = host.WriteSetting(key.c_str(), "");
+  const WrittenBytes read = read_back(host, key, SETTINGS_VALUE_CAPACITY);
+  const std::string text = read.answer == 0 ? terminated_text(read) : "";
+  run.report("setting_emptied", wrote_first == 0 && wrote_empty == 0 && text.empty(),
+             "writes " + answer_text(wrote_first) + ", " + answer_text(wrote_empty) + "; read " +
+                 answer_text(read.answer) + (read.answer == 0 ? ", \"" + text + "\"" : ""));
+}
+
 }  // namespace
 
 void check_settings_store(const HostFunctions& host, CheckRun& run) {
@@ -119,6 +132,7 @@ void check_settings_store(const HostFunctions& host, CheckRun& run) {
   check_round_trip(host, run);
   check_replaced(host, run);
   check_cut(host, run);
+  check_emptied(host, run);
 }
 
 }  // namespace hostcheck

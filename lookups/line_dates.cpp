@@ -5,11 +5,11 @@
 
 namespace lookups {
 
+// The formatter's answer is not examined: the field is blanked first, so
+// that one that writes nothing leaves no earlier line's date there.
 void write_short_date(char* at, uint32_t date) {
-  if (date == 0) {
-    std::memset(at, ' ', DATE_WIDTH_SHORT);
-    return;
-  }
+  std::memset(at, ' ', DATE_WIDTH_SHORT);
+  if (date == 0) return;
   FormatDate(date, DATE_STYLE_PLAIN, 0, 0, at, DATE_WIDTH_SHORT);
 }
 
@@ -24,6 +24,7 @@ void write_sample_date(char* field, uint32_t date, uint8_t sample_state) {
 }
 
 void write_birth_date(char* at, int32_t kind, uint32_t date) {
+  std::memset(at, ' ', DATE_WIDTH_BIRTH);
   FormatDate(date, kind != 0 ? DATE_STYLE_BIRTH_KIND : DATE_STYLE_PLAIN, 1, 0, at,
              DATE_WIDTH_BIRTH);
 }

@@ -17,7 +17,8 @@ inline bool is_marked(uint8_t sample_state) {
   return sample_state == SAMPLE_STATE_MARKED;
 }
 
-// DATE_WIDTH_SHORT columns at `at`: the date, or blanks when undated (0).
+// DATE_WIDTH_SHORT columns at `at`: the date, or blanks when undated (0) or
+// when the formatter writes nothing.
 void write_short_date(char* at, uint32_t date);
 
 // kSampleDateFieldWidth columns at `field`, blank around the date and in
@@ -25,7 +26,7 @@ void write_short_date(char* at, uint32_t date);
 void write_sample_date(char* field, uint32_t date, uint8_t sample_state);
 
 // DATE_WIDTH_BIRTH columns at `at`: a birth date of GetPatientBirthDate's
-// `kind`.
+// `kind`, or blanks when the formatter writes nothing.
 void write_birth_date(char* at, int32_t kind, uint32_t date);
 
 }  // namespace lookups

@@ -97,10 +97,14 @@ void fill_line() {
   std::memset(state.line + layout.id_width, ' ',
               static_cast<std::size_t>(kLookupLineLength - layout.id_width));
 
+  // A patient not found (its row gone, or unreadable) leaves the store's
+  // current patient an earlier line's: the name stays blank.
   uint32_t patient = 0;
-  GetSamplePatientUnique(state.store, &patient);
-  FindPatientByUnique(state.store, patient);
-  common::FormatPatientName(state.store, state.line + layout.name(), SampleLookupLine::kNameWidth);
+  if (GetSamplePatientUnique(state.store, &patient) == 0 &&
+      FindPatientByUnique(state.store, patient) == 0) {
+    common::FormatPatientName(state.store, state.line + layout.name(),
+                              SampleLookupLine::kNameWidth);
+  }
 
   uint32_t date = 0;
   uint8_t sample_state = 0;
@@ -111,14 +115,12 @@ void fill_line() {
 }
 
 // The chosen sample is current in the open store: its patient is asked of
-// it. A sample that is no longer there has no patient to remember, and one
-// the settings store did not take leaves the patient as it was: the pair
-// then still names one earlier choice.
-void remember_current_sample(uint32_t sample, bool current) {
-  if (!common::RememberSample(sample) || !current) return;
+// it first. A sample whose patient cannot be read is not remembered at all,
+// so that no entry names it beside an earlier choice's patient.
+void remember_current_sample(uint32_t sample) {
   uint32_t patient = 0;
-  GetSamplePatientUnique(state.store, &patient);
-  common::RememberPatient(patient);
+  if (GetSamplePatientUnique(state.store, &patient) != 0 || patient == 0) return;
+  common::RememberSampleAndPatient(sample, patient);
 }
 
 }  // namespace
@@ -150,7 +152,7 @@ uint32_t lookup_sample(const void* context, int32_t include_marked, const char* 
       uint32_t sample = 0;
       // A sample whose id cannot be read is no choice, and is not remembered.
       if (GetSampleUnique(state.store, &sample) != 0 || sample == 0) return 0;
-      remember_current_sample(sample, true);
+      remember_current_sample(sample);
       return sample;
     }
   }
@@ -165,8 +167,10 @@ uint32_t lookup_sample(const void* context, int32_t include_marked, const char* 
   const int32_t result =
       picklist::RunPickList(SampleSource, &state.id_variable, state.line, &layout, 1);
   if (result != picklist::kChosen) return 0;
-  const bool found = FindSampleByUnique(state.store, state.id_variable) == 0;
-  remember_current_sample(state.id_variable, found);
+  // A sample gone since its line was built has no patient to remember.
+  if (FindSampleByUnique(state.store, state.id_variable) == 0) {
+    remember_current_sample(state.id_variable);
+  }
   return state.id_variable;
 }
 

@@ -157,6 +157,11 @@ int32_t read_setting_cutting_at_80(const char* key, char* value) {
   return answer;
 }
 
+int32_t write_setting_refusing_empty(const char* key, const char* value) {
+  if (value != nullptr && *value == '\0') return 1;
+  return planted.real.WriteSetting(key, value);
+}
+
 int32_t short_date_with_terminator(uint32_t date, int32_t style, int32_t third, int32_t fourth,
                                    char* destination, int32_t width) {
   const int32_t answer = planted.real.FormatDate(date, style, third, fourth, destination, width);
@@ -198,6 +203,7 @@ TEST_F(ServicesChecks, APlantedFaultFailsExactlyThePromiseItBreaks) {
       {"read_setting_unwritten",
        [](HostFunctions& f) { f.ReadSetting = read_setting_finding_anything; }},
       {"setting_cut", [](HostFunctions& f) { f.ReadSetting = read_setting_cutting_at_80; }},
+      {"setting_emptied", [](HostFunctions& f) { f.WriteSetting = write_setting_refusing_empty; }},
       {"date_short_width", [](HostFunctions& f) { f.FormatDate = short_date_with_terminator; }},
       {"context_id_stable", [](HostFunctions& f) { f.CurrentContextId = context_counting_up; }},
       {"window_line_unknown", [](HostFunctions& f) { f.ts_window_line = line_null_when_unknown; }},

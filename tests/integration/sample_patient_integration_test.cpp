@@ -1,5 +1,6 @@
-// lookup_sample, lookup_patient_name and lookup_patient_PID over the SQLite
-// stand-in host: picking by scrolling, and remembering per working context.
+// lookup_sample, lookup_patient_name and lookup_patient_PID over the stand-in
+// host: picking by scrolling, a sample's line whose patient is gone, and
+// remembering per working context.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "host/store/store_config.h"
 #include "integration_test.h"
 #include "lablookup.h"
+#include "test_backend.h"
 
 namespace {
 
@@ -57,6 +59,30 @@ TEST_F(SampleAndPatientOverStore, SampleByScrollingThenRememberedInItsContextOnl
   switch_context(0x30);
   press({TS_KEY_ENTER});
   EXPECT_EQ(lookup_sample(records_.get(), 0, nullptr, 0, 0), 540u) << "another context: the last";
+}
+
+// A store whose samples may outlive their patient: the references are not
+// enforced (on SQLite the test's own connection does not enforce them).
+TEST_F(SampleAndPatientOverStore, ASampleWhosePatientIsGoneShowsNoName) {
+  database_->exec(std::string(store_test::on_postgresql()
+                                  ? "ALTER TABLE sample DROP CONSTRAINT sample_patient_unique_fkey;"
+                                  : "") +
+                  "DELETE FROM patient WHERE unique_id = 3;");
+  // The list is built from S00040 back: S00039 of Brown (4), S00038 of the
+  // patient gone, S00037 of adams (2).
+  press({TS_KEY_ESCAPE});
+  EXPECT_EQ(lookup_sample(records_.get(), 0, nullptr, 0, 0), 0u);
+  const auto rows = rows_at_last_wait();
+  const auto name_of = [&rows](const std::string& sample) {
+    for (const std::string& row : rows) {
+      const std::size_t at = row.find(sample + " ");
+      if (at != std::string::npos) return row.substr(at + sample.size() + 1, 30);
+    }
+    return "no line for " + sample;
+  };
+  EXPECT_EQ(name_of("S00039"), "Brown, Emil C." + std::string(16, ' '));
+  EXPECT_EQ(name_of("S00038"), std::string(30, ' ')) << "never the line before's patient";
+  EXPECT_EQ(name_of("S00037"), "adams, Carl" + std::string(19, ' '));
 }
 
 TEST_F(SampleAndPatientOverStore, PatientByNameScrollingOverAMergedRecord) {

@@ -155,8 +155,11 @@ TEST_P(ServerGoneBeforeAMove, TheListStaysTheChoiceStandsAndTheStoreSaysWhy) {
   }
   EXPECT_NE(reports.front().find("server closed the connection unexpectedly"), std::string::npos)
       << reports.front();
-  EXPECT_NE(reports.back().find("cannot write the setting L_samall:2F"), std::string::npos)
-      << reports.back();
+  // The chosen sample is not found again: it is not remembered, so no
+  // settings write is tried.
+  for (const std::string& report : reports) {
+    EXPECT_EQ(report.find("cannot write the setting"), std::string::npos) << report;
+  }
 
   // The next lookup finds no store to open: nothing chosen, no list drawn.
   driver_->forget_waits();

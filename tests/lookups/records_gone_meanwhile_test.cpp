@@ -89,14 +89,16 @@ TEST_F(RecordsGoneMeanwhile, PageDownFromAPatientGoneStaysAndPutsTheCursorOnTop)
       << "no step from wherever the store was left";
 }
 
-TEST_F(RecordsGoneMeanwhile, AChosenSampleGoneIsRememberedWithoutAPatient) {
+TEST_F(RecordsGoneMeanwhile, AChosenSampleGoneIsNotRemembered) {
   // The list opens on the last sample and fills back; its one find is the
   // refused step past the last, the next the find after the choice.
   calls().fail_call("FindSampleByUnique", 2);
   press({TS_KEY_UP, TS_KEY_ENTER});
   EXPECT_EQ(lookup_sample(records_.get(), 0, nullptr, 0, 0), 1059u);
-  EXPECT_EQ(settings().at("L_samall:2F"), "423");
-  EXPECT_EQ(settings().count("L_pat:2F"), 0u) << "no patient is asked of a sample not there";
+  EXPECT_EQ(lookup_test::calls_after(calls().log(), "ts_window_close"),
+            (std::vector<std::string>{"FindSampleByUnique", "CloseSampleStore"}))
+      << "no patient is asked of a sample not there";
+  EXPECT_TRUE(settings().empty()) << "no sample is remembered without its patient";
 }
 
 }  // namespace

@@ -280,7 +280,7 @@ TEST_F(SampleLookup, StoreThatCannotBeOpenedReturnsNothingAndShowsNothing) {
 
 // Every host call failing in turn: nothing or a listed sample comes back, and
 // a remembered entry is written only with a sample that was returned, and the
-// patient only with its sample.
+// patient only with its sample, which it is the patient of.
 TEST_F(SampleLookup, EveryInjectedFaultEndsCleanly) {
   give_samples(30);
   sample(7).state = 1;
@@ -295,7 +295,11 @@ TEST_F(SampleLookup, EveryInjectedFaultEndsCleanly) {
       EXPECT_EQ(settings().count("L_samall:2F"), 0u) << run;
     }
     if (settings().count("L_pat:2F") != 0) {
-      EXPECT_EQ(settings().count("L_samall:2F"), 1u) << run << ": a patient without its sample";
+      char sample_entry[16];
+      std::snprintf(sample_entry, sizeof sample_entry, "%X", static_cast<unsigned>(chosen));
+      EXPECT_EQ(settings()["L_samall:2F"], sample_entry) << run << ": a patient without its sample";
+      EXPECT_EQ(settings()["L_pat:2F"], std::to_string(1 + (chosen - unique_of(0)) % 2))
+          << run << ": another sample's patient";
     }
   });
 }
@@ -305,8 +309,11 @@ TEST_F(SampleLookup, EveryInjectedFaultEndsCleanly) {
 // nothing (a list opened without a key is left at once); a format the
 // settings store does not give is width 0, which matches the ID as typed;
 // a state that cannot be read is not marked; the context id is the host's
-// whatever it answers; a sample the settings store does not take leaves
-// the patient unwritten; a patient that cannot be read is remembered as 0.
+// whatever it answers; a sample whose patient cannot be read is not
+// remembered; a sample entry that cannot be read counts as none; a sample
+// the settings store does not take leaves the patient unwritten; a patient
+// it does not take has the sample's entry put back (empty: there was none),
+// unless that write fails too.
 TEST_F(SampleLookup, AnExactMatchUnderEachFaultHasItsDocumentedOutcome) {
   give_samples(3);
   const uint32_t chosen = unique_of(3);
@@ -314,19 +321,19 @@ TEST_F(SampleLookup, AnExactMatchUnderEachFaultHasItsDocumentedOutcome) {
   const std::map<std::string, std::string> sample_only = {{"L_samall:2F", "3EB"}};
   const lookup_test::Outcome clean = {chosen, both};
   const lookup_test::Outcome nothing = {0, {}};
+  const lookup_test::Outcome not_remembered = {chosen, {}};
   const std::vector<lookup_test::FaultRow> rows = {
       {"OpenSampleStore", nothing, nothing},
       {"GetIdFormats", clean, nothing},
       {"FindSampleById", nothing, nothing},
       {"GetSampleState", clean, nothing},
       {"GetSampleUnique", nothing, nothing},
-      {"CurrentContextId", clean, {chosen, {}}},
-      {"WriteSetting", {chosen, {}}, {chosen, {}}},
-      {"GetSamplePatientUnique",
-       {chosen, {{"L_samall:2F", "3EB"}, {"L_pat:2F", "0"}}},
-       {chosen, sample_only}},
+      {"GetSamplePatientUnique", not_remembered, not_remembered},
+      {"CurrentContextId", clean, not_remembered},
+      {"ReadSetting", clean, not_remembered},
+      {"WriteSetting", not_remembered, not_remembered},
       {"CurrentContextId", clean, {chosen, sample_only}},
-      {"WriteSetting", {chosen, sample_only}, {chosen, sample_only}},
+      {"WriteSetting", {chosen, {{"L_samall:2F", ""}}}, {chosen, sample_only}},
       {"CloseSampleStore", clean, clean},
   };
   sweep_faults([&](const std::string& run) {

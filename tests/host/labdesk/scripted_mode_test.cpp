@@ -15,6 +15,7 @@
 #include "hostapi/settings_store.h"
 #include "labdesk_run.h"
 #include "temp_database.h"
+#include "test_backend.h"
 #include "write_lock_holder.h"
 
 namespace {
@@ -267,6 +268,100 @@ TEST_F(ScriptedMode, AChoiceWhileAnotherProcessHoldsTheWriteLockIsSaidNotRemembe
   EXPECT_EQ(run.last_line(), "result 3");
   EXPECT_EQ(setting("L_samall:2F"), "3");
   EXPECT_EQ(setting("L_pat:2F"), "1");
+}
+
+// The remembered pair's rows `rows` ("" for none), then a trigger that
+// refuses every patient entry with the reason "patient entries refused".
+std::string pair_then_refusing_trigger(const std::string& rows) {
+  const bool server = store_test::on_postgresql();
+  std::string sql = server ? "SET client_min_messages = warning;"
+                             "DROP TRIGGER IF EXISTS refuse_patient_entry ON setting;"
+                           : "DROP TRIGGER IF EXISTS refuse_patient_INSERT;"
+                             "DROP TRIGGER IF EXISTS refuse_patient_UPDATE;";
+  sql += "DELETE FROM setting WHERE key LIKE 'L%';";
+  if (!rows.empty()) sql += "INSERT INTO setting (key, value) VALUES " + rows + ";";
+  if (server) {
+    return sql + R"sql(
+      CREATE OR REPLACE FUNCTION refuse_patient_entry() RETURNS trigger LANGUAGE plpgsql AS $f$
+        BEGIN
+          IF substr(new.key, 1, 6) = 'L_pat:' THEN RAISE EXCEPTION 'patient entries refused'; END IF;
+          RETURN new;
+        END $f$;
+      CREATE TRIGGER refuse_patient_entry BEFORE INSERT OR UPDATE ON setting
+        FOR EACH ROW EXECUTE FUNCTION refuse_patient_entry();
+    )sql";
+  }
+  for (const char* event : {"INSERT", "UPDATE"}) {
+    sql += std::string("CREATE TRIGGER refuse_patient_") + event + " BEFORE " + event +
+           " ON setting WHEN substr(new.key, 1, 6) = 'L_pat:'"
+           " BEGIN SELECT RAISE(ABORT, 'patient entries refused'); END;";
+  }
+  return sql;
+}
+
+// With the store refusing the patient's entry, a chosen sample is said not
+// remembered, and truly is not: its entry is put back, so that the pair
+// still names the earlier choice and the next list starts there. Where
+// there was no entry, the one left is empty: the next list starts on the
+// last sample.
+TEST_F(ScriptedMode, AChoiceWhosePatientTheStoreRefusesLeavesThePairAsItWas) {
+  database_->exec(
+      "INSERT INTO sample (unique_id, sample_id, patient_unique, sample_date, state)"
+      " VALUES (4, 'S260000004', 2, 20261220, 0);");
+  struct Case {
+    const char* name;
+    const char* before;  // the pair's rows, or ""
+    std::string kind;
+    std::vector<std::string> arguments;
+    const char* result;
+    const char* sample_after;
+    const char* patient_after;
+    const char* next_start;  // what Enter chooses in the next sample list
+  };
+  // From the remembered S260000001, Down passes over the marked 02 to 03,
+  // then 04 of patient 2; a third Down finds no more.
+  const Case cases[] = {
+      {"a sample from the list, after an earlier pair",
+       "('L_samall:2F', '1'), ('L_pat:2F', '1')",
+       "sample",
+       {"--keys", "Down Down Down Enter"},
+       "result 4",
+       "1",
+       "1",
+       "result 1"},
+      {"a patient's one sample at once, after an earlier pair",
+       "('L_samall:2F', '1'), ('L_pat:2F', '1')",
+       "patient-sample",
+       {"--patient", "2", "--mode", "1"},
+       "result 4",
+       "1",
+       "1",
+       "result 1"},
+      {"a sample from the list, with none before",
+       "",
+       "sample",
+       {"--keys", "Up Enter"},
+       "result 3",
+       "",
+       "(none)",
+       "result 4"},
+  };
+  for (const Case& c : cases) {
+    database_->exec(pair_then_refusing_trigger(c.before));
+    Outcome run = lookup(c.kind, c.arguments);
+    EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(run.last_line(), c.result) << c.name << ": the choice stands";
+    // After the store's own report of the refusal.
+    const std::size_t said =
+        run.err.find("\nlabdesk: " + c.kind + " chosen but not remembered: L_pat:2F: ");
+    EXPECT_NE(said, std::string::npos) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find("patient entries refused", said), std::string::npos)
+        << c.name << ": " << run.err;
+    EXPECT_EQ(setting("L_samall:2F"), c.sample_after) << c.name;
+    EXPECT_EQ(setting("L_pat:2F"), c.patient_after) << c.name;
+    run = lookup("sample", {"--keys", "Enter"});
+    EXPECT_EQ(run.last_line(), c.next_start) << c.name;
+  }
 }
 
 TEST_F(ScriptedMode, AnUnusableDatabaseIsExitTwoAndNothingIsMadeInItsPlace) {
