@@ -73,9 +73,8 @@ uint32_t lookup_patient_sample(const void* context, uint32_t patient, uint32_t s
     return 0;
   }
   if (mode == kModeSingleAtOnce && state.sample_list[1] == 0) {
-    // The store's list is the patient's: each sample is remembered with it.
     const uint32_t only = state.sample_list[0];
-    common::RememberSampleAndPatient(only, patient);
+    common::RememberSample(only);
     return only;
   }
 
@@ -100,7 +99,7 @@ uint32_t lookup_patient_sample(const void* context, uint32_t patient, uint32_t s
   store.close();
   if (result != picklist::kChosen || !listed(state.position)) return 0;
   const uint32_t chosen = state.table[state.position].unique;
-  if (chosen != NewSampleUnique) common::RememberSampleAndPatient(chosen, patient);
+  if (chosen != NewSampleUnique) common::RememberSample(chosen);
   return chosen;
 }
 

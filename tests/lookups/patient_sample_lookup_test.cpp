@@ -234,7 +234,7 @@ TEST_F(PatientSampleLookup, AChoiceIsRememberedOnlyForARealSample) {
   give_samples({5});
   EXPECT_EQ(run(2, {TS_KEY_DOWN, TS_KEY_ENTER}), unique_of(1));
   EXPECT_EQ(settings().at("L_samall:2F"), "1389");
-  EXPECT_EQ(settings().at("L_pat:2F"), "7") << "with its patient";
+  EXPECT_EQ(settings().count("L_pat:2F"), 0u) << "the patient is not written";
   settings().clear();
   EXPECT_EQ(run(2, {TS_KEY_ENTER}), kNewSample);
   EXPECT_TRUE(settings().empty());
