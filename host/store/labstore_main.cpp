@@ -64,9 +64,9 @@ constexpr const char* kUsage =
     "Argon2id hash (libsodium, interactive cost) is stored. Exit 2: refused\n"
     "(unusable file, unknown CODE, the two differ), 1: not written.\n"
     "upgrade brings a host database of an earlier version (1 or 2) to this version\n"
-    "in one transaction: exit 0 done, 1 failed (the file as it was), 2 not a host\n"
-    "database of an earlier version. A store on a server has this version only:\n"
-    "upgrade says so (exit 0) or names the version it found (exit 2).\n"
+    "in one transaction: exit 0 done, or one of this version, which needs nothing\n"
+    "(a store on a server has no other); 1 reading or writing it failed (a full\n"
+    "disk), the store as it was; 2 not a host database of an earlier version.\n"
     "roles, run by the server's superuser after create, makes the roles OWNER and\n"
     "DESK where missing, gives OWNER the database and its tables, and lets DESK\n"
     "read every table and write only the settings (exit 1: not done).\n"
@@ -269,6 +269,7 @@ int upgrade_command(const std::vector<std::string_view>& arguments,
   progress.finish();
   switch (outcome.result) {
     case host::store::UpgradeResult::kDone:
+    case host::store::UpgradeResult::kAlreadyCurrent:
       say(stdout, outcome.message);
       return 0;
     case host::store::UpgradeResult::kFailed:

@@ -27,9 +27,10 @@ UpgradeOutcome upgrade_store(const std::string& uri, host::progress::WorkProgres
       // An owner's open makes the keys that are missing or were made under
       // another collation, as a desk's open cannot.
       PgConnection connection(uri, progress);
-      return {UpgradeResult::kDone, shown + ": a host database of version " + current +
-                                        " already; nothing to do to its schema; name order "
-                                        "keys current"};
+      return {UpgradeResult::kAlreadyCurrent,
+              shown + ": a host database of version " + current +
+                  " already; nothing to do to its schema; name order "
+                  "keys current"};
     }
     return {UpgradeResult::kNotAnEarlierVersion,
             shown + ": schema version " + (version.empty() ? "none" : version) +

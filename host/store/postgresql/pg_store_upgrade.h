@@ -10,7 +10,7 @@
 
 namespace host::store::postgresql {
 
-// kDone for a store of this version (nothing written but the name order
+// kAlreadyCurrent for a store of this version (nothing written but the name order
 // keys that need making, told to `progress` as the stage "upgrading", one
 // unit a patient), else kNotAnEarlierVersion naming what was found;
 // kFailed when the server cannot be asked.
