@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "labhost/store_export.h"
+
 namespace host::store {
 
-class SideFilesMade {
+class LABHOST_STORE_API SideFilesMade {
  public:
   // Notes which side files of the database at `path` are absent now, before
   // the connection opens it.
