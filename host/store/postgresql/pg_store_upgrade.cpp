@@ -15,6 +15,10 @@ UpgradeOutcome upgrade_store(const std::string& uri, host::progress::WorkProgres
   const std::string current = std::to_string(kSchemaVersion);
   try {
     PgSession session(uri);
+    // No upgrade changes a database's encoding.
+    if (const std::string refusal = session.encoding_refusal(); !refusal.empty()) {
+      return {UpgradeResult::kNotAnEarlierVersion, shown + ": " + refusal};
+    }
     const auto has_table = session.rows("SELECT to_regclass('schema_version') IS NOT NULL");
     if (has_table.at(0).at(0) != "t") {
       return {UpgradeResult::kNotAnEarlierVersion,
