@@ -56,17 +56,18 @@ constexpr const char* kUsage =
     "create makes an empty host database; demo fills a new one with demo content\n"
     "(default seed 1, %lld samples, from %lld to %lld), its technicians without\n"
     "passwords, or with --passwords each with its code in lower case (ams1). Neither\n"
-    "overwrites a file, nor touches a database that holds any of the store's tables;\n"
-    "on a server each runs in one transaction. check reports whether PATH or URI\n"
-    "is a sound host database (exit 0) or not (exit 1), and changes nothing.\n"
+    "overwrites a file, nor touches a database that holds any of the store's tables\n"
+    "or whose encoding is not UTF8; on a server each runs in one transaction.\n"
+    "check reports whether PATH or URI is a sound host database (exit 0) or not\n"
+    "(exit 1), and changes nothing.\n"
     "passwd sets the password of technician CODE, asked twice without echo on a\n"
     "terminal, else one line of standard input; an empty one clears it. Only an\n"
     "Argon2id hash (libsodium, interactive cost) is stored. Exit 2: refused\n"
     "(unusable file, unknown CODE, the two differ), 1: not written.\n"
     "upgrade brings a host database of an earlier version (1 or 2) to this version\n"
-    "in one transaction: exit 0 done, 1 failed (the file as it was), 2 not a host\n"
-    "database of an earlier version. A store on a server has this version only:\n"
-    "upgrade says so (exit 0) or names the version it found (exit 2).\n"
+    "in one transaction: exit 0 done, or one of this version, which needs nothing\n"
+    "(a store on a server has no other); 1 reading or writing it failed (a full\n"
+    "disk), the store as it was; 2 not a host database of an earlier version.\n"
     "roles, run by the server's superuser after create, makes the roles OWNER and\n"
     "DESK where missing, gives OWNER the database and its tables, and lets DESK\n"
     "read every table and write only the settings (exit 1: not done).\n"
@@ -269,6 +270,7 @@ int upgrade_command(const std::vector<std::string_view>& arguments,
   progress.finish();
   switch (outcome.result) {
     case host::store::UpgradeResult::kDone:
+    case host::store::UpgradeResult::kAlreadyCurrent:
       say(stdout, outcome.message);
       return 0;
     case host::store::UpgradeResult::kFailed:

@@ -28,9 +28,9 @@ std::string fresh_name() {
 
 }  // namespace
 
-ThrowawayDatabase::ThrowawayDatabase() : name_(fresh_name()) {
+ThrowawayDatabase::ThrowawayDatabase(const std::string& create_options) : name_(fresh_name()) {
   Connection admin(shared_cluster_uri());
-  admin.exec("CREATE DATABASE " + name_);
+  admin.exec("CREATE DATABASE " + name_ + (create_options.empty() ? "" : " " + create_options));
   uri_ = uri_with_database(shared_cluster_uri(), name_);
 }
 

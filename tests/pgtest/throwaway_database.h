@@ -11,7 +11,8 @@ namespace pgtest {
 class ThrowawayDatabase {
  public:
   // Creates it; throws std::runtime_error with libpq's message on failure.
-  ThrowawayDatabase();
+  // `create_options` follow CREATE DATABASE's name (ENCODING, TEMPLATE, ...).
+  explicit ThrowawayDatabase(const std::string& create_options = "");
   ~ThrowawayDatabase();
   ThrowawayDatabase(const ThrowawayDatabase&) = delete;
   ThrowawayDatabase& operator=(const ThrowawayDatabase&) = delete;

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "host/store/host_charset_setting.h"
+#include "host/store/postgresql/pg_encoding.h"
 #include "host/store/postgresql/pg_name_order.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
@@ -54,6 +55,10 @@ PgConnection::PgConnection(const std::string& uri, host::progress::WorkProgress&
   PQsetNoticeProcessor(
       connection_, [](void*, const char*) {}, nullptr);
   try {
+    // Before any row is read: one that is not UTF-8 would fail the read.
+    if (const std::string refusal = postgresql::encoding_refusal(connection_); !refusal.empty()) {
+      throw StoreError(refusal);
+    }
     check_schema();
     host_text_ = checked_host_text(setting(kHostCharsetSetting, host::text::kDefaultHostCharset));
     collation_locale_ = setting(kCollationSetting, "");

@@ -32,9 +32,9 @@ inline constexpr int kKeepaliveCount = 3;
 class LABHOST_STORE_API PgConnection final : public Connection {
  public:
   // Connects to `uri` (its own settings win over the timeouts above) and
-  // checks the schema version. Throws StoreError naming the URI without its
-  // password, with libpq's or the server's reason. Name order keys an
-  // owner's open makes are told to `progress` (labstore upgrade).
+  // checks the database's encoding (UTF8) and the schema version. Throws StoreError naming the URI
+  // without its password, with libpq's or the server's reason. Name order keys an owner's open
+  // makes are told to `progress` (labstore upgrade).
   explicit PgConnection(const std::string& uri,
                         host::progress::WorkProgress& progress = host::progress::no_progress());
   ~PgConnection() override;

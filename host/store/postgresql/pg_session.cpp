@@ -7,6 +7,7 @@
 #include <array>
 
 #include "host/store/postgresql/pg_connection.h"
+#include "host/store/postgresql/pg_encoding.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/store_error.h"
 
@@ -99,6 +100,10 @@ void PgSession::copy_in(std::string_view target, std::string_view options, std::
   }
   check(result, PGRES_COMMAND_OK);
   PQclear(result);
+}
+
+std::string PgSession::encoding_refusal() const {
+  return postgresql::encoding_refusal(connection_);
 }
 
 void PgSession::roll_back_if_open() noexcept {

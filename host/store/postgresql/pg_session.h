@@ -38,6 +38,10 @@ class PgSession {
   // Rolls an open transaction back; never throws.
   void roll_back_if_open() noexcept;
 
+  // "" when the database is UTF8, as a store needs, else why not
+  // (pg_encoding.h); asks the server nothing.
+  std::string encoding_refusal() const;
+
   const std::string& shown_name() const { return shown_name_; }
   const std::string& last_sqlstate() const { return last_sqlstate_; }
 

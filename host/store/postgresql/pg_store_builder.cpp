@@ -79,6 +79,10 @@ StoreBuild build_store(const std::string& uri, const std::function<void(DemoRowW
   } catch (const StoreError& error) {
     return {BuildResult::kFailed, error.what()};
   }
+  if (const std::string refusal = session->encoding_refusal(); !refusal.empty()) {
+    return {BuildResult::kRefused,
+            session->shown_name() + ": " + refusal + "; nothing was changed"};
+  }
   try {
     session->exec("BEGIN");
     if (const std::string there = tables_there(*session); !there.empty()) {

@@ -91,6 +91,24 @@ class StoreChecker {
       : session_(session), progress_(progress) {}
 
   DatabaseCheck run() {
+    // The rest is checked all the same: the encoding is no part of the schema.
+    const std::string refusal = session_.encoding_refusal();
+    if (!refusal.empty()) say("encoding: " + refusal);
+    DatabaseCheck check = check_store();
+    check.sound = check.sound && refusal.empty();
+    return check;
+  }
+
+ private:
+  PgSession& session_;
+  host::progress::WorkProgress& progress_;
+  std::string store_namespace_;
+  std::string schema_name_;
+  std::vector<TextRow> references_;  // the expected schema's
+  std::vector<std::string> findings_;
+  bool sound_ = false;
+
+  DatabaseCheck check_store() {
     // What the store holds, all read at one snapshot before the
     // comparison's temporary tables could shadow any of its names.
     session_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
@@ -132,15 +150,6 @@ class StoreChecker {
     }
     return {sound_, std::move(findings_)};
   }
-
- private:
-  PgSession& session_;
-  host::progress::WorkProgress& progress_;
-  std::string store_namespace_;
-  std::string schema_name_;
-  std::vector<TextRow> references_;  // the expected schema's
-  std::vector<std::string> findings_;
-  bool sound_ = false;
 
   void say(const std::string& finding) {
     findings_.push_back(session_.shown_name() + ": " + finding);

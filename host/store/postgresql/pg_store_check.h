@@ -1,10 +1,9 @@
-// labstore check on a PostgreSQL store: its tables, columns, keys, checks
-// and indexes against the schema's own (made for the comparison in this
-// session's temporary schema, and rolled back), its version, and what the
-// server does not keep true by itself: references that a disabled trigger
-// let break, an index a failed build left unusable, name order keys that
-// are missing or were made under another collation. Nothing of the store
-// is written.
+// labstore check on a PostgreSQL store: the database's encoding (UTF8), its
+// tables, columns, keys, checks and indexes against the schema's own (made for the comparison in
+// this session's temporary schema, and rolled back), its version, and what the server does not keep
+// true by itself: references that a disabled trigger let break, an index a failed build left
+// unusable, name order keys that are missing or were made under another collation. Nothing of the
+// store is written.
 #ifndef HOST_STORE_POSTGRESQL_PG_STORE_CHECK_H
 #define HOST_STORE_POSTGRESQL_PG_STORE_CHECK_H
 

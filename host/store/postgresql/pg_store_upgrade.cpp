@@ -15,6 +15,10 @@ UpgradeOutcome upgrade_store(const std::string& uri, host::progress::WorkProgres
   const std::string current = std::to_string(kSchemaVersion);
   try {
     PgSession session(uri);
+    // No upgrade changes a database's encoding.
+    if (const std::string refusal = session.encoding_refusal(); !refusal.empty()) {
+      return {UpgradeResult::kNotAnEarlierVersion, shown + ": " + refusal};
+    }
     const auto has_table = session.rows("SELECT to_regclass('schema_version') IS NOT NULL");
     if (has_table.at(0).at(0) != "t") {
       return {UpgradeResult::kNotAnEarlierVersion,
@@ -27,9 +31,10 @@ UpgradeOutcome upgrade_store(const std::string& uri, host::progress::WorkProgres
       // An owner's open makes the keys that are missing or were made under
       // another collation, as a desk's open cannot.
       PgConnection connection(uri, progress);
-      return {UpgradeResult::kDone, shown + ": a host database of version " + current +
-                                        " already; nothing to do to its schema; name order "
-                                        "keys current"};
+      return {UpgradeResult::kAlreadyCurrent,
+              shown + ": a host database of version " + current +
+                  " already; nothing to do to its schema; name order "
+                  "keys current"};
     }
     return {UpgradeResult::kNotAnEarlierVersion,
             shown + ": schema version " + (version.empty() ? "none" : version) +

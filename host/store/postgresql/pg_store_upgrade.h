@@ -10,10 +10,11 @@
 
 namespace host::store::postgresql {
 
-// kDone for a store of this version (nothing written but the name order
-// keys that need making, told to `progress` as the stage "upgrading", one
-// unit a patient), else kNotAnEarlierVersion naming what was found;
-// kFailed when the server cannot be asked.
+// kAlreadyCurrent for a store of this version (nothing written but the
+// name order keys that need making, told to `progress` as the stage
+// "upgrading", one unit a patient), else kNotAnEarlierVersion naming what
+// was found (also a database whose encoding is not UTF8); kFailed when the
+// server cannot be asked or refuses a write.
 UpgradeOutcome upgrade_store(
     const std::string& uri, host::progress::WorkProgress& progress = host::progress::no_progress());
 

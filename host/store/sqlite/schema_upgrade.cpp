@@ -13,6 +13,8 @@
 #include "host/store/sqlite/schema.h"
 #include "host/store/sqlite/schema_check.h"
 #include "host/store/sqlite/sqlite_connection.h"
+#include "host/store/sqlite/sqlite_failure.h"
+#include "host/store/sqlite/unused_side_files.h"
 #include "host/store/store_error.h"
 
 namespace host::store {
@@ -33,16 +35,45 @@ constexpr const char* kNewestSamplesStep =
     "CREATE INDEX sample_of_patient_newest\n"
     "  ON sample (patient_unique, sample_date <> 0, sample_date DESC, sample_id DESC, state);";
 
-void run(sqlite3* db, const std::string& sql) {
+// A statement SQLite failed, with its code: whether the file refused it or
+// the machine did is told by the code, and only after the failure.
+class StepFailed : public StoreError {
+ public:
+  StepFailed(sqlite3* db, const std::string& what)
+      : StoreError(what + ": " + sqlite_reason(db)), code_(sqlite3_errcode(db)) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+void run(sqlite3* db, const std::string& sql, const std::string& what) {
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    throw StoreError(sqlite3_errmsg(db));
+    throw StepFailed(db, what);
+  }
+}
+
+// Whether a failure with SQLite's primary `code` means the file is not what
+// an upgrade takes (not a database, damaged, or tables a step does not find
+// as it expects) rather than that reading or writing it failed (a full
+// disk, an I/O error, a lock, memory), which the same file may pass later.
+bool refused_by_the_file(int code) {
+  switch (code) {
+    case SQLITE_ERROR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+      return true;
+    default:
+      return false;
   }
 }
 
 int64_t patient_count(sqlite3* db) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT count(*) FROM patient", -1, &raw, nullptr) != SQLITE_OK) {
-    throw StoreError(sqlite3_errmsg(db));
+    throw StepFailed(db, "cannot count the patients");
   }
   const int64_t count = sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : 0;
   sqlite3_finalize(raw);
@@ -53,7 +84,7 @@ bool has_name_order_column(sqlite3* db) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT 1 FROM pragma_table_info('patient') WHERE name = 'name_order'",
                          -1, &raw, nullptr) != SQLITE_OK) {
-    throw StoreError(sqlite3_errmsg(db));
+    throw StepFailed(db, "cannot read the patient table's columns");
   }
   const bool found = sqlite3_step(raw) == SQLITE_ROW;
   sqlite3_finalize(raw);
@@ -79,67 +110,102 @@ std::string done_steps(int from, const NameCollation* collation) {
          std::to_string(kSchemaVersion) + " (" + steps + ")";
 }
 
+// The upgrade on the open file `db`.
+UpgradeOutcome upgrade_open_file(sqlite3* db, const std::string& path, WorkProgress& progress) {
+  const auto failed = [&](const std::string& why) {
+    return UpgradeOutcome{UpgradeResult::kFailed,
+                          path + ": cannot upgrade: " + why + "; the file is as it was"};
+  };
+  const auto not_upgradable = [&](const std::string& why) {
+    return UpgradeOutcome{UpgradeResult::kNotAnEarlierVersion, path + ": " + why};
+  };
+  int version = 0;
+  try {
+    version = schema_version(db);
+    if (version == kSchemaVersion) {
+      const std::string mismatch = schema_mismatch(db);
+      if (!mismatch.empty()) {
+        return not_upgradable("not a host database of version " + std::to_string(kSchemaVersion) +
+                              ": " + mismatch);
+      }
+      return {UpgradeResult::kAlreadyCurrent, path + ": a host database of version " +
+                                                  std::to_string(kSchemaVersion) +
+                                                  " already; nothing to do"};
+    }
+  } catch (const StoreError& error) {
+    // The schema's readers name what they read; SQLite's code on the
+    // connection is the failed read's.
+    if (refused_by_the_file(sqlite3_errcode(db))) {
+      return not_upgradable(std::string("not a readable database: ") + error.what());
+    }
+    return failed(error.what());
+  }
+  if (version < kOldestUpgradableVersion || version > kSchemaVersion) {
+    return not_upgradable(earlier_versions() + ": schema version " + std::to_string(version));
+  }
+  const std::string not_of_its_version =
+      "not a host database of version " + std::to_string(version) + ": ";
+  try {
+    run(db, "BEGIN IMMEDIATE", "cannot begin the upgrade");
+    const int64_t indexes = kNewestSamplesIndexes + (version == 1 ? kNameOrderIndexes : 0);
+    progress.begin("indexing", indexes);
+    if (version == 1) {
+      if (has_name_order_column(db)) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return not_upgradable(not_of_its_version + "patient has a name_order column already");
+      }
+      run(db, kNameOrderStep, "cannot index the patients by name order key");
+      progress.advance(kNameOrderIndexes);
+    }
+    run(db, kNewestSamplesStep, "cannot make the index of each patient's samples, newest first");
+    progress.advance(indexes);
+    run(db, "PRAGMA user_version = " + std::to_string(kSchemaVersion),
+        "cannot set the schema version");
+    if (const std::string mismatch = schema_mismatch(db); !mismatch.empty()) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return not_upgradable(not_of_its_version + mismatch);
+    }
+    std::shared_ptr<const NameCollation> collation;
+    if (version == 1) {
+      collation = open_name_collation(db);
+      progress.begin("upgrading", patient_count(db));
+      rebuild_name_order(db, *collation, progress);
+    }
+    run(db, "COMMIT", "cannot commit the upgrade");
+    return {UpgradeResult::kDone, path + ": " + done_steps(version, collation.get())};
+  } catch (const StoreError& error) {
+    // The code before the rollback, which sets its own.
+    const auto* step = dynamic_cast<const StepFailed*>(&error);
+    const int code = step != nullptr ? step->code() : sqlite3_errcode(db);
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (refused_by_the_file(code)) return not_upgradable(not_of_its_version + error.what());
+    return failed(error.what());
+  }
+}
+
 }  // namespace
 
 UpgradeOutcome upgrade_schema(const std::string& path, WorkProgress& progress) {
+  const SideFilesMade side_files(path);
   sqlite3* raw = nullptr;
   // No CREATE: a missing file stays missing.
   const int status =
       sqlite3_open_v2(sqlite_file_name(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
   if (status != SQLITE_OK) {
     return {UpgradeResult::kNotAnEarlierVersion,
             path + ": cannot open the database: " + (raw ? sqlite3_errmsg(raw) : "")};
   }
   sqlite3_busy_timeout(raw, 1000);
-  int version = 0;
-  try {
-    version = schema_version(raw);
-  } catch (const StoreError& error) {
-    return {UpgradeResult::kNotAnEarlierVersion,
-            path + ": not a readable database: " + error.what()};
+  const UpgradeOutcome outcome = upgrade_open_file(raw, path, progress);
+  db.reset();
+  // What a failed read or write left beside the file holds nothing of it:
+  // the WAL no commit, the WAL index the state of a connection now closed.
+  if (outcome.result == UpgradeResult::kFailed ||
+      outcome.result == UpgradeResult::kNotAnEarlierVersion) {
+    side_files.remove_if_unused();
   }
-  if (version < kOldestUpgradableVersion || version >= kSchemaVersion) {
-    return {UpgradeResult::kNotAnEarlierVersion,
-            path + ": " + earlier_versions() + ": schema version " + std::to_string(version)};
-  }
-  try {
-    run(raw, "BEGIN IMMEDIATE");
-  } catch (const StoreError& error) {
-    return {UpgradeResult::kFailed, path + ": cannot upgrade: " + error.what()};
-  }
-  try {
-    const int64_t indexes = kNewestSamplesIndexes + (version == 1 ? kNameOrderIndexes : 0);
-    progress.begin("indexing", indexes);
-    if (version == 1) {
-      if (has_name_order_column(raw)) throw StoreError("patient has a name_order column already");
-      run(raw, kNameOrderStep);
-      progress.advance(kNameOrderIndexes);
-    }
-    run(raw, kNewestSamplesStep);
-    progress.advance(indexes);
-    run(raw, "PRAGMA user_version = " + std::to_string(kSchemaVersion));
-    const std::string mismatch = schema_mismatch(raw);
-    if (!mismatch.empty()) throw StoreError(mismatch);
-  } catch (const StoreError& error) {
-    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-    return {UpgradeResult::kNotAnEarlierVersion, path + ": not a host database of version " +
-                                                     std::to_string(version) + ": " + error.what()};
-  }
-  try {
-    std::shared_ptr<const NameCollation> collation;
-    if (version == 1) {
-      collation = open_name_collation(raw);
-      progress.begin("upgrading", patient_count(raw));
-      rebuild_name_order(raw, *collation, progress);
-    }
-    run(raw, "COMMIT");
-    return {UpgradeResult::kDone, path + ": " + done_steps(version, collation.get())};
-  } catch (const StoreError& error) {
-    if (sqlite3_get_autocommit(raw) == 0) sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-    return {UpgradeResult::kFailed,
-            path + ": cannot upgrade: " + error.what() + "; the file is as it was"};
-  }
+  return outcome;
 }
 
 }  // namespace host::store

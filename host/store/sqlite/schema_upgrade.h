@@ -11,17 +11,23 @@
 
 namespace host::store {
 
-enum class UpgradeResult { kDone, kFailed, kNotAnEarlierVersion };
+// kAlreadyCurrent: the store has this version, and its schema needed
+// nothing (on a server its name order keys may have been made).
+enum class UpgradeResult { kDone, kAlreadyCurrent, kFailed, kNotAnEarlierVersion };
 
 struct UpgradeOutcome {
   UpgradeResult result;
   std::string message;  // what was done, or why not
 };
 
-// Upgrades the file at `path`, of an earlier version; on failure the file
-// is as it was. Tells `progress` of the stages "indexing" (the indexes the
-// version lacks, one unit each) and, for version 1, "upgrading" (the
-// patients, as their name order keys are made).
+// Upgrades the file at `path`, of an earlier version: kDone, or
+// kAlreadyCurrent for a sound file of this version, which it leaves as it
+// is; kFailed when reading or writing the
+// file failed (a full disk, an I/O error, a lock), the file then as it was
+// and no side file of SQLite's that the upgrade made left beside it;
+// kNotAnEarlierVersion for anything else. Tells `progress` of the stages
+// "indexing" (the indexes the version lacks, one unit each) and, for
+// version 1, "upgrading" (the patients, as their name order keys are made).
 LABHOST_STORE_API UpgradeOutcome
 upgrade_schema(const std::string& path,
                host::progress::WorkProgress& progress = host::progress::no_progress());

@@ -2,6 +2,7 @@
 #include "host/store/sqlite/sqlite_failure.h"
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -38,6 +39,11 @@ std::string sqlite_reason(sqlite3* db) {
     return message +
            " (the file and its folder must be writable: the journal and WAL files"
            " live beside it)";
+  }
+  // "disk I/O error" alone hides what the system said (a file size limit,
+  // a disk that failed).
+  if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_IOERR && system_error != 0) {
+    return message + " (" + std::strerror(system_error) + ")";
   }
   return message;
 }

@@ -21,7 +21,8 @@ std::string connection_path(sqlite3* db);
 bool is_damaged(sqlite3* db);
 
 // SQLite's reason for the last failure on `db`, with the cause spelled out
-// where its own words mislead (a full disk reads "disk I/O error").
+// where its own words mislead (a full disk reads "disk I/O error") or hide
+// it (the system's reason for an I/O error).
 std::string sqlite_reason(sqlite3* db);
 
 // The error of a failed SQLite call on `db`: "PATH: what: SQLite's reason",

@@ -242,7 +242,8 @@ TEST(NameOrder, AVersion1FileIsRefusedUntilUpgradedAndThenOpens) {
   EXPECT_EQ(pids_in_key_order(temp.path()).front(), "P9");
 
   const host::store::UpgradeOutcome again = host::store::upgrade_schema(temp.path());
-  EXPECT_EQ(again.result, host::store::UpgradeResult::kNotAnEarlierVersion) << again.message;
+  EXPECT_EQ(again.result, host::store::UpgradeResult::kAlreadyCurrent) << again.message;
+  EXPECT_NE(again.message.find("nothing to do"), std::string::npos) << again.message;
 }
 
 TEST(NameOrder, AFailedUpgradeLeavesTheFileAsItWas) {

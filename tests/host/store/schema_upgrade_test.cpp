@@ -1,6 +1,7 @@
 // labstore upgrade from each earlier version: the file is refused at open
 // before, gains what its version lacked (the index of each patient's samples
-// newest first, as the schema writes it, for both), and opens after.
+// newest first, as the schema writes it, for both), opens after, and a
+// second upgrade finds nothing to do.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -79,10 +80,10 @@ TEST(SchemaUpgrade, EachEarlierVersionGainsTheNewestSamplesIndexAndThenOpens) {
     EXPECT_EQ(open_error(temp.path()), "");
 
     const host::store::UpgradeOutcome again = host::store::upgrade_schema(temp.path());
-    EXPECT_EQ(again.result, host::store::UpgradeResult::kNotAnEarlierVersion) << again.message;
-    EXPECT_EQ(again.message, temp.path() +
-                                 ": not a host database of version 1 or 2: schema version " +
-                                 std::to_string(host::store::kSchemaVersion));
+    EXPECT_EQ(again.result, host::store::UpgradeResult::kAlreadyCurrent) << again.message;
+    EXPECT_EQ(again.message, temp.path() + ": a host database of version " +
+                                 std::to_string(host::store::kSchemaVersion) +
+                                 " already; nothing to do");
   }
 }
 

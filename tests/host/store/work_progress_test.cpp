@@ -89,11 +89,14 @@ TEST(WorkProgress, AnUpgradeCountsThePatientsItKeys) {
   RecordedProgress progress;
   host::store::UpgradeOutcome outcome;
   std::vector<std::string> expected;
+  // A server store has this version: its keys are all it needs.
+  host::store::UpgradeResult result = host::store::UpgradeResult::kDone;
   if (store_test::on_postgresql()) {
 #if defined(STORE_TEST_POSTGRESQL)
     temp.exec_raw(kPatients);
     outcome = host::store::pg_module_functions().upgrade_store(temp.owner_path(), progress);
     expected = {"upgrading 4"};
+    result = host::store::UpgradeResult::kAlreadyCurrent;
 #endif
   } else {
     temp.exec_raw(
@@ -105,7 +108,7 @@ TEST(WorkProgress, AnUpgradeCountsThePatientsItKeys) {
     outcome = host::store::upgrade_schema(temp.path(), progress);
     expected = {"indexing 2", "upgrading 4"};
   }
-  EXPECT_EQ(outcome.result, host::store::UpgradeResult::kDone) << outcome.message;
+  EXPECT_EQ(outcome.result, result) << outcome.message;
   EXPECT_EQ(stage_totals(progress), expected);
   EXPECT_EQ(stage_faults(progress), std::vector<std::string>{});
   EXPECT_EQ(temp.value("SELECT count(*) FROM patient WHERE name_order IS NULL"), "0");

@@ -279,7 +279,8 @@ TEST_F(LabstorePgTest, UpgradeLeavesACurrentStoreAndRefusesAnyOtherVersion) {
     host::store::UpgradeResult expected;
     const char* message;
   } const cases[] = {
-      {"current", "", host::store::UpgradeResult::kDone, "version 3 already; nothing to do"},
+      {"current", "", host::store::UpgradeResult::kAlreadyCurrent,
+       "version 3 already; nothing to do"},
       {"version 2", "UPDATE schema_version SET version = 2",
        host::store::UpgradeResult::kNotAnEarlierVersion,
        "schema version 2, which no upgrade knows"},
@@ -323,7 +324,7 @@ TEST_F(LabstorePgTest, UpgradeMakesTheNameOrderKeysCheckFoundOutdated) {
     connection.exec(damage);
     ASSERT_FALSE(pg::check_store(store.database.uri()).sound);
     const host::store::UpgradeOutcome outcome = pg::upgrade_store(store.database.uri());
-    EXPECT_EQ(outcome.result, host::store::UpgradeResult::kDone) << outcome.message;
+    EXPECT_EQ(outcome.result, host::store::UpgradeResult::kAlreadyCurrent) << outcome.message;
     const host::store::DatabaseCheck check = pg::check_store(store.database.uri());
     EXPECT_TRUE(check.sound) << joined(check.findings);
     EXPECT_EQ(
