@@ -144,19 +144,20 @@ RowSearch conditions_search(const Table& table) {
            ("sum(CASE WHEN " + condition.broken + " THEN 1 ELSE 0 END)");
   }
   sql += " FROM " + table.from;
-  return {[table, conditions, sql](const ReadRows& read) {
-    std::vector<std::string> findings;
-    const TextRows counts = read(sql);
-    for (std::size_t i = 0; i < conditions.size() && !counts.empty(); ++i) {
-      const int64_t count = number(counts[0].at(i));
-      if (count == 0) continue;
-      const RowCondition& condition = conditions[i];
-      findings.push_back(rows_of(count, table.name) + " " +
-                         (count == 1 ? condition.line : condition.plural) +
-                         table.examples(read, condition.broken, table.row_key(condition.column)));
-    }
-    return findings;
-  }};
+  return {table.name, [table, conditions, sql](const ReadRows& read) {
+            std::vector<std::string> findings;
+            const TextRows counts = read(sql);
+            for (std::size_t i = 0; i < conditions.size() && !counts.empty(); ++i) {
+              const int64_t count = number(counts[0].at(i));
+              if (count == 0) continue;
+              const RowCondition& condition = conditions[i];
+              findings.push_back(
+                  rows_of(count, table.name) + " " +
+                  (count == 1 ? condition.line : condition.plural) +
+                  table.examples(read, condition.broken, table.row_key(condition.column)));
+            }
+            return findings;
+          }};
 }
 
 // Values of `key` that more than one row holds.
@@ -170,21 +171,22 @@ RowSearch duplicates_search(const Table& table, const ColumnList& key, const std
       "SELECT " + columns + ", n, count(*) OVER (), sum(n) OVER () FROM (SELECT " + columns +
       ", count(*) AS n FROM " + table.from + " WHERE " + not_null + " GROUP BY " + columns +
       " HAVING count(*) > 1) AS held ORDER BY " + columns + " LIMIT " + std::to_string(kExamples);
-  return {[table, key, against, sql](const ReadRows& read) -> std::vector<std::string> {
-    const TextRows held = read(sql);
-    if (held.empty()) return {};
-    const std::size_t n = key.size();
-    std::string line = rows_of(number(held[0].at(n + 2)), table.name) + " share " +
-                       counted(number(held[0].at(n + 1)), "value", "values") + " of (" +
-                       column_list(key) + "), against " + against;
-    for (std::size_t r = 0; r < held.size(); ++r) {
-      std::string values;
-      for (std::size_t i = 0; i < n; ++i) values += (i == 0 ? "" : ", ") + shown(held[r].at(i));
-      line += (r == 0 ? ": " : "; ") + values + " (" +
-              counted(number(held[r].at(n)), "row", "rows") + ")";
-    }
-    return {line};
-  }};
+  return {table.name, [table, key, against, sql](const ReadRows& read) -> std::vector<std::string> {
+            const TextRows held = read(sql);
+            if (held.empty()) return {};
+            const std::size_t n = key.size();
+            std::string line = rows_of(number(held[0].at(n + 2)), table.name) + " share " +
+                               counted(number(held[0].at(n + 1)), "value", "values") + " of (" +
+                               column_list(key) + "), against " + against;
+            for (std::size_t r = 0; r < held.size(); ++r) {
+              std::string values;
+              for (std::size_t i = 0; i < n; ++i)
+                values += (i == 0 ? "" : ", ") + shown(held[r].at(i));
+              line += (r == 0 ? ": " : "; ") + values + " (" +
+                      counted(number(held[r].at(n)), "row", "rows") + ")";
+            }
+            return {line};
+          }};
 }
 
 // Rows whose reference finds no row.
@@ -203,20 +205,21 @@ RowSearch orphans_search(const Table& table, const ForeignKey& reference, const 
                           selected(reference.columns, "r.") + ", count(*) OVER () FROM " +
                           table.from + " AS r WHERE " + condition + " ORDER BY " +
                           selected(order, "r.") + " LIMIT " + std::to_string(kExamples);
-  return {[table, reference, key, sql](const ReadRows& read) -> std::vector<std::string> {
-    const TextRows orphans = read(sql);
-    if (orphans.empty()) return {};
-    const int64_t count = number(orphans[0].at(key.size() + reference.columns.size()));
-    std::string line = rows_of(count, table.name) + (count == 1 ? " refers" : " refer") +
-                       " to no row of " + reference.table + ", against " +
-                       foreign_key_text(reference);
-    for (std::size_t r = 0; r < orphans.size(); ++r) {
-      const std::string values = named_values(reference.columns, orphans[r], key.size());
-      line += (r == 0 ? ": " : "; ") +
-              (key.empty() ? values : named_values(key, orphans[r], 0) + " (" + values + ")");
-    }
-    return {line};
-  }};
+  return {
+      table.name, [table, reference, key, sql](const ReadRows& read) -> std::vector<std::string> {
+        const TextRows orphans = read(sql);
+        if (orphans.empty()) return {};
+        const int64_t count = number(orphans[0].at(key.size() + reference.columns.size()));
+        std::string line = rows_of(count, table.name) + (count == 1 ? " refers" : " refer") +
+                           " to no row of " + reference.table + ", against " +
+                           foreign_key_text(reference);
+        for (std::size_t r = 0; r < orphans.size(); ++r) {
+          const std::string values = named_values(reference.columns, orphans[r], key.size());
+          line += (r == 0 ? ": " : "; ") +
+                  (key.empty() ? values : named_values(key, orphans[r], 0) + " (" + values + ")");
+        }
+        return {line};
+      }};
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ using ReadRows = std::function<TextRows(const std::string& sql)>;
 // (patient_unique) REFERENCES patient (unique_id): unique_id 7
 // (patient_unique 99); ..."), with counts and a few of the rows' keys.
 struct RowSearch {
+  std::string table;  // whose rows it reads
   std::function<std::vector<std::string>(const ReadRows& read)> run;
 };
 

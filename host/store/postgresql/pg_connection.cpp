@@ -94,10 +94,24 @@ void PgConnection::command(const char* sql) {
   PQclear(result);
 }
 
-// One read of the catalogue and one of the version: the open stays cheap.
+// The catalogue and the version are read in one round trip, and the
+// schema's own shape is worked out while the server reads them: the open
+// stays cheap. Without schema_version its read fails, which then says
+// nothing more than the catalogue did.
 void PgConnection::check_schema() {
-  PGresult* found = PQexec(connection_, postgresql::kSchemaShapeQuery);
-  check(found, PGRES_TUPLES_OK, "not a readable database");
+  const std::string reads =
+      std::string(postgresql::kSchemaShapeQuery) + ";\nSELECT version FROM schema_version";
+  if (PQsendQuery(connection_, reads.c_str()) == 0) {
+    check(nullptr, PGRES_TUPLES_OK, "not a readable database");
+  }
+  const SchemaShape& expected = store_schema_shape();
+  PGresult* found = PQgetResult(connection_);
+  PGresult* version = PQresultStatus(found) == PGRES_TUPLES_OK ? PQgetResult(connection_) : nullptr;
+  while (PGresult* rest = PQgetResult(connection_)) PQclear(rest);
+  if (PQresultStatus(found) != PGRES_TUPLES_OK) {
+    PQclear(version);
+    check(found, PGRES_TUPLES_OK, "not a readable database");
+  }
   std::vector<postgresql::CatalogueRow> rows;
   for (int row = 0; row < PQntuples(found); ++row) {
     postgresql::CatalogueRow& values = rows.emplace_back();
@@ -111,8 +125,10 @@ void PgConnection::check_schema() {
   const postgresql::CatalogueShape catalogue = postgresql::shape_from_catalogue(rows);
   const std::string wanted =
       "not a host database of version " + std::to_string(postgresql::kSchemaVersion);
-  if (!catalogue.has_version_table) throw StoreError(wanted + ": it has no table schema_version");
-  PGresult* version = PQexec(connection_, "SELECT version FROM schema_version");
+  if (!catalogue.has_version_table) {
+    PQclear(version);
+    throw StoreError(wanted + ": it has no table schema_version");
+  }
   check(version, PGRES_TUPLES_OK, "not a readable database");
   const std::string stored = PQntuples(version) == 1 ? PQgetvalue(version, 0, 0) : "";
   PQclear(version);
@@ -122,7 +138,7 @@ void PgConnection::check_schema() {
         (stored.empty() ? "schema_version has no single row" : "schema_version says " + stored));
   }
   // The server's stores hold the file's tables, keys and checks.
-  const std::string mismatch = shape_mismatch(store_schema_shape(), catalogue.shape);
+  const std::string mismatch = shape_mismatch(expected, catalogue.shape);
   if (!mismatch.empty()) throw StoreError(wanted + ": " + mismatch);
 }
 

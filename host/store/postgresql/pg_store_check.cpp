@@ -241,7 +241,7 @@ class StoreChecker {
         if (reason.starts_with(session_.shown_name() + ": ")) {
           reason.erase(0, session_.shown_name().size() + 2);
         }
-        say("consistency: cannot search the rows: " + reason);
+        say("consistency: cannot search the rows of " + search.table + ": " + reason);
         none = false;
       }
       progress_.advance(++done);

@@ -134,7 +134,7 @@ std::vector<std::string> broken_rows(sqlite3* db, const std::vector<RowSearch>& 
     try {
       for (std::string& line : search.run(read)) lines.push_back(std::move(line));
     } catch (const StoreError& error) {
-      lines.push_back(std::string("cannot search the rows: ") + error.what());
+      lines.push_back("cannot search the rows of " + search.table + ": " + error.what());
     }
     progress.advance(++done);
   }

@@ -160,6 +160,41 @@ TEST(BrokenConstraints, AStoreThatLostAConstraintIsRefusedAtOpenAndByCheck) {
   }
 }
 
+// The comparison is by meaning: other words for the same constraint, or
+// more than the schema asks, still open.
+TEST(BrokenConstraints, AStoreOfOtherWordsOrStricterStillOpens) {
+  struct Case {
+    const char* name;
+    Breakage change;
+  } const cases[] = {
+      {"a UNIQUE kept by a unique index",
+       {rebuilt("sample", "sample_id      TEXT NOT NULL UNIQUE", "sample_id      TEXT NOT NULL") +
+            " CREATE UNIQUE INDEX sample_by_id ON sample (sample_id);",
+        "ALTER TABLE sample DROP CONSTRAINT sample_sample_id_key;"
+        " CREATE UNIQUE INDEX sample_by_id ON sample (sample_id);"}},
+      {"a check more",
+       {rebuilt("sample", "state          INTEGER NOT NULL DEFAULT 0",
+                "state          INTEGER NOT NULL DEFAULT 0 CHECK (state < 100)"),
+        "ALTER TABLE sample ADD CHECK (state < 100);"}},
+      {"a NOT NULL more",
+       {rebuilt("patient", "name_order     BLOB", "name_order BLOB NOT NULL"),
+        "ALTER TABLE patient ALTER COLUMN name_order SET NOT NULL;"}},
+      // Only SQLite keeps a table's words.
+      {"names quoted, keywords in lower case, other blanks",
+       {rebuilt("sample",
+                "sample_id      TEXT NOT NULL UNIQUE CHECK (length(sample_id) BETWEEN 1 AND 20)",
+                "\"sample_id\" text not null unique check(LENGTH( [sample_id] )between 1 and 20)"),
+        ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDatabase temp;
+    temp.exec(kRows);
+    if (!on_this_backend(c.change).empty()) temp.exec_raw(on_this_backend(c.change));
+    EXPECT_EQ(open_error(temp.path()), "");
+  }
+}
+
 TEST(BrokenConstraints, CheckCountsTheRowsThatBreakTheSchemasConstraints) {
   struct Case {
     const char* name;
