@@ -94,7 +94,8 @@ struct Table {
     return {};
   }
 
-  // "(unique_id 7; unique_id 9)" of at most kExamples rows where `broken`.
+  // ": unique_id 7; unique_id 9", the keys of at most kExamples rows where
+  // `broken`; "" without a key.
   std::string examples(const ReadRows& read, const std::string& broken,
                        const ColumnList& key) const {
     if (key.empty()) return "";

@@ -44,8 +44,7 @@ const std::set<std::string>& schema_statements() {
 
 bool holds_every_statement(sqlite3* db) {
   std::set<std::string> found;
-  for (SchemaRow& row :
-       schema_rows(db, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL", 1)) {
+  for (SchemaRow& row : schema_rows(db, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL", 1)) {
     found.insert(std::move(row[0]));
   }
   for (const std::string& statement : schema_statements()) {
