@@ -5,13 +5,17 @@
 #include <libpq-fe.h>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "host/store/host_charset_setting.h"
 #include "host/store/postgresql/pg_encoding.h"
 #include "host/store/postgresql/pg_name_order.h"
+#include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
 #include "host/store/shared_connection.h"
+#include "host/store/sqlite/schema_check.h"
 #include "host/store/store_error.h"
 #include "host/text/host_charset.h"
 
@@ -95,22 +99,52 @@ void PgConnection::command(const char* sql) {
   PQclear(result);
 }
 
+// The catalogue and the version are read in one round trip, and the
+// schema's own shape is worked out while the server reads them: the open
+// stays cheap. Without schema_version its read fails, which then says
+// nothing more than the catalogue did.
 void PgConnection::check_schema() {
-  PGresult* found = PQexec(connection_, "SELECT to_regclass('schema_version') IS NOT NULL");
-  check(found, PGRES_TUPLES_OK, "not a readable database");
-  const bool has_table = std::string_view(PQgetvalue(found, 0, 0)) == "t";
+  const std::string reads =
+      std::string(postgresql::kSchemaShapeQuery) + ";\nSELECT version FROM schema_version";
+  if (PQsendQuery(connection_, reads.c_str()) == 0) {
+    check(nullptr, PGRES_TUPLES_OK, "not a readable database");
+  }
+  const SchemaShape& expected = store_schema_shape();
+  PGresult* found = PQgetResult(connection_);
+  PGresult* version = PQresultStatus(found) == PGRES_TUPLES_OK ? PQgetResult(connection_) : nullptr;
+  while (PGresult* rest = PQgetResult(connection_)) PQclear(rest);
+  if (PQresultStatus(found) != PGRES_TUPLES_OK) {
+    PQclear(version);
+    check(found, PGRES_TUPLES_OK, "not a readable database");
+  }
+  std::vector<postgresql::CatalogueRow> rows;
+  for (int row = 0; row < PQntuples(found); ++row) {
+    postgresql::CatalogueRow& values = rows.emplace_back();
+    for (int column = 0; column < PQnfields(found); ++column) {
+      values.push_back(PQgetisnull(found, row, column) != 0
+                           ? std::nullopt
+                           : std::optional<std::string>(PQgetvalue(found, row, column)));
+    }
+  }
   PQclear(found);
+  const postgresql::CatalogueShape catalogue = postgresql::shape_from_catalogue(rows);
   const std::string wanted =
       "not a host database of version " + std::to_string(postgresql::kSchemaVersion);
-  if (!has_table) throw StoreError(wanted + ": it has no table schema_version");
-  PGresult* version = PQexec(connection_, "SELECT version FROM schema_version");
+  if (!catalogue.has_version_table) {
+    PQclear(version);
+    throw StoreError(wanted + ": it has no table schema_version");
+  }
   check(version, PGRES_TUPLES_OK, "not a readable database");
   const std::string stored = PQntuples(version) == 1 ? PQgetvalue(version, 0, 0) : "";
   PQclear(version);
-  if (stored == std::to_string(postgresql::kSchemaVersion)) return;
-  throw StoreError(
-      wanted + ": " +
-      (stored.empty() ? "schema_version has no single row" : "schema_version says " + stored));
+  if (stored != std::to_string(postgresql::kSchemaVersion)) {
+    throw StoreError(
+        wanted + ": " +
+        (stored.empty() ? "schema_version has no single row" : "schema_version says " + stored));
+  }
+  // The server's stores hold the file's tables, keys and checks.
+  const std::string mismatch = shape_mismatch(expected, catalogue.shape);
+  if (!mismatch.empty()) throw StoreError(wanted + ": " + mismatch);
 }
 
 std::string PgConnection::setting(const char* key, const std::string& otherwise) {

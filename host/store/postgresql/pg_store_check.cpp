@@ -1,7 +1,9 @@
 // The schema is compared as lines describing each table, column, constraint
 // and index of the store's tables, so a finding names what is missing or
 // differs; the server's own text of each definition is compared, which both
-// sides get from the same server.
+// sides get from the same server. The rows are searched for any that break
+// the schema's constraints whatever the store still has of them, as on a
+// file (broken_rows.h).
 #include "host/store/postgresql/pg_store_check.h"
 
 #include <algorithm>
@@ -9,10 +11,13 @@
 #include <set>
 #include <vector>
 
+#include "host/store/broken_rows.h"
 #include "host/store/name_collation.h"
+#include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_session.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
+#include "host/store/sqlite/schema_check.h"
 #include "host/store/store_error.h"
 
 namespace host::store::postgresql {
@@ -43,20 +48,6 @@ UNION ALL
 SELECT t.relname, 'index ' || quote_ident(t.relname) || '.' || quote_ident(x.relname) || ' '
     || regexp_replace(pg_get_indexdef(i.indexrelid), ' ON \S+?\.', ' ON ')
   FROM t JOIN pg_index AS i ON i.indrelid = t.oid JOIN pg_class AS x ON x.oid = i.indexrelid
-)sql";
-
-// The references of the namespace $1's tables, one row per column pair:
-// table, column, referenced table, referenced column, constraint.
-constexpr const char* kReferences = R"sql(
-SELECT c.relname, a.attname, p.relname, pa.attname, k.conname
-  FROM pg_constraint AS k
-  JOIN pg_class AS c ON c.oid = k.conrelid
-  JOIN pg_class AS p ON p.oid = k.confrelid
-  CROSS JOIN LATERAL unnest(k.conkey, k.confkey) AS key(column_number, referenced_number)
-  JOIN pg_attribute AS a ON a.attrelid = k.conrelid AND a.attnum = key.column_number
-  JOIN pg_attribute AS pa ON pa.attrelid = k.confrelid AND pa.attnum = key.referenced_number
- WHERE k.contype = 'f' AND c.relnamespace = $1::oid
- ORDER BY 5, 2
 )sql";
 
 struct Described {
@@ -104,7 +95,6 @@ class StoreChecker {
   host::progress::WorkProgress& progress_;
   std::string store_namespace_;
   std::string schema_name_;
-  std::vector<TextRow> references_;  // the expected schema's
   std::vector<std::string> findings_;
   bool sound_ = false;
 
@@ -121,6 +111,7 @@ class StoreChecker {
             ? one_value(session_, "SELECT string_agg(version::text, ', ') FROM schema_version")
             : "";
     const Described actual = describe(session_, store_namespace_);
+    const SchemaShape found = shape_from_catalogue(session_.rows(kSchemaShapeQuery)).shape;
     session_.exec("COMMIT");
 
     const Described expected = expected_schema();
@@ -142,12 +133,8 @@ class StoreChecker {
       say("schema: a host database of version " + std::to_string(kSchemaVersion));
       sound_ = true;
     }
-    if (schema_matches && has_version) {
-      check_consistency();
-    } else {
-      say("consistency: not checked, the schema is not the store's");
-      sound_ = false;
-    }
+    check_consistency(broken_row_searches(store_schema_shape(), found, quoted(schema_name_) + "."),
+                      schema_matches && has_version);
     return {sound_, std::move(findings_)};
   }
 
@@ -163,7 +150,6 @@ class StoreChecker {
       session_.exec(schema_sql());
       const std::string temp = one_value(session_, "SELECT pg_my_temp_schema()::text");
       Described expected = describe(session_, temp);
-      references_ = session_.rows(kReferences, {temp});
       session_.exec("ROLLBACK");
       return expected;
     } catch (...) {
@@ -198,28 +184,20 @@ class StoreChecker {
     return missing.empty() && different.empty();
   }
 
-  // One unit of "checking" for each reference walked (the long part on a
-  // large store), one for the indexes and keys after them.
-  void check_consistency() {
+  // One unit of "checking" for each search for rows that break a
+  // constraint (the long part on a large store), one for the indexes and
+  // keys after them; those only in a store of the schema (`whole`), whose
+  // setting table and name order column they read.
+  void check_consistency(const std::vector<RowSearch>& searches, bool whole) {
     session_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    bool consistent = true;
-    const std::string schema = quoted(schema_name_) + ".";
-    progress_.begin("checking", static_cast<int64_t>(references_.size()) + 1);
-    int64_t done = 0;
-    for (const TextRow& reference : references_) {
-      const std::string table = schema + quoted(*reference.at(0));
-      const std::string column = quoted(*reference.at(1));
-      const std::string referenced = schema + quoted(*reference.at(2));
-      const std::string orphans = one_value(
-          session_, "SELECT count(*) FROM " + table + " AS r WHERE r." + column +
-                        " IS NOT NULL AND NOT EXISTS (SELECT FROM " + referenced +
-                        " AS p WHERE p." + quoted(*reference.at(3)) + " = r." + column + ")");
-      if (orphans != "0") {
-        say("consistency: " + orphans + " rows of " + *reference.at(0) + " refer to no row of " +
-            *reference.at(2) + " (" + *reference.at(4) + ")");
-        consistent = false;
-      }
-      progress_.advance(++done);
+    progress_.begin("checking", static_cast<int64_t>(searches.size()) + (whole ? 1 : 0));
+    bool consistent = search_rows(searches);
+    if (!whole) {
+      session_.exec("COMMIT");
+      say("consistency: the indexes and name order keys are not checked, the schema is not the "
+          "store's");
+      sound_ = false;
+      return;
     }
     for (const TextRow& index : session_.rows(
              "SELECT x.relname FROM pg_index AS i JOIN pg_class AS x ON x.oid = i.indexrelid"
@@ -238,7 +216,7 @@ class StoreChecker {
     const std::string missing_keys =
         one_value(session_, "SELECT count(*) FROM patient WHERE name_order IS NULL");
     session_.exec("COMMIT");
-    progress_.advance(++done);
+    progress_.advance(static_cast<int64_t>(searches.size()) + 1);
     if (any_patient && !name_order_stamp_current(stamp, locale)) {
       say("name order: the keys were made under \"" + stamp + "\", not collation \"" + locale +
           "\" of this ICU build: they need making anew");
@@ -249,6 +227,35 @@ class StoreChecker {
     }
     if (consistent) say("consistency: ok");
     sound_ = sound_ && consistent;
+  }
+
+  // Says what each search finds; whether none found anything. A search
+  // the server cannot run (a column of another type) is said and passed
+  // over, its savepoint keeping the transaction usable.
+  bool search_rows(const std::vector<RowSearch>& searches) {
+    const ReadRows read = [this](const std::string& sql) { return session_.rows(sql); };
+    bool none = true;
+    int64_t done = 0;
+    for (const RowSearch& search : searches) {
+      session_.exec("SAVEPOINT search");
+      try {
+        for (const std::string& line : search.run(read)) {
+          say("consistency: " + line);
+          none = false;
+        }
+        session_.exec("RELEASE SAVEPOINT search");
+      } catch (const StoreError& error) {
+        session_.exec("ROLLBACK TO SAVEPOINT search");
+        std::string reason = error.what();
+        if (reason.starts_with(session_.shown_name() + ": ")) {
+          reason.erase(0, session_.shown_name().size() + 2);
+        }
+        say("consistency: cannot search the rows of " + search.table + ": " + reason);
+        none = false;
+      }
+      progress_.advance(++done);
+    }
+    return none;
   }
 };
 

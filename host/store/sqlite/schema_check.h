@@ -1,5 +1,5 @@
-// Whether a database holds the tables, columns and indexes the store's
-// statements use, checked before anything is written to the file.
+// Whether a database holds the tables, columns, indexes and constraints of
+// the store's schema, checked before anything is written to the file.
 #ifndef HOST_STORE_SCHEMA_CHECK_H
 #define HOST_STORE_SCHEMA_CHECK_H
 
@@ -7,15 +7,24 @@
 
 #include <string>
 
+#include "host/store/schema_shape.h"
+#include "labhost/store_export.h"
+
 namespace host::store {
 
 // "" when `db` is a host database of kSchemaVersion, else what is wrong
-// with it ("table \"proc\" is missing", "schema version 7", ...). Reads
-// only the schema tables; throws StoreError when they cannot be read.
+// with it ("table \"proc\" is missing", "table \"sample\" has no UNIQUE
+// (sample_id)", "schema version 7", ...; see shape_mismatch). Reads only
+// the schema tables; throws StoreError when they cannot be read.
 std::string schema_mismatch(sqlite3* db);
 
 // The file's PRAGMA user_version; throws StoreError when it cannot be read.
 int schema_version(sqlite3* db);
+
+// What the schema holds, as an empty database made by its SQL shows it:
+// worked out once per process. The server's check compares its stores
+// with it too, since they hold the same tables, keys and checks.
+LABHOST_STORE_API const SchemaShape& store_schema_shape();
 
 }  // namespace host::store
 

@@ -239,6 +239,22 @@ std::vector<Row> schema_rows() {
       refused_row("IndexMissing", "the index of a patient's samples dropped",
                   "DROP INDEX sample_of_patient;",
                   "index \"sample_of_patient\" on sample (patient_unique, sample_id) is missing"),
+      refused_row("UniqueSampleIdMadePlain",
+                  "the sample table rebuilt with a plain index in place of its unique sample ID",
+                  "BEGIN; CREATE TABLE rebuilt ("
+                  " unique_id INTEGER PRIMARY KEY CHECK (unique_id BETWEEN 1 AND 4294967294),"
+                  " sample_id TEXT NOT NULL CHECK (length(sample_id) BETWEEN 1 AND 20),"
+                  " patient_unique INTEGER NOT NULL REFERENCES patient (unique_id),"
+                  " sample_date INTEGER NOT NULL DEFAULT 0"
+                  " CHECK (sample_date BETWEEN 0 AND 4294967295),"
+                  " state INTEGER NOT NULL DEFAULT 0 CHECK (state BETWEEN 0 AND 255));"
+                  " INSERT INTO rebuilt SELECT * FROM sample; DROP TABLE sample;"
+                  " ALTER TABLE rebuilt RENAME TO sample;"
+                  " CREATE INDEX sample_of_patient ON sample (patient_unique, sample_id);"
+                  " CREATE INDEX sample_of_patient_newest ON sample"
+                  " (patient_unique, sample_date <> 0, sample_date DESC, sample_id DESC, state);"
+                  " CREATE INDEX sample_by_id ON sample (sample_id); COMMIT;",
+                  "table \"sample\" has no UNIQUE (sample_id)"),
       refused_row("RollbackJournalTableMissing",
                   "a file in rollback-journal mode without its proc table",
                   "PRAGMA journal_mode = DELETE; DROP TABLE proc;", "table \"proc\" is missing"),

@@ -249,7 +249,8 @@ TEST_F(LabstorePgTest, CheckFindsEachKindOfDamage) {
       {"another version", "UPDATE schema_version SET version = 2", "schema_version says 2"},
       {"a sample whose patient is gone",
        "SET session_replication_role = replica; DELETE FROM patient WHERE unique_id = 3",
-       "rows of sample refer to no row of patient (sample_patient_unique_fkey)"},
+       "rows of sample refer to no row of patient, against FOREIGN KEY (patient_unique)"
+       " REFERENCES patient (unique_id): unique_id "},
       {"keys of another collation",
        "UPDATE setting SET value = 'de 153.14 icu 0' WHERE key = "
        "'host.collation.keys'",
