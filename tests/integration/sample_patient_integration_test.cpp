@@ -61,13 +61,16 @@ TEST_F(SampleAndPatientOverStore, SampleByScrollingThenRememberedInItsContextOnl
   EXPECT_EQ(lookup_sample(records_.get(), 0, nullptr, 0, 0), 540u) << "another context: the last";
 }
 
-// A store whose samples may outlive their patient: the references are not
-// enforced (on SQLite the test's own connection does not enforce them).
+// A sample that outlived its patient. On SQLite the test's own connection
+// does not enforce the reference; on a server it is dropped, after the
+// store's connection was opened (its check at open would refuse the store).
 TEST_F(SampleAndPatientOverStore, ASampleWhosePatientIsGoneShowsNoName) {
-  database_->exec(std::string(store_test::on_postgresql()
-                                  ? "ALTER TABLE sample DROP CONSTRAINT sample_patient_unique_fkey;"
-                                  : "") +
-                  "DELETE FROM patient WHERE unique_id = 3;");
+  if (store_test::on_postgresql()) {
+    press({TS_KEY_ESCAPE});
+    ASSERT_EQ(lookup_sample(records_.get(), 0, nullptr, 0, 0), 0u) << "the store opened";
+    database_->exec("ALTER TABLE sample DROP CONSTRAINT sample_patient_unique_fkey;");
+  }
+  database_->exec("DELETE FROM patient WHERE unique_id = 3;");
   // The list is built from S00040 back: S00039 of Brown (4), S00038 of the
   // patient gone, S00037 of adams (2).
   press({TS_KEY_ESCAPE});

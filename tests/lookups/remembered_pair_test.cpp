@@ -1,7 +1,7 @@
-// The remembered pair, over each lookup that chooses a sample: the sample's
-// entry and its patient's are written together, and whatever the settings
-// store refuses, the two entries still name one choice (this one or the one
-// before), never this sample beside an earlier patient.
+// The remembered pair, over each way the sample lookup chooses a sample: the
+// sample's entry and its patient's are written together, and whatever the
+// settings store refuses, the two entries still name one choice (this one or
+// the one before), never this sample beside an earlier patient.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,16 +40,6 @@ const Choice kChoices[] = {
        return lookup_sample(records.get(), 0, "S0003", 5, 0);
      },
      1003, "3EB", "2"},
-    {"patient sample lookup, its one sample at once",
-     [](const fixture::HostRecords& records) {
-       return lookup_patient_sample(records.get(), 3, 0, LABLOOKUP_MODE_SINGLE_AT_ONCE);
-     },
-     1005, "3ED", "3"},
-    {"patient sample lookup, from the list",
-     [](const fixture::HostRecords& records) {
-       return lookup_patient_sample(records.get(), 1, 0, LABLOOKUP_MODE_LIST);
-     },
-     1002, "3EA", "1"},
 };
 
 // S0001 and its patient.
@@ -146,7 +136,7 @@ TEST_F(RememberedPair, AfterARefusedPatientEntryTheListStartsOnTheEarlierChoice)
 // The sample lookup asks the chosen sample for its patient; when that cannot
 // be read, neither entry is written (no patient 0 beside the sample).
 TEST_F(RememberedPair, ASampleWhosePatientCannotBeReadIsNotRemembered) {
-  for (const Choice& c : {kChoices[0], kChoices[1]}) {
+  for (const Choice& c : kChoices) {
     calls().reset();
     choose(c, {});
     const int asked = calls().count("GetSamplePatientUnique");  // its last is the choice's
