@@ -72,11 +72,14 @@ Folder folder_of(const fs::path& directory) {
   return files;
 }
 
+// The program's lines. A coverage build's own runtime writes its counts at
+// exit, where a file size limit refuses them and it says so: not labstore's.
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
+    std::string line = text.substr(start, end - start);
+    if (!line.starts_with("libgcov profiling error:")) lines.push_back(std::move(line));
     start = end == std::string::npos ? text.size() : end + 1;
   }
   return lines;
