@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/store/collation/name_collation.h"
 #include "host/store/host_text.h"
-#include "host/store/name_collation.h"
 #include "labhost/store_export.h"
 
 namespace host::store {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "host/progress/work_progress.h"
+#include "host/store/collation/name_collation.h"
 #include "host/store/connection.h"
 #include "host/store/host_text.h"
-#include "host/store/name_collation.h"
 #include "host/store/postgresql/pg_statement.h"
 #include "labhost/store_export.h"
 

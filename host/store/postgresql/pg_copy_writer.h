@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/store/demo_rows.h"
 #include "host/store/postgresql/pg_session.h"
+#include "host/store/store_rows.h"
 
 namespace host::store::postgresql {
 

@@ -18,9 +18,9 @@
 #include <memory>
 #include <string>
 
+#include "host/demo/demo_generator.h"
 #include "host/progress/work_progress.h"
 #include "host/store/connection.h"
-#include "host/store/demo_generator.h"
 #include "host/store/postgresql/pg_store_build.h"
 #include "host/store/sqlite/database_check.h"
 #include "host/store/sqlite/schema_upgrade.h"

@@ -9,11 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "host/demo/demo_generator.h"
 #include "host/progress/work_progress.h"
-#include "host/store/demo_generator.h"
-#include "host/store/demo_rows.h"
 #include "host/store/postgresql/pg_copy_writer.h"
 #include "host/store/postgresql/pg_store_build.h"
+#include "host/store/store_rows.h"
 
 namespace host::store::postgresql {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/store/broken_rows.h"
-#include "host/store/name_collation.h"
+#include "host/store/collation/name_collation.h"
 #include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_session.h"
 #include "host/store/postgresql/pg_text.h"

@@ -1,7 +1,7 @@
 // The demo generator: the same seed gives the same database, the promised
 // special patients and content are there, and no existing file is touched.
 // Also the labstore command's answers.
-#include "host/store/demo_generator.h"
+#include "host/demo/demo_generator.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/store/demo_generator.h"
+#include "host/demo/demo_generator.h"
 #include "host/store/sqlite/database_check.h"
 #include "host/store/sqlite/schema_upgrade.h"
 #include "recorded_progress.h"

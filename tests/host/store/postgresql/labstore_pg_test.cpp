@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "host/store/demo_generator.h"
-#include "host/store/demo_rows.h"
+#include "host/demo/demo_generator.h"
 #include "host/store/postgresql/pg_store_builder.h"
 #include "host/store/postgresql/pg_store_check.h"
 #include "host/store/postgresql/pg_store_roles.h"
 #include "host/store/postgresql/pg_store_upgrade.h"
 #include "host/store/store_error.h"
+#include "host/store/store_rows.h"
 #include "pg_connection.h"
 #include "scratch_directory.h"
 #include "shared_cluster.h"
