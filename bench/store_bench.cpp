@@ -14,6 +14,7 @@
 #include "bench_stores.h"
 #include "common/host_handle.h"
 #include "host/demo/demo_names.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"
 

@@ -5,6 +5,7 @@
 #include "host/credentials/password_module.h"
 #include "host/store/store_error.h"
 #include "host/store/store_module.h"
+#include "host/store/store_reports.h"
 
 namespace host::store {
 namespace {

@@ -7,10 +7,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/store/connection.h"
-#include "host/store/shared_connection.h"
-#include "host/store/store_error.h"
-
 namespace host::store {
 namespace {
 
@@ -36,14 +32,14 @@ uint32_t terminal_context() {
   return hash;
 }
 
-// LABDESK_CONTEXT when it is set; an unreadable one is reported, not used.
-std::optional<uint32_t> context_from_environment() {
+// LABDESK_CONTEXT when it is set; an unreadable one is not used, and said.
+std::optional<uint32_t> context_from_environment(std::string* complaint) {
   const std::string text = environment("LABDESK_CONTEXT");
   if (text.empty()) return std::nullopt;
   const std::optional<uint32_t> context = parse_context_id(text);
-  if (!context) {
-    report_error("LABDESK_CONTEXT: not a 32-bit hexadecimal number: \"" + text +
-                 "\"; the terminal's context is used");
+  if (!context && complaint != nullptr) {
+    *complaint = "LABDESK_CONTEXT: not a 32-bit hexadecimal number: \"" + text +
+                 "\"; the terminal's context is used";
   }
   return context;
 }
@@ -60,10 +56,10 @@ std::optional<uint32_t> parse_context_id(std::string_view text) {
   return value;
 }
 
-void configure(const StoreConfig& config) {
+bool keep_config(const StoreConfig& config) {
   const bool new_database = config.database != state.configured.database;
   state.configured = config;
-  if (new_database) close_shared_connection();
+  return new_database;
 }
 
 std::string effective_database() {
@@ -81,10 +77,10 @@ std::string effective_trace_log() {
                                             : state.configured.trace_log;
 }
 
-StoreConfig effective_config() {
+StoreConfig effective_config(std::string* complaint) {
   StoreConfig config = state.configured;
   config.database = effective_database();
-  if (!config.context) config.context = context_from_environment();
+  if (!config.context) config.context = context_from_environment(complaint);
   if (!config.context) config.context = terminal_context();
   if (config.technician_file.empty()) config.technician_file = config.database;
   config.trace_log = effective_trace_log();

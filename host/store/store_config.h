@@ -19,16 +19,17 @@ struct StoreConfig {
   std::string trace_log;            // TraceLine's file; "" = LABDESK_TRACE, none = no trace
 };
 
-// The host's one set-up call. Fields left empty fall back to the
-// environment. A new database closes the connection to the old one.
-LABHOST_STORE_API void configure(const StoreConfig& config);
+// Keeps `config` as the configuration, which configure() (the host's set-up
+// call, shared_connection.h) does; true when it names another database than
+// the configuration kept before.
+bool keep_config(const StoreConfig& config);
 
 // What is in effect now: the configuration, completed from LABDESK_DB,
 // LABDESK_CONTEXT (hexadecimal, as parse_context_id reads it) and
 // LABDESK_TRACE. Without either, the context id is a hash of the terminal's
-// name, stable for one terminal; an unreadable LABDESK_CONTEXT is reported
-// once and not used.
-LABHOST_STORE_API StoreConfig effective_config();
+// name, stable for one terminal. An unreadable LABDESK_CONTEXT is not used:
+// `complaint`, when given, is then told why, for the caller to report.
+LABHOST_STORE_API StoreConfig effective_config(std::string* complaint = nullptr);
 
 // A working context id as people type it, on the command line or in
 // LABDESK_CONTEXT: 1 to 8 hexadecimal digits, "0x" before them allowed;

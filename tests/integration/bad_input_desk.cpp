@@ -11,6 +11,7 @@
 #include "common/host_record.h"
 #include "fixture/documented_layout.h"
 #include "host/screen/screen_control.h"
+#include "host/store/shared_connection.h"
 #include "hostapi/common_services.h"
 #include "hostapi/record_manager.h"
 #include "integration_test.h"

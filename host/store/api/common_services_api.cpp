@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/store/store_config.h"
-#include "host/store/store_error.h"
+#include "host/store/store_reports.h"
 #include "host/store/trace_log.h"
 #include "labhost/store_export.h"
 
@@ -19,6 +19,15 @@ struct CommonServicesModule {
 };
 CommonServicesModule services_module;
 
+// The configuration as the host's calls read it: what of the environment it
+// could not use is reported (once, as every report).
+host::store::StoreConfig reported_config() {
+  std::string complaint;
+  host::store::StoreConfig config = effective_config(&complaint);
+  if (!complaint.empty()) host::store::report_error(complaint);
+  return config;
+}
+
 constexpr char kNoPath[] = "";
 
 }  // namespace
@@ -26,14 +35,14 @@ constexpr char kNoPath[] = "";
 extern "C" {
 
 LABHOST_STORE_API uint32_t CurrentContextId(void) {
-  return guarded(0, [] { return effective_config().context.value_or(0); });
+  return guarded(0, [] { return reported_config().context.value_or(0); });
 }
 
 // Valid until the next call.
 LABHOST_STORE_API const char* GetFilePath(void) {
   const char* path = kNoPath;
   guarded(1, [&] {
-    services_module.file_path = effective_config().technician_file;
+    services_module.file_path = reported_config().technician_file;
     path = services_module.file_path.c_str();
     return 0;
   });
@@ -44,7 +53,7 @@ LABHOST_STORE_API const char* GetFilePath(void) {
 LABHOST_STORE_API int32_t TraceLine(const char* tag, const char* text) {
   return guarded(1, [&] {
     if (tag == nullptr || text == nullptr) return 1;
-    const std::string trace_log = effective_config().trace_log;
+    const std::string trace_log = reported_config().trace_log;
     if (trace_log.empty()) return 0;
     host::store::append_trace_line(trace_log, tag, text);
     return 0;

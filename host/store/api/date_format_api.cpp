@@ -4,7 +4,7 @@
 
 #include "host/store/api/date_text.h"
 #include "host/store/fixed_text.h"
-#include "host/store/store_error.h"
+#include "host/store/store_reports.h"
 #include "labhost/store_export.h"
 
 extern "C" {

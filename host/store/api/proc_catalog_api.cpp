@@ -13,7 +13,7 @@
 #include "host/store/host_text.h"
 #include "host/store/records/proc_query.h"
 #include "host/store/shared_connection.h"
-#include "host/store/store_error.h"
+#include "host/store/store_reports.h"
 #include "labhost/store_export.h"
 
 struct ProcCatalog {

@@ -3,7 +3,7 @@
 #include "hostapi/record_manager.h"
 
 #include "host/store/records/record_manager.h"
-#include "host/store/store_error.h"
+#include "host/store/store_reports.h"
 #include "labhost/store_export.h"
 
 namespace {

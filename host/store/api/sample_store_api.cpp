@@ -19,7 +19,7 @@
 #include "host/store/records/record_lists.h"
 #include "host/store/records/sample_cursor.h"
 #include "host/store/shared_connection.h"
-#include "host/store/store_error.h"
+#include "host/store/store_reports.h"
 #include "labhost/store_export.h"
 
 namespace {

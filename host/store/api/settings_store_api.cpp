@@ -12,7 +12,7 @@
 #include "host/store/settings_write_failures.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
-#include "host/store/store_error.h"
+#include "host/store/store_reports.h"
 #include "labhost/store_export.h"
 
 namespace {

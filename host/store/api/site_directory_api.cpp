@@ -12,7 +12,7 @@
 #include "host/store/host_text.h"
 #include "host/store/records/site_query.h"
 #include "host/store/shared_connection.h"
-#include "host/store/store_error.h"
+#include "host/store/store_reports.h"
 #include "labhost/store_export.h"
 
 struct SiteDirectory {

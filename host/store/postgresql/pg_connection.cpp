@@ -14,8 +14,8 @@
 #include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
+#include "host/store/schema_shape.h"
 #include "host/store/shared_connection.h"
-#include "host/store/sqlite/schema_check.h"
 #include "host/store/store_error.h"
 #include "host/text/host_charset.h"
 
@@ -166,7 +166,9 @@ PgStatement& PgConnection::statement(const char* sql) {
   if (readers_ > 0 && !in_transaction()) begin_read();
   auto found = statements_.find(std::string_view(sql));
   if (found == statements_.end()) {
-    auto prepared = std::make_unique<PgStatement>(*this, "lab" + std::to_string(++prepared_), sql);
+    // Converted here, where the private base is reachable.
+    PgStatementOwner& owner = *this;
+    auto prepared = std::make_unique<PgStatement>(owner, "lab" + std::to_string(++prepared_), sql);
     found = statements_.emplace(sql, std::move(prepared)).first;
   }
   return *found->second;

@@ -29,7 +29,7 @@ inline constexpr int kKeepaliveIdleSeconds = 10;
 inline constexpr int kKeepaliveIntervalSeconds = 5;
 inline constexpr int kKeepaliveCount = 3;
 
-class LABHOST_STORE_API PgConnection final : public Connection {
+class LABHOST_STORE_API PgConnection final : public Connection, private PgStatementOwner {
  public:
   // Connects to `uri` (its own settings win over the timeouts above) and
   // checks the database's encoding (UTF8) and the schema version. Throws StoreError naming the URI
@@ -61,13 +61,11 @@ class LABHOST_STORE_API PgConnection final : public Connection {
   const std::shared_ptr<const HostText>& host_text_pointer() const override { return host_text_; }
   const NameCollation& name_collation() const override;
 
-  // For its statements.
-  pg_conn* handle() const { return connection_; }
-  const std::string& shown_name() const { return shown_name_; }
-  // Throws StoreError "<shown name>: <what>: <reason>" unless `result` has
-  // `expected` status (it is then cleared); keeps the SQLSTATE either way.
-  void check(pg_result* result, int expected, const std::string& what);
-  void count_changes(int64_t rows) { changes_ += rows; }
+  // What its statements ask of it (PgStatementOwner).
+  pg_conn* handle() const override { return connection_; }
+  const std::string& shown_name() const override { return shown_name_; }
+  void check(pg_result* result, int expected, const std::string& what) override;
+  void count_changes(int64_t rows) override { changes_ += rows; }
 
  private:
   pg_conn* connection_ = nullptr;

@@ -20,10 +20,9 @@
 
 #include "host/demo/demo_generator.h"
 #include "host/progress/work_progress.h"
+#include "host/store/command_outcomes.h"
 #include "host/store/connection.h"
 #include "host/store/postgresql/pg_store_build.h"
-#include "host/store/sqlite/database_check.h"
-#include "host/store/sqlite/schema_upgrade.h"
 
 namespace host::store {
 

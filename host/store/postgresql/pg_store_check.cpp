@@ -17,7 +17,7 @@
 #include "host/store/postgresql/pg_session.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
-#include "host/store/sqlite/schema_check.h"
+#include "host/store/schema_shape.h"
 #include "host/store/store_error.h"
 
 namespace host::store::postgresql {

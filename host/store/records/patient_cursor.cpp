@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/store/collation/name_collation.h"
 #include "host/store/connection.h"
 #include "host/store/records/read_ahead.h"
 #include "hostapi/sample_store.h"

@@ -7,6 +7,7 @@
 
 #include "host/store/fixed_text.h"
 #include "host/store/store_error.h"
+#include "host/store/store_reports.h"
 #include "hostapi/record_manager.h"
 
 namespace host::store {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/common_services.h"
 #include "temp_database.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/store/connection.h"
+#include "host/store/shared_connection.h"
 #include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"

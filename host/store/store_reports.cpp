@@ -1,13 +1,14 @@
 // Reporting store failures where the host's operator or developer sees them,
 // each distinct one once per process, so that a failing file never floods
 // the screen or the log.
-#include "host/store/store_error.h"
+#include "host/store/store_reports.h"
 
 #include <cstdio>
 #include <mutex>
 #include <set>
 
 #include "host/store/store_config.h"
+#include "host/store/store_error.h"
 #include "host/store/trace_log.h"
 #include "host/text/visible_text.h"
 #include "labhost/store_notices.h"
