@@ -123,41 +123,41 @@ constexpr DemoSetting kSettings[] = {
     {"lab.timezone", "Europe/Berlin"},
 };
 
-void write_id_formats(DemoRowWriter& rows) {
-  using V = DemoValue;
-  rows.write(DemoTable::kIdFormat,
+void write_id_formats(RowWriter& rows) {
+  using V = RowValue;
+  rows.write(StoreTable::kIdFormat,
              {{V::text("patient"), V::number(8), V::number(0)}});  // zero-filled
-  rows.write(DemoTable::kIdFormat, {{V::text("sample"), V::number(10), V::number(3)}});  // as typed
+  rows.write(StoreTable::kIdFormat, {{V::text("sample"), V::number(10), V::number(3)}});  // as typed
 }
 
-void write_procs(DemoRowWriter& rows) {
-  using V = DemoValue;
+void write_procs(RowWriter& rows) {
+  using V = RowValue;
   for (const DemoProc& proc : kProcs) {
-    rows.write(DemoTable::kProc,
+    rows.write(StoreTable::kProc,
                {{V::number(proc.procno), V::text(proc.mnemonic), V::text(proc.name),
                  V::number(proc.type), V::number(proc.flags)}});
   }
   for (const DemoPanel& panel : kPanels) {
     int position = 1;
     for (const uint16_t procno : panel.members) {
-      rows.write(DemoTable::kPanelMember,
+      rows.write(StoreTable::kPanelMember,
                  {{V::number(panel.panel), V::number(position++), V::number(procno)}});
     }
   }
 }
 
-void write_sites(DemoRowWriter& rows) {
-  using V = DemoValue;
+void write_sites(RowWriter& rows) {
+  using V = RowValue;
   for (const DemoSite& site : kSites) {
-    rows.write(DemoTable::kSite, {{V::number(site.unique), V::text(site.name),
+    rows.write(StoreTable::kSite, {{V::number(site.unique), V::text(site.name),
                                    V::number(site.type_code), V::number(site.flags)}});
   }
 }
 
 // Every technician's password, when they have one, is its code in lower
 // case: easy to try, and written nowhere but in this rule.
-void write_technicians(DemoRowWriter& rows, const std::optional<HashCost>& passwords) {
-  using V = DemoValue;
+void write_technicians(RowWriter& rows, const std::optional<HashCost>& passwords) {
+  using V = RowValue;
   for (const DemoTechnician& technician : kTechnicians) {
     std::optional<std::string> hash;
     if (passwords) {
@@ -168,16 +168,16 @@ void write_technicians(DemoRowWriter& rows, const std::optional<HashCost>& passw
       hash = hash_password(password, *passwords);
       if (!hash) throw StoreError("cannot hash the demo technicians' passwords");
     }
-    rows.write(DemoTable::kPasswds,
+    rows.write(StoreTable::kPasswds,
                {{V::text(technician.code), V::text(technician.name), V::number(technician.flags),
                  hash ? V::text(*hash) : V::null()}});
   }
 }
 
-void write_settings(DemoRowWriter& rows) {
+void write_settings(RowWriter& rows) {
   for (const DemoSetting& setting : kSettings) {
-    rows.write(DemoTable::kSetting,
-               {{DemoValue::text(setting.key), DemoValue::text(setting.value)}});
+    rows.write(StoreTable::kSetting,
+               {{RowValue::text(setting.key), RowValue::text(setting.value)}});
   }
 }
 
@@ -187,7 +187,7 @@ std::span<const DemoProc> demo_procs() {
   return kProcs;
 }
 
-void write_demo_catalogue(DemoRowWriter& rows, const std::optional<HashCost>& passwords) {
+void write_demo_catalogue(RowWriter& rows, const std::optional<HashCost>& passwords) {
   write_id_formats(rows);
   write_procs(rows);
   write_sites(rows);

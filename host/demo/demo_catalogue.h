@@ -26,7 +26,7 @@ std::span<const DemoProc> demo_procs();
 
 // The fixed tables' rows; the technicians without a password, or with their
 // codes in lower case hashed at `passwords`' cost.
-void write_demo_catalogue(DemoRowWriter& rows, const std::optional<HashCost>& passwords);
+void write_demo_catalogue(RowWriter& rows, const std::optional<HashCost>& passwords);
 
 }  // namespace host::store
 

@@ -16,9 +16,7 @@
 #include "host/demo/demo_random.h"
 #include "host/store/collation/icu_loader.h"
 #include "host/store/collation/name_collation.h"
-#include "host/store/connection.h"
-#include "host/store/sqlite/database_builder.h"
-#include "host/store/sqlite/sqlite_connection.h"
+#include "host/store/store_backend.h"
 #include "host/store/store_error.h"
 
 namespace host::store {
@@ -146,7 +144,7 @@ class StageCount {
 
 class DemoFiller {
  public:
-  DemoFiller(DemoRowWriter& rows, const DemoOptions& options, WorkProgress& progress)
+  DemoFiller(RowWriter& rows, const DemoOptions& options, WorkProgress& progress)
       : rows_(rows),
         progress_(progress),
         random_(options.seed),
@@ -159,8 +157,8 @@ class DemoFiller {
     write_demo_catalogue(rows_, passwords_);
     insert_patients();
     // The stamp says which collation made the keys, so a store reads them as current.
-    rows_.write(DemoTable::kSetting,
-                {{DemoValue::text(kCollationKeysSetting), DemoValue::text(collation_.stamp())}});
+    rows_.write(StoreTable::kSetting,
+                {{RowValue::text(kCollationKeysSetting), RowValue::text(collation_.stamp())}});
     insert_samples();
     insert_visits();
     return summary_;
@@ -179,7 +177,7 @@ class DemoFiller {
     std::string list_text;
   };
 
-  DemoRowWriter& rows_;
+  RowWriter& rows_;
   WorkProgress& progress_;
   DemoRandom random_;
   int64_t sample_count_;
@@ -193,10 +191,10 @@ class DemoFiller {
   int64_t regular_last_unique_ = 0;
 
   void insert_patient(const Patient& patient) {
-    using V = DemoValue;
+    using V = RowValue;
     const std::string key =
         collation_.order_key(patient.last_name, patient.first_name, patient.middle_initial);
-    rows_.write(DemoTable::kPatient,
+    rows_.write(StoreTable::kPatient,
                 {{V::number(patient.unique), V::text(patient.pid), V::text(patient.last_name),
                   V::text(patient.first_name), V::text(patient.middle_initial),
                   patient.birth_date ? V::number(*patient.birth_date) : V::null(),
@@ -302,10 +300,10 @@ class DemoFiller {
       const std::size_t chosen = at + random_.below(order.size() - at);
       std::swap(order[at], order[chosen]);
       rows_.write(
-          DemoTable::kSampleProc,
-          {{DemoValue::number(sample), DemoValue::number(position + 1),
-            DemoValue::number(order[at]),
-            DemoValue::number(static_cast<int64_t>(random_.weighted(kProcStatusWeights)))}});
+          StoreTable::kSampleProc,
+          {{RowValue::number(sample), RowValue::number(position + 1),
+            RowValue::number(order[at]),
+            RowValue::number(static_cast<int64_t>(random_.weighted(kProcStatusWeights)))}});
       ++summary_.sample_procs;
     }
   }
@@ -338,9 +336,9 @@ class DemoFiller {
         if (owner - 1 == kTwentyProcedures) proc_count = 20;
       }
       const int64_t unique = i + 1;
-      rows_.write(DemoTable::kSample,
-                  {{DemoValue::number(unique), DemoValue::text(sample_id), DemoValue::number(owner),
-                    DemoValue::number(random_.chance(20) ? 0 : date), DemoValue::number(state)}});
+      rows_.write(StoreTable::kSample,
+                  {{RowValue::number(unique), RowValue::text(sample_id), RowValue::number(owner),
+                    RowValue::number(random_.chance(20) ? 0 : date), RowValue::number(state)}});
       ++summary_.samples;
       insert_procs(unique, proc_count);
       count.one_more();
@@ -376,60 +374,13 @@ class DemoFiller {
     StageCount count(progress_, "visits", total);
     each_visit(random_, [&](int64_t unique, int64_t patient, uint32_t date) {
       const std::string visit_id = zero_filled("V", unique, 8);
-      rows_.write(DemoTable::kVisit, {{DemoValue::number(unique), DemoValue::number(patient),
-                                       DemoValue::text(visit_id), DemoValue::number(date)}});
+      rows_.write(StoreTable::kVisit, {{RowValue::number(unique), RowValue::number(patient),
+                                       RowValue::text(visit_id), RowValue::number(date)}});
       ++summary_.visits;
       count.one_more();
     });
     count.done();
   }
-};
-
-void run(SqliteConnection& db, const char* sql) {
-  Query(db.statement(sql)).run();
-}
-
-// Each row by its table's prepared insert.
-class SqliteRowWriter final : public DemoRowWriter {
- public:
-  explicit SqliteRowWriter(SqliteConnection& db) : db_(db) {
-    for (std::size_t t = 0; t < kDemoTableCount; ++t) {
-      const DemoTableColumns& layout = demo_table_columns(static_cast<DemoTable>(t));
-      std::string names;
-      std::string places;
-      for (std::size_t c = 0; c < layout.columns.size(); ++c) {
-        names.append(c == 0 ? "" : ", ").append(layout.columns[c]);
-        places.append(c == 0 ? "?" : ", ?").append(std::to_string(c + 1));
-      }
-      inserts_[t] =
-          "INSERT INTO " + std::string(layout.table) + " (" + names + ") VALUES (" + places + ")";
-    }
-  }
-
-  void write(DemoTable table, std::span<const DemoValue> row) override {
-    Query query(db_.statement(inserts_[static_cast<std::size_t>(table)].c_str()));
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      const int place = static_cast<int>(c + 1);
-      switch (row[c].kind) {
-        case DemoValue::Kind::kNull:
-          break;  // unbound: NULL
-        case DemoValue::Kind::kInteger:
-          query.bind(place, row[c].integer);
-          break;
-        case DemoValue::Kind::kText:
-          query.bind_kept(place, row[c].bytes);
-          break;
-        case DemoValue::Kind::kBytes:
-          query.bind_blob(place, row[c].bytes.data(), static_cast<int>(row[c].bytes.size()));
-          break;
-      }
-    }
-    query.run();
-  }
-
- private:
-  SqliteConnection& db_;
-  std::array<std::string, kDemoTableCount> inserts_;
 };
 
 }  // namespace
@@ -442,28 +393,22 @@ std::string check_demo_options(const DemoOptions& options) {
   return "";
 }
 
-DemoSummary write_demo_rows(const DemoOptions& options, DemoRowWriter& rows,
+DemoSummary write_demo_rows(const DemoOptions& options, RowWriter& rows,
                             WorkProgress& progress) {
   if (std::string error = check_demo_options(options); !error.empty()) throw StoreError(error);
   return DemoFiller(rows, options, progress).fill();
 }
 
-std::string generate_demo_database(const std::string& path, const DemoOptions& options,
+std::string generate_demo_database(const std::string& database, const DemoOptions& options,
                                    DemoSummary* summary, WorkProgress& progress) {
   if (std::string error = check_demo_options(options); !error.empty()) return error;
   DemoSummary filled;
-  std::string error = build_database_file(path, [&](SqliteConnection& db) {
-    run(db, "PRAGMA cache_size = -262144");
-    // The references are right by construction (the tests check them);
-    // checking each insert would cost a fifth of the time.
-    run(db, "PRAGMA foreign_keys = OFF");
-    run(db, "BEGIN");
-    SqliteRowWriter rows(db);
-    filled = DemoFiller(rows, options, progress).fill();
-    run(db, "COMMIT");
-  });
-  if (error.empty() && summary != nullptr) *summary = filled;
-  return error;
+  const CommandOutcome made = backend_for(database).demo(
+      database, [&](RowWriter& rows) { filled = write_demo_rows(options, rows, progress); },
+      progress);
+  if (made.result != CommandResult::kDone) return made.message;
+  if (summary != nullptr) *summary = filled;
+  return "";
 }
 
 }  // namespace host::store

@@ -44,16 +44,17 @@ std::string check_demo_options(const DemoOptions& options);
 // as every backend's demo store holds it, telling `progress` of the stages
 // "patients", "samples" (with their procedures) and "visits", each with its
 // row count. Whoever started the work calls finish(). Throws StoreError.
-DemoSummary write_demo_rows(const DemoOptions& options, DemoRowWriter& rows,
+DemoSummary write_demo_rows(const DemoOptions& options, RowWriter& rows,
                             host::progress::WorkProgress& progress = host::progress::no_progress());
 
-// Makes `path` filled with demo content, as build_database_file makes a file:
-// it appears under its name only when complete, never over another file.
-// The same options give the same content. Returns "" or the reason it
-// failed; `summary`, when given, gets the counts; `progress` is told as
-// write_demo_rows tells it.
+// Makes the store `database` (a SQLite file's path, a URI) filled with demo
+// content, by its backend (host/store/store_backend.h): it appears only when
+// complete, never over another file or store. The same options give the
+// same content. Returns "" or the reason it failed; `summary`, when given,
+// gets the counts; `progress` is told as write_demo_rows tells it, then of
+// the backend's own stages.
 std::string generate_demo_database(
-    const std::string& path, const DemoOptions& options, DemoSummary* summary = nullptr,
+    const std::string& database, const DemoOptions& options, DemoSummary* summary = nullptr,
     host::progress::WorkProgress& progress = host::progress::no_progress());
 
 // The special patients every demo database has, whatever its seed and size.

@@ -1,14 +1,15 @@
 // The demo store behind labhost/demo_store.h: the generator's default
-// content in a staged file, or the schema upgrade of the file already there.
+// content made by the backend its path names, or the schema upgrade of the
+// store already there.
 #include "labhost/demo_store.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "host/demo/demo_generator.h"
-#include "host/store/sqlite/schema.h"
-#include "host/store/sqlite/schema_upgrade.h"
+#include "host/store/schema_shape.h"
 #include "host/store/staged_file.h"
+#include "host/store/store_backend.h"
 
 namespace host::store {
 
@@ -22,7 +23,7 @@ DemoStoreOutcome prepare_demo_store(const std::string& path, progress::WorkProgr
   };
   if (there()) {
     remove_abandoned_temporaries(path);
-    const UpgradeOutcome upgrade = upgrade_schema(path, progress);
+    const UpgradeOutcome upgrade = backend_for(path).upgrade(path, progress);
     if (upgrade.result == UpgradeResult::kDone) outcome.upgraded = true;
     if (upgrade.result == UpgradeResult::kFailed) outcome.error = upgrade.message;
     return outcome;

@@ -10,22 +10,13 @@
 #include <exception>
 #include <optional>
 
-#include "host/store/open_connection.h"
-#include "host/store/postgresql/pg_text.h"
-#include "host/store/records/technician_passwords.h"
-#include "host/text/visible_text.h"
+#include "host/labstore/command_output.h"
+#include "host/labstore/commands.h"
+#include "host/store/store_backend.h"
 #include "labhost/password_input.h"
 
 namespace labstore {
 namespace {
-
-constexpr int kRefused = 2;
-constexpr int kFailed = 1;
-
-int refuse(const std::string& message) {
-  std::fprintf(stderr, "labstore: %s\n", host::text::visible_text(message).c_str());
-  return kRefused;
-}
 
 // The password as typed twice on the terminal, or as the one line of a pipe
 // or file. "" when it was read, else why not.
@@ -69,49 +60,50 @@ host::store::HashCost hash_cost() {
   return host::store::HashCost::kTestMinimum;
 }
 
-int set_password(const std::string& path, std::string_view code) {
-  // A URI is shown without its password.
-  const std::string shown = host::store::is_postgresql_uri(path)
-                                ? host::store::postgresql::uri_without_password(path)
-                                : path;
-  std::unique_ptr<host::store::Connection> database;
-  try {
-    database = host::store::open_connection(path);
-    if (!host::store::technician_password(*database, code).found) {
-      return refuse(shown + ": no technician has the code \"" + std::string(code) +
-                    "\"; nothing was changed");
+int set_password(const std::string& database, std::string_view code) {
+  using host::store::CommandOutcome;
+  using host::store::CommandResult;
+  const host::store::StoreBackend& backend = host::store::backend_for(database);
+  bool set = false;
+  // Asked once the technician is found.
+  const auto new_hash = [&](std::optional<std::string>& hash) -> CommandOutcome {
+    host::store::SecretText password;
+    if (const std::string problem = read_new_password(code, password); !problem.empty()) {
+      return {CommandResult::kRefused, problem};
     }
-  } catch (const std::exception& failure) {
-    return refuse(failure.what());
-  }
-
-  host::store::SecretText password;
-  if (const std::string problem = read_new_password(code, password); !problem.empty()) {
-    return refuse(problem);
-  }
-  std::optional<std::string> hash;
-  if (!password.empty()) {
+    if (password.empty()) return {CommandResult::kDone, ""};
     if (const std::string problem = host::store::password_problem(password.view());
         !problem.empty()) {
-      return refuse(problem + "; nothing was changed");
+      return {CommandResult::kRefused, problem + "; nothing was changed"};
     }
     hash = host::store::hash_password(password.view(), hash_cost());
     password.clear();
-    if (!hash) {
-      std::fprintf(stderr, "labstore: cannot hash the password (out of memory?)\n");
-      return kFailed;
-    }
-  }
+    if (!hash) return {CommandResult::kFailed, "cannot hash the password (out of memory?)"};
+    set = true;
+    return {CommandResult::kDone, ""};
+  };
+  CommandOutcome outcome;
   try {
-    host::store::store_password_hash(*database, code, hash);
+    outcome = backend.set_password_hash(database, code, new_hash);
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "labstore: %s\n", host::text::visible_text(failure.what()).c_str());
-    return kFailed;
+    // The backend itself out of reach: refused, as a store that cannot be opened.
+    outcome = {CommandResult::kRefused, failure.what()};
   }
-  const std::string done =
-      shown + ": password of " + std::string(code) + (hash ? " set" : " cleared (none)");
-  std::printf("%s\n", host::text::visible_text(done).c_str());
+  if (const int status = outcome_status(outcome); status != 0) return status;
+  say(stdout, backend.shown(database) + ": password of " + std::string(code) +
+                  (set ? " set" : " cleared (none)"));
   return 0;
+}
+
+int passwd_command(const Arguments& arguments) {
+  if (arguments.size() != 2) return usage_error("passwd takes a PATH or URI and a technician CODE");
+  const std::string_view code = arguments[1];
+  if (code.empty() || code.size() > 4 || code.find_first_not_of(' ') == std::string_view::npos) {
+    return usage_error("passwd: a technician CODE has 1 to 4 characters");
+  }
+  std::string padded(code);
+  padded.resize(4, ' ');
+  return set_password(std::string(arguments[0]), padded);
 }
 
 }  // namespace labstore

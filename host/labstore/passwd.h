@@ -18,8 +18,9 @@ inline constexpr const char* kTestCostVariable = "LABSTORE_TEST_ONLY_MINIMUM_COS
 // (which is then said on standard error).
 host::store::HashCost hash_cost();
 
-// The whole command; answers the exit status (0 done, 2 refused, 1 failed).
-int set_password(const std::string& path, std::string_view code);
+// The whole command for the technician `code` (blank-padded to 4) of the
+// store `database`; answers the exit status (0 done, 2 refused, 1 failed).
+int set_password(const std::string& database, std::string_view code);
 
 }  // namespace labstore
 

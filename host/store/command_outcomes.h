@@ -1,6 +1,6 @@
 // What the administrative commands on a store end in, as every backend
-// answers them (store_backend.h): a check's findings and an upgrade's
-// outcome, the same words whichever backend holds the store.
+// answers them (store_backend.h): a build's, a check's findings, an
+// upgrade's, in the same words whichever backend holds the store.
 #ifndef HOST_STORE_COMMAND_OUTCOMES_H
 #define HOST_STORE_COMMAND_OUTCOMES_H
 
@@ -8,6 +8,17 @@
 #include <vector>
 
 namespace host::store {
+
+// kRefused: nothing was changed, as the input asked nothing a store could do
+// (a file there already, an unknown technician); kFailed: the work failed
+// (a full disk, a lost server), the store as it was; kNotOffered: this
+// backend has no such command.
+enum class CommandResult { kDone, kRefused, kFailed, kNotOffered };
+
+struct CommandOutcome {
+  CommandResult result = CommandResult::kFailed;
+  std::string message;  // why not, starting with the store as messages show it
+};
 
 struct DatabaseCheck {
   bool sound = false;

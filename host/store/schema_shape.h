@@ -12,6 +12,10 @@
 
 namespace host::store {
 
+// The version of the store's schema, which every backend's stores have; a
+// store of another is refused at open.
+inline constexpr int kSchemaVersion = 3;
+
 using ColumnList = std::vector<std::string>;
 
 struct ForeignKey {

@@ -1,4 +1,4 @@
-// The columns each demo table's rows carry.
+// The columns each table's rows carry, in the order a filler gives them.
 #include "host/store/store_rows.h"
 
 #include <array>
@@ -20,7 +20,7 @@ constexpr std::string_view kSample[] = {"unique_id", "sample_id", "patient_uniqu
 constexpr std::string_view kSampleProc[] = {"sample_unique", "position", "procno", "status"};
 constexpr std::string_view kVisit[] = {"unique_id", "patient_unique", "visit_id", "visit_date"};
 
-const std::array<DemoTableColumns, kDemoTableCount> kTables{{
+const std::array<TableColumns, kStoreTableCount> kTables{{
     {"id_format", kIdFormat},
     {"proc", kProc},
     {"panel_member", kPanelMember},
@@ -35,7 +35,7 @@ const std::array<DemoTableColumns, kDemoTableCount> kTables{{
 
 }  // namespace
 
-const DemoTableColumns& demo_table_columns(DemoTable table) {
+const TableColumns& store_table_columns(StoreTable table) {
   return kTables[static_cast<std::size_t>(table)];
 }
 

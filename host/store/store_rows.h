@@ -1,6 +1,7 @@
-// The rows of a demo store, table by table, as the generator makes them: a
-// backend writes them its own way (SQLite by prepared inserts, PostgreSQL by
-// COPY), so both stores get the same content from the same options.
+// The rows a new store is filled with, table by table, as a filler (the demo
+// generator, host/demo) makes them: each backend writes them its own way
+// (SQLite by prepared inserts, PostgreSQL by COPY), so every store gets the
+// same content from the same filler.
 #ifndef HOST_STORE_STORE_ROWS_H
 #define HOST_STORE_STORE_ROWS_H
 
@@ -13,7 +14,7 @@
 namespace host::store {
 
 // Parents before the tables that refer to them.
-enum class DemoTable {
+enum class StoreTable {
   kIdFormat,
   kProc,
   kPanelMember,
@@ -25,34 +26,35 @@ enum class DemoTable {
   kSampleProc,
   kVisit,
 };
-inline constexpr std::size_t kDemoTableCount = 10;
+inline constexpr std::size_t kStoreTableCount = 10;
 
-struct DemoTableColumns {
+struct TableColumns {
   std::string_view table;
   std::span<const std::string_view> columns;  // a row's values, in this order
 };
 
-LABHOST_STORE_API const DemoTableColumns& demo_table_columns(DemoTable table);
+LABHOST_STORE_API const TableColumns& store_table_columns(StoreTable table);
 
 // One value of a row: NULL, an integer, a text (UTF-8) or bytes.
-struct DemoValue {
+struct RowValue {
   enum class Kind { kNull, kInteger, kText, kBytes };
   Kind kind = Kind::kNull;
   int64_t integer = 0;
   std::string_view bytes;  // kText and kBytes; valid during the write only
 
-  static DemoValue null() { return {}; }
-  static DemoValue number(int64_t value) { return {Kind::kInteger, value, {}}; }
-  static DemoValue text(std::string_view value) { return {Kind::kText, 0, value}; }
-  static DemoValue blob(std::string_view value) { return {Kind::kBytes, 0, value}; }
+  static RowValue null() { return {}; }
+  static RowValue number(int64_t value) { return {Kind::kInteger, value, {}}; }
+  static RowValue text(std::string_view value) { return {Kind::kText, 0, value}; }
+  static RowValue blob(std::string_view value) { return {Kind::kBytes, 0, value}; }
 };
 
-class DemoRowWriter {
+// A backend's sink for the rows of the store it builds.
+class RowWriter {
  public:
-  virtual ~DemoRowWriter() = default;
-  // One row of `table`, its values in demo_table_columns' order. Throws
+  virtual ~RowWriter() = default;
+  // One row of `table`, its values in store_table_columns' order. Throws
   // StoreError when the backend refuses or fails.
-  virtual void write(DemoTable table, std::span<const DemoValue> row) = 0;
+  virtual void write(StoreTable table, std::span<const RowValue> row) = 0;
 };
 
 }  // namespace host::store

@@ -1,6 +1,8 @@
 // The password_hash column of passwds, by technician code.
 #include "host/store/records/technician_passwords.h"
 
+#include <exception>
+
 #include "host/store/connection.h"
 
 namespace host::store {
@@ -37,6 +39,26 @@ bool store_password_hash(Connection& database, std::string_view code,
   if (hash) query.bind(2, *hash);
   query.run();
   return query.changed_rows() > 0;
+}
+
+CommandOutcome change_password_hash(Connection& database, const std::string& shown,
+                                    std::string_view code, const PasswordHashSource& hash) {
+  try {
+    if (!technician_password(database, code).found) {
+      return {CommandResult::kRefused, shown + ": no technician has the code \"" +
+                                           std::string(code) + "\"; nothing was changed"};
+    }
+  } catch (const std::exception& failure) {
+    return {CommandResult::kRefused, failure.what()};
+  }
+  std::optional<std::string> new_hash;
+  if (CommandOutcome asked = hash(new_hash); asked.result != CommandResult::kDone) return asked;
+  try {
+    store_password_hash(database, code, new_hash);
+  } catch (const std::exception& failure) {
+    return {CommandResult::kFailed, failure.what()};
+  }
+  return {CommandResult::kDone, ""};
 }
 
 }  // namespace host::store

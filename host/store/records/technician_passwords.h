@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "host/store/command_outcomes.h"
 #include "host/store/connection.h"
+#include "host/store/store_backend.h"
 #include "labhost/store_export.h"
 
 namespace host::store {
@@ -31,6 +33,15 @@ LABHOST_STORE_API std::optional<std::string> any_password_hash(Connection& datab
 // none. False when no technician has that code. Throws StoreError.
 LABHOST_STORE_API bool store_password_hash(Connection& database, std::string_view code,
                                            const std::optional<std::string>& hash);
+
+// passwd's work on an open store, which every backend shares: the
+// technician `code` is looked up first, then `hash` asked for and stored.
+// kRefused: no such technician, or a store that cannot be read; kFailed:
+// the write failed. `shown` names the store in what it says.
+LABHOST_STORE_API CommandOutcome change_password_hash(Connection& database,
+                                                      const std::string& shown,
+                                                      std::string_view code,
+                                                      const PasswordHashSource& hash);
 
 }  // namespace host::store
 
