@@ -22,16 +22,9 @@ struct pg_result;
 
 namespace host::store {
 
-// How long a connect may take, and how soon a server that stopped answering
-// without closing the connection is given up on.
-inline constexpr int kConnectTimeoutSeconds = 10;
-inline constexpr int kKeepaliveIdleSeconds = 10;
-inline constexpr int kKeepaliveIntervalSeconds = 5;
-inline constexpr int kKeepaliveCount = 3;
-
 class LABHOST_STORE_API PgConnection final : public Connection, private PgStatementOwner {
  public:
-  // Connects to `uri` (its own settings win over the timeouts above) and
+  // Connects to `uri` (pg_connect.h: its own settings win over the timeouts) and
   // checks the database's encoding (UTF8) and the schema version. Throws StoreError naming the URI
   // without its password, with libpq's or the server's reason. Name order keys an owner's open
   // makes are told to `progress` (labstore upgrade).
