@@ -47,13 +47,6 @@ int unusable(const std::string& message) {
   return kUnusable;
 }
 
-// --db, else LABDESK_DB; "" for the demo database.
-std::string given_database(const labdesk::Options& options) {
-  if (!options.database.empty()) return options.database;
-  const char* from_environment = std::getenv("LABDESK_DB");
-  return from_environment != nullptr ? from_environment : "";
-}
-
 // The demo database for the scripted mode, made (or upgraded) on first use
 // with the progress line on standard error when that is a terminal, and a
 // notice of where it went there.
@@ -68,14 +61,23 @@ labdesk::DemoDatabase prepare_demo_for_script() {
   return demo;
 }
 
-// LABDESK_CONTEXT is read as --context is: a value --context would refuse
-// is refused, rather than quietly replaced by the terminal's context.
-bool check_context_from_environment(const labdesk::Options& options, std::string& error) {
-  const char* text = std::getenv("LABDESK_CONTEXT");
-  if (options.context || text == nullptr || text[0] == '\0') return true;
-  if (host::store::read_context_id(text)) return true;
-  error = "LABDESK_CONTEXT: not a 32-bit hexadecimal number: \"" + std::string(text) + "\"";
-  return false;
+// The environment, read here once into `options`: LABDESK_DB where --db is
+// not given, LABDESK_CONTEXT where --context is not, LABDESK_TRACE. A
+// LABDESK_CONTEXT --context would refuse is refused, rather than quietly
+// replaced by the terminal's context. "" when usable, else why not.
+std::string read_environment(labdesk::Options& options) {
+  const auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr ? value : "");
+  };
+  if (options.database.empty()) options.database = variable("LABDESK_DB");
+  if (const std::string text = variable("LABDESK_CONTEXT"); !options.context && !text.empty()) {
+    options.context = host::store::read_context_id(text);
+    if (!options.context)
+      return "LABDESK_CONTEXT: not a 32-bit hexadecimal number: \"" + text + "\"";
+  }
+  options.trace_log = variable("LABDESK_TRACE");
+  return "";
 }
 
 // The release, and which lookup library this labdesk would load: what to
@@ -91,12 +93,11 @@ int print_version(const labdesk::Options& options) {
 
 int run(const labdesk::Options& options) {
   std::string error;
-  if (!check_context_from_environment(options, error)) return unusable(error);
   const auto library = labdesk::find_lookup_library(options.library, error);
   if (!library) return unusable(error);
   labdesk::HostRecords records;
   const labdesk::LookupFunctions& functions = library->functions();
-  std::string database = given_database(options);
+  std::string database = options.database;
   if (!options.scripted) return labdesk::run_interactive(options, functions, records, database);
 
   if (database.empty()) {
@@ -140,7 +141,13 @@ int main(int argc, char** argv) {
   }
   try {
     if (parsed.options.version) return print_version(parsed.options);
-    return run(parsed.options);
+    labdesk::Options options = parsed.options;
+    if (const std::string error = read_environment(options); !error.empty()) return unusable(error);
+    // The whole configuration but the database, before the store is first
+    // asked anything: it reads no environment of its own.
+    host::store::configure_program_store(
+        {.context = options.context, .trace_log = options.trace_log});
+    return run(options);
   } catch (const std::exception& failure) {
     say(failure.what());
   } catch (...) {

@@ -6,6 +6,7 @@
 // makes appears only when complete. demo, check and upgrade show their
 // progress on standard error (command_progress.h); the others are quick.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -14,10 +15,17 @@
 #include "host/labstore/command_output.h"
 #include "host/labstore/command_progress.h"
 #include "host/labstore/commands.h"
+#include "host/store/shared_connection.h"
+#include "host/store/store_config.h"
 #include "labhost/program_version.h"
 
 int main(int argc, char** argv) {
   using namespace labstore;
+  // The environment, read here once: the store's reports go to the trace
+  // log LABDESK_TRACE names, as a desk's do; the store reads none itself.
+  host::store::StoreConfig config;
+  if (const char* trace_log = std::getenv("LABDESK_TRACE")) config.trace_log = trace_log;
+  host::store::configure(config);
   const Arguments arguments(argv + 1, argv + argc);
   if (arguments.empty()) return usage_error("no command");
   const std::string_view command = arguments[0];

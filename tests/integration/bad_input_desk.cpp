@@ -178,6 +178,10 @@ void Desk::use_database(const std::string& path) const {
   host::store::configure(config);
 }
 
+void Desk::use_database_from_environment() const {
+  use_database(host::store::environment_config().database);
+}
+
 StoredRecords Desk::stored() const {
   StoredRecords records;
   for (const std::string& table : database_->tables()) {

@@ -27,6 +27,13 @@ constexpr const char* kTechnicianList =
 
 }  // namespace
 
+void configure_program_store(const ProgramStoreSettings& settings) {
+  StoreConfig config;
+  config.context = settings.context;
+  config.trace_log = settings.trace_log;
+  configure(config);
+}
+
 std::string open_configured_store(const std::string& database,
                                   std::optional<std::uint32_t> context) {
   std::unique_ptr<Connection> checked;
@@ -37,7 +44,7 @@ std::string open_configured_store(const std::string& database,
   } catch (const std::exception& failure) {
     return failure.what();
   }
-  StoreConfig config;
+  StoreConfig config = kept_config();
   config.database = database;
   config.context = context;
   configure(config);

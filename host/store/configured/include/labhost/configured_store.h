@@ -18,11 +18,21 @@ namespace host::store {
 
 class Connection;
 
+// What a host program's main() read of its command line and environment
+// for its store, handed over before it first uses the store, which then
+// reads no environment of its own. The database comes later, with
+// open_configured_store().
+struct ProgramStoreSettings {
+  std::optional<std::uint32_t> context;  // none: the terminal's
+  std::string trace_log;                 // "": none; the store's reports go to standard error
+};
+void configure_program_store(const ProgramStoreSettings& settings);
+
 // Checks that `database` (a SQLite file or a postgresql:// URI) is a usable
 // host database, nothing being created in its place, then configures the
-// store on it and on `context` (none: LABDESK_CONTEXT, else the terminal's),
-// keeping the checked connection for the whole process. "" when done, else
-// the reason.
+// store on it and on `context` (none: the terminal's), keeping the rest of
+// the configuration (configure_program_store's) and the checked connection
+// for the whole process. "" when done, else the reason.
 std::string open_configured_store(const std::string& database,
                                   std::optional<std::uint32_t> context);
 
