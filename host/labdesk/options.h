@@ -30,6 +30,9 @@ struct Options {
   std::string library;              // --library; "" = search (library_search.h)
   std::optional<uint32_t> context;  // --context, else LABDESK_CONTEXT; none = the terminal's
   std::string trace_log;            // LABDESK_TRACE; "" = none
+  // The samples a demo database made now holds (desk_main.h's parameters,
+  // not an option); none: the demo generator's default.
+  std::optional<int64_t> demo_samples;
   // --tech, blank-padded to 4. The desk: a technician of the file, none = the
   // login window. The scripted mode needs it; 4 blanks there: no technician.
   std::optional<std::string> tech;

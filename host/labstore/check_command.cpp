@@ -9,11 +9,11 @@
 
 namespace labstore {
 
-int check_command(const Arguments& arguments, host::progress::ProgressChoice progress_choice) {
+int check_command(const Arguments& arguments, const ProgressSettings& progress_settings) {
   if (arguments.size() != 1) return usage_error("check takes exactly one PATH or URI");
   const std::string database(arguments[0]);
   const host::store::StoreBackend& backend = host::store::backend_for(database);
-  CommandProgress progress(progress_choice);
+  CommandProgress progress(progress_settings.choice, progress_settings.clock);
   const host::store::DatabaseCheck check = backend.check(database, progress.work());
   progress.finish();
   for (const std::string& finding : check.findings) say(stdout, finding);

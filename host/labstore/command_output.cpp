@@ -40,9 +40,7 @@ constexpr const char* kUsage =
     "--version prints the release and the lookup library's SONAME it belongs with.\n"
     "demo, check and upgrade show a progress line on standard error while they run\n"
     "past a second, when it is a terminal (--progress: always, --no-progress:\n"
-    "never); the other commands are quick and show none.\n"
-    "For tests only: LABSTORE_TEST_ONLY_MINIMUM_COST=1 hashes at the minimum cost;\n"
-    "LABSTORE_TEST_ONLY_PROGRESS_AT_ONCE=1 shows the progress line from the start.\n";
+    "never); the other commands are quick and show none.\n";
 
 }  // namespace
 

@@ -19,7 +19,8 @@ host::progress::ProgressChoice take_progress_options(std::vector<std::string_vie
 
 class CommandProgress {
  public:
-  explicit CommandProgress(host::progress::ProgressChoice choice);
+  // Shown as `choice` says, its time read from `clock`.
+  CommandProgress(host::progress::ProgressChoice choice, host::progress::ProgressClock clock);
   // Takes the line away too, should the work end by an exception.
   ~CommandProgress() { finish(); }
   CommandProgress(const CommandProgress&) = delete;

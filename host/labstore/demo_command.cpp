@@ -12,7 +12,6 @@
 #include "host/labstore/command_output.h"
 #include "host/labstore/command_progress.h"
 #include "host/labstore/commands.h"
-#include "host/labstore/passwd.h"
 #include "host/store/store_backend.h"
 
 namespace labstore {
@@ -30,13 +29,14 @@ std::optional<Number> parse_number(std::string_view text) {
 
 }  // namespace
 
-int demo_command(const Arguments& arguments, host::progress::ProgressChoice progress_choice) {
+int demo_command(const Arguments& arguments, const ProgressSettings& progress_settings,
+                 host::store::HashCost hash_cost) {
   std::optional<std::string> path;
   host::store::DemoOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (argument == "--passwords") {
-      options.passwords = hash_cost();
+      options.passwords = hash_cost;
     } else if (argument == "--seed" || argument == "--samples") {
       if (i + 1 == arguments.size()) return usage_error(std::string(argument) + " needs a number");
       const std::string_view value = arguments[++i];
@@ -65,7 +65,7 @@ int demo_command(const Arguments& arguments, host::progress::ProgressChoice prog
   const host::store::StoreBackend& backend = host::store::backend_for(*path);
   const auto start = std::chrono::steady_clock::now();
   host::store::DemoSummary summary;
-  CommandProgress progress(progress_choice);
+  CommandProgress progress(progress_settings.choice, progress_settings.clock);
   const host::store::CommandOutcome made = backend.demo(
       *path,
       [&](host::store::RowWriter& rows) {
@@ -84,7 +84,8 @@ int demo_command(const Arguments& arguments, host::progress::ProgressChoice prog
       static_cast<unsigned long long>(options.seed), took.count());
   const std::string shown = backend.shown(*path);
   say(stdout, shown + counts);
-  if (options.passwords) say(stdout, shown + ": each technician's password is its code in lower case");
+  if (options.passwords)
+    say(stdout, shown + ": each technician's password is its code in lower case");
   return 0;
 }
 

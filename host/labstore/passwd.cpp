@@ -5,8 +5,6 @@
 #include <sodium.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -51,16 +49,8 @@ std::string read_new_password(std::string_view code, host::store::SecretText& pa
 
 }  // namespace
 
-host::store::HashCost hash_cost() {
-  const char* knob = std::getenv(kTestCostVariable);
-  if (knob == nullptr || std::string_view(knob) != "1") return host::store::HashCost::kInteractive;
-  std::fprintf(stderr,
-               "labstore: %s=1: hashing at libsodium's minimum cost, which is for tests only\n",
-               kTestCostVariable);
-  return host::store::HashCost::kTestMinimum;
-}
-
-int set_password(const std::string& database, std::string_view code) {
+int set_password(const std::string& database, std::string_view code,
+                 host::store::HashCost hash_cost) {
   using host::store::CommandOutcome;
   using host::store::CommandResult;
   const host::store::StoreBackend& backend = host::store::backend_for(database);
@@ -76,7 +66,7 @@ int set_password(const std::string& database, std::string_view code) {
         !problem.empty()) {
       return {CommandResult::kRefused, problem + "; nothing was changed"};
     }
-    hash = host::store::hash_password(password.view(), hash_cost());
+    hash = host::store::hash_password(password.view(), hash_cost);
     password.clear();
     if (!hash) return {CommandResult::kFailed, "cannot hash the password (out of memory?)"};
     set = true;
@@ -95,7 +85,7 @@ int set_password(const std::string& database, std::string_view code) {
   return 0;
 }
 
-int passwd_command(const Arguments& arguments) {
+int passwd_command(const Arguments& arguments, host::store::HashCost hash_cost) {
   if (arguments.size() != 2) return usage_error("passwd takes a PATH or URI and a technician CODE");
   const std::string_view code = arguments[1];
   if (code.empty() || code.size() > 4 || code.find_first_not_of(' ') == std::string_view::npos) {
@@ -103,7 +93,7 @@ int passwd_command(const Arguments& arguments) {
   }
   std::string padded(code);
   padded.resize(4, ' ');
-  return set_password(std::string(arguments[0]), padded);
+  return set_password(std::string(arguments[0]), padded, hash_cost);
 }
 
 }  // namespace labstore

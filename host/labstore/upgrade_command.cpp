@@ -10,11 +10,11 @@
 
 namespace labstore {
 
-int upgrade_command(const Arguments& arguments, host::progress::ProgressChoice progress_choice) {
+int upgrade_command(const Arguments& arguments, const ProgressSettings& progress_settings) {
   if (arguments.size() != 1) return usage_error("upgrade takes exactly one PATH or URI");
   const std::string database(arguments[0]);
   const host::store::StoreBackend& backend = host::store::backend_for(database);
-  CommandProgress progress(progress_choice);
+  CommandProgress progress(progress_settings.choice, progress_settings.clock);
   const host::store::UpgradeOutcome outcome = backend.upgrade(database, progress.work());
   progress.finish();
   switch (outcome.result) {
