@@ -127,7 +127,8 @@ void write_id_formats(RowWriter& rows) {
   using V = RowValue;
   rows.write(StoreTable::kIdFormat,
              {{V::text("patient"), V::number(8), V::number(0)}});  // zero-filled
-  rows.write(StoreTable::kIdFormat, {{V::text("sample"), V::number(10), V::number(3)}});  // as typed
+  rows.write(StoreTable::kIdFormat,
+             {{V::text("sample"), V::number(10), V::number(3)}});  // as typed
 }
 
 void write_procs(RowWriter& rows) {
@@ -150,7 +151,7 @@ void write_sites(RowWriter& rows) {
   using V = RowValue;
   for (const DemoSite& site : kSites) {
     rows.write(StoreTable::kSite, {{V::number(site.unique), V::text(site.name),
-                                   V::number(site.type_code), V::number(site.flags)}});
+                                    V::number(site.type_code), V::number(site.flags)}});
   }
 }
 

@@ -301,8 +301,7 @@ class DemoFiller {
       std::swap(order[at], order[chosen]);
       rows_.write(
           StoreTable::kSampleProc,
-          {{RowValue::number(sample), RowValue::number(position + 1),
-            RowValue::number(order[at]),
+          {{RowValue::number(sample), RowValue::number(position + 1), RowValue::number(order[at]),
             RowValue::number(static_cast<int64_t>(random_.weighted(kProcStatusWeights)))}});
       ++summary_.sample_procs;
     }
@@ -375,7 +374,7 @@ class DemoFiller {
     each_visit(random_, [&](int64_t unique, int64_t patient, uint32_t date) {
       const std::string visit_id = zero_filled("V", unique, 8);
       rows_.write(StoreTable::kVisit, {{RowValue::number(unique), RowValue::number(patient),
-                                       RowValue::text(visit_id), RowValue::number(date)}});
+                                        RowValue::text(visit_id), RowValue::number(date)}});
       ++summary_.visits;
       count.one_more();
     });
@@ -393,8 +392,7 @@ std::string check_demo_options(const DemoOptions& options) {
   return "";
 }
 
-DemoSummary write_demo_rows(const DemoOptions& options, RowWriter& rows,
-                            WorkProgress& progress) {
+DemoSummary write_demo_rows(const DemoOptions& options, RowWriter& rows, WorkProgress& progress) {
   if (std::string error = check_demo_options(options); !error.empty()) throw StoreError(error);
   return DemoFiller(rows, options, progress).fill();
 }
