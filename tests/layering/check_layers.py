@@ -16,6 +16,7 @@ file and line; any one fails the check (exit 1).
 
 import os
 import re
+import subprocess
 import sys
 
 # Room name -> (its folders, the rooms it may include). A room name is its
@@ -102,20 +103,35 @@ def unit_of(room, path):
 
 
 def sources(root):
-    """Every source file under ROOT, as a path from ROOT; build trees and hidden folders left out."""
-    found = []
-    for top in sorted(os.listdir(root)):
-        top_path = os.path.join(root, top)
-        if top.startswith(".") or not os.path.isdir(top_path):
-            continue
-        if os.path.exists(os.path.join(top_path, "CMakeCache.txt")):
-            continue
-        for folder, folders, files in os.walk(top_path):
-            folders.sort()
-            for name in sorted(files):
-                if name.endswith(SOURCE_SUFFIXES):
-                    found.append(os.path.relpath(os.path.join(folder, name), root))
-    return found
+    """Every source file of the tree, as a path from ROOT.
+
+    In a git checkout, the files git knows or would add (so build trees,
+    which it ignores, are left out); elsewhere every file under ROOT but in
+    hidden folders and build trees (a folder holding a CMakeCache.txt).
+    """
+    found = git_files(root)
+    if found is None:
+        found = []
+        for folder, folders, files in os.walk(root):
+            folders[:] = sorted(name for name in folders if not name.startswith(".") and
+                                not os.path.exists(os.path.join(folder, name, "CMakeCache.txt")))
+            found.extend(os.path.relpath(os.path.join(folder, name), root) for name in files)
+    return sorted(path for path in found
+                  if path.endswith(SOURCE_SUFFIXES) and os.path.isfile(os.path.join(root, path)))
+
+
+def git_files(root):
+    """The files of the git work tree whose top is ROOT, or None when it is not one."""
+    try:
+        top = subprocess.run(["git", "-C", root, "rev-parse", "--show-toplevel"],
+                             capture_output=True, text=True, check=True).stdout.strip()
+        if os.path.realpath(top) != os.path.realpath(root):
+            return None
+        listed = subprocess.run(["git", "-C", root, "ls-files", "-z", "--cached", "--others",
+                                 "--exclude-standard"], capture_output=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    return [name for name in listed.decode("utf-8", "replace").split("\0") if name]
 
 
 def public_folders(root):
