@@ -144,9 +144,9 @@ def include_cases(check, scratch):
 
 def table_that_goes_round(check):
     """The table itself must let no room include upward: made to, the check says so."""
-    spec = importlib.util.spec_from_file_location("check_layers", check)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    loader = importlib.util.spec_from_file_location("check_layers", check)
+    module = importlib.util.module_from_spec(loader)
+    loader.loader.exec_module(module)
     module.ROOMS["host/store"] = module.ROOMS["host/store"] + ["host/store/api"]
     found = module.rooms_acyclic()
     if not found or "host/store" not in found or "host/store/api" not in found:
