@@ -6,6 +6,7 @@
 
 #include "common/host_record.h"
 #include "host/screen/screen_control.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "lablookup.h"
 

@@ -9,7 +9,7 @@
 
 #include <sqlite3.h>
 
-#include "host/store/demo_generator.h"
+#include "host/demo/demo_generator.h"
 #include "host/store/sqlite/database_builder.h"
 
 namespace bench {

@@ -13,6 +13,6 @@ cache=${LABLOOKUP_BENCH_CACHE:-$build/bench-cache}
 mkdir -p "$cache"
 for n in $sizes; do
   store="$cache/demo-v3-seed1-$n.db"
-  [ -f "$store" ] || "$build/host/store/labstore" demo "$store" --seed 1 --samples "$n"
+  [ -f "$store" ] || "$build/host/labstore/labstore" demo "$store" --seed 1 --samples "$n"
   "$build/bench/cold_start_bench" --db "$store" --rounds "$rounds"
 done

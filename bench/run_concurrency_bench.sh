@@ -39,7 +39,7 @@ for backend in $BACKENDS; do
   case $backend in
     sqlite)
       store="$cache/demo-v3-seed1-$samples.db"
-      [ -f "$store" ] || "$build/host/store/labstore" demo "$store" --seed 1 --samples "$samples"
+      [ -f "$store" ] || "$build/host/labstore/labstore" demo "$store" --seed 1 --samples "$samples"
       stores="$stores --store $store"
       ;;
     postgresql)
@@ -63,7 +63,7 @@ for backend in $BACKENDS; do
         "$bindir/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w -t 60 restart >/dev/null
       fi
       psql -XAtq "$server/postgres" -c "CREATE DATABASE demo_v3_seed1_$samples"
-      "$build/host/store/labstore" demo "$server/demo_v3_seed1_$samples" --seed 1 \
+      "$build/host/labstore/labstore" demo "$server/demo_v3_seed1_$samples" --seed 1 \
         --samples "$samples"
       stores="$stores --store $server/demo_v3_seed1_$samples"
       ;;

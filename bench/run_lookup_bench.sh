@@ -21,7 +21,7 @@ cache=${LABLOOKUP_BENCH_CACHE:-$build/bench-cache}
 mkdir -p "$cache"
 for n in $sizes; do
   store="$cache/demo-v3-seed1-$n.db"
-  [ -f "$store" ] || "$build/host/store/labstore" demo "$store" --seed 1 --samples "$n"
+  [ -f "$store" ] || "$build/host/labstore/labstore" demo "$store" --seed 1 --samples "$n"
 done
 export LABLOOKUP_BENCH_CACHE="$cache"
 case " $sizes " in *" 10000000 "*) export LABLOOKUP_BENCH_HUGE=1 ;; esac
@@ -44,7 +44,7 @@ if [ "${LABLOOKUP_BENCH_POSTGRESQL:-1}" != 0 ]; then
     server=${server%/postgres}
     for n in $sizes; do
       psql -XAtq "$server/postgres" -c "CREATE DATABASE demo_v3_seed1_$n"
-      "$build/host/store/labstore" demo "$server/demo_v3_seed1_$n" --seed 1 --samples "$n"
+      "$build/host/labstore/labstore" demo "$server/demo_v3_seed1_$n" --seed 1 --samples "$n"
     done
   else
     echo "run_lookup_bench: no PostgreSQL server here: SQLite alone" >&2

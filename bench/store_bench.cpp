@@ -13,7 +13,8 @@
 
 #include "bench_stores.h"
 #include "common/host_handle.h"
-#include "host/store/demo_names.h"
+#include "host/demo/demo_names.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"
 

@@ -48,19 +48,38 @@ function(lablookup_defaults target)
   endif()
 endfunction()
 
+# The store's backends a suite registered with EVERY_BACKEND runs on: SQLite,
+# the default, under the cases' own names, and each further backend
+# registered by the tests that can give it a store of its own (tests/pgtest
+# registers postgresql) before the suites are added:
+#   lablookup_add_test_backend(NAME name PREFIX prefix [PROPERTIES name value ...])
+# Its run names each case PREFIX and the case, sets LABLOOKUP_TEST_BACKEND to
+# its name (tests/host/store/test_backend.h) and gives every case those test
+# properties (the fixture that starts its server, the variables that find it).
+set_property(GLOBAL PROPERTY LABLOOKUP_TEST_BACKENDS sqlite)
+function(lablookup_add_test_backend)
+  cmake_parse_arguments(ARG "" "NAME;PREFIX" "PROPERTIES" ${ARGN})
+  if(NOT ARG_NAME OR NOT ARG_PREFIX)
+    message(FATAL_ERROR "lablookup_add_test_backend needs a NAME and a PREFIX")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY LABLOOKUP_TEST_BACKENDS ${ARG_NAME})
+  set_property(GLOBAL PROPERTY LABLOOKUP_TEST_BACKEND_PREFIX_${ARG_NAME} "${ARG_PREFIX}")
+  set_property(GLOBAL PROPERTY LABLOOKUP_TEST_BACKEND_PROPERTIES_${ARG_NAME} ${ARG_PROPERTIES})
+endfunction()
+
 # A GoogleTest executable registered with CTest, one test per case.
 #   lablookup_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2
-#                       [POSTGRESQL] [BOTH_BACKENDS [SQLITE_ONLY pattern...]]
+#                       [POSTGRESQL] [EVERY_BACKEND [SQLITE_ONLY pattern...]]
 #                       [PROPERTIES name value ...])
 # POSTGRESQL: its cases share the run's throwaway PostgreSQL cluster
 # (tests/pgtest), whose URI they find in LABLOOKUP_TEST_PG.
-# BOTH_BACKENDS: its cases run on SQLite, and once more, named "pg." and
-# the case, with LABLOOKUP_TEST_BACKEND=postgresql on that cluster (where
-# the build has PostgreSQL), less the cases of the SQLITE_ONLY patterns
-# (gtest filters: Suite.Case, Suite.*): those about SQLite itself.
-# PROPERTIES: test properties every case gets, on either backend.
+# EVERY_BACKEND: its cases run on SQLite, and once more on each further
+# backend registered with lablookup_add_test_backend (PostgreSQL: named
+# "pg." and the case, on that cluster), less the cases of the SQLITE_ONLY
+# patterns (gtest filters: Suite.Case, Suite.*): those about SQLite itself.
+# PROPERTIES: test properties every case gets, on every backend.
 function(lablookup_add_gtest)
-  cmake_parse_arguments(ARG "POSTGRESQL;BOTH_BACKENDS" "NAME" "SOURCES;LIBS;SQLITE_ONLY;PROPERTIES"
+  cmake_parse_arguments(ARG "POSTGRESQL;EVERY_BACKEND" "NAME" "SOURCES;LIBS;SQLITE_ONLY;PROPERTIES"
                         ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   lablookup_defaults(${ARG_NAME})
@@ -86,17 +105,22 @@ function(lablookup_add_gtest)
   endif()
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST ${discovery_timeout}
     ${case_properties})
-  if(ARG_BOTH_BACKENDS AND LABLOOKUP_TEST_PG_URI AND LABLOOKUP_POSTGRESQL)
+  if(ARG_EVERY_BACKEND)
     set(sqlite_only "")
     if(ARG_SQLITE_ONLY)
       string(JOIN ":" sqlite_only ${ARG_SQLITE_ONLY})
       set(sqlite_only TEST_FILTER "-${sqlite_only}")
     endif()
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST ${discovery_timeout}
-      TEST_PREFIX "pg." TEST_LIST ${ARG_NAME}_PG_TESTS ${sqlite_only}
-      PROPERTIES ${ARG_PROPERTIES} FIXTURES_REQUIRED postgresql
-        ENVIRONMENT "LABLOOKUP_TEST_PG=${LABLOOKUP_TEST_PG_URI}"
-        ENVIRONMENT_MODIFICATION "LABLOOKUP_TEST_BACKEND=set:postgresql")
+    get_property(backends GLOBAL PROPERTY LABLOOKUP_TEST_BACKENDS)
+    list(REMOVE_ITEM backends sqlite)  # the run above
+    foreach(backend IN LISTS backends)
+      get_property(prefix GLOBAL PROPERTY LABLOOKUP_TEST_BACKEND_PREFIX_${backend})
+      get_property(backend_properties GLOBAL PROPERTY LABLOOKUP_TEST_BACKEND_PROPERTIES_${backend})
+      gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST ${discovery_timeout}
+        TEST_PREFIX "${prefix}" TEST_LIST ${ARG_NAME}_${backend}_TESTS ${sqlite_only}
+        PROPERTIES ${ARG_PROPERTIES} ${backend_properties}
+          ENVIRONMENT_MODIFICATION "LABLOOKUP_TEST_BACKEND=set:${backend}")
+    endforeach()
   endif()
 endfunction()
 

@@ -49,7 +49,7 @@ done
 ((with_10m)) && sizes="$sizes 10000000"
 
 labdesk=$build/host/labdesk/labdesk
-labstore=$build/host/store/labstore
+labstore=$build/host/labstore/labstore
 for program in "$labdesk" "$labstore"; do
   if [ ! -x "$program" ]; then
     echo "compare.sh: $program is not built; build it with:" >&2

@@ -80,7 +80,7 @@ within "$per_client" 1 1000 || die "--per-client: 1 to 1000"
 within "$seconds" 1 86400 || die "--seconds: whole seconds, 1 or more"
 within "$samples" 500 10000000 || die "--samples: 500 to 10000000"
 if [ -n "$labdesk" ] && [ -z "$labstore" ]; then
-  for candidate in "$(dirname "$labdesk")/labstore" "$(dirname "$labdesk")/../store/labstore"; do
+  for candidate in "$(dirname "$labdesk")/labstore" "$(dirname "$labdesk")/../labstore/labstore"; do
     if [ -x "$candidate" ]; then
       labstore=$candidate
       break

@@ -8,13 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -57,18 +55,6 @@ std::string make_private_folders(const std::filesystem::path& folder) {
   return "";
 }
 
-// The end-to-end test makes a demo database big enough to watch its making
-// (and to stop it midway); anything but a number leaves the default.
-std::optional<std::int64_t> test_only_sample_count() {
-  const char* text = std::getenv("LABDESK_TEST_ONLY_DEMO_SAMPLES");
-  if (text == nullptr) return std::nullopt;
-  const std::string_view digits(text);
-  std::int64_t count = 0;
-  const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-  if (failure != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return count;
-}
-
 }  // namespace
 
 std::string demo_database_path() {
@@ -84,7 +70,8 @@ std::string demo_database_path() {
   return (data / "labdesk" / "demo.db").string();
 }
 
-DemoDatabase ensure_demo_database(host::progress::WorkProgress& progress) {
+DemoDatabase ensure_demo_database(host::progress::WorkProgress& progress,
+                                  std::optional<std::int64_t> samples) {
   DemoDatabase demo;
   demo.path = demo_database_path();
   if (demo.path.empty()) {
@@ -102,7 +89,7 @@ DemoDatabase ensure_demo_database(host::progress::WorkProgress& progress) {
     }
   }
   const host::store::DemoStoreOutcome outcome =
-      host::store::prepare_demo_store(demo.path, progress, test_only_sample_count());
+      host::store::prepare_demo_store(demo.path, progress, samples);
   demo.created = outcome.created;
   demo.upgraded = outcome.upgraded;
   demo.version = outcome.version;

@@ -3,6 +3,8 @@
 #ifndef HOST_LABDESK_DEMO_DATABASE_H
 #define HOST_LABDESK_DEMO_DATABASE_H
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/progress/work_progress.h"
@@ -24,9 +26,11 @@ struct DemoDatabase {
 // The demo database, made (with its folders, 0700) when it is not there
 // yet; the file is 0600. Never touches a file or folder that exists, but for
 // upgrading a demo database of an earlier version (labstore upgrade). The
-// making or the upgrade tells `progress` how far it is.
+// making or the upgrade tells `progress` how far it is. `samples`: how many
+// a database made now holds (none: the demo generator's default).
 DemoDatabase ensure_demo_database(
-    host::progress::WorkProgress& progress = host::progress::no_progress());
+    host::progress::WorkProgress& progress = host::progress::no_progress(),
+    std::optional<std::int64_t> samples = std::nullopt);
 
 // What labdesk says of the demo database just made or upgraded, blanks
 // around it as on the message line; "" when it was used as it was.

@@ -117,7 +117,9 @@ std::unique_ptr<DeskStore> open_demo_on_desk(const Options& options, DeskScreen&
     ts_screen_update();
     demo = prepare_demo_on_desk(
         screen, path, host_charset,
-        [](host::progress::WorkProgress& progress) { return ensure_demo_database(progress); },
+        [&](host::progress::WorkProgress& progress) {
+          return ensure_demo_database(progress, options.demo_samples);
+        },
         [] { return std::chrono::steady_clock::now(); });
   }
   if (!demo.error.empty()) {

@@ -25,9 +25,14 @@ struct Options {
   bool exit_after_open = false;  // --exit-after-open: and ends once it closes
   bool mouse = true;             // --no-mouse: the terminal keeps the mouse for its selection
 
-  std::string database;             // --db; "" = LABDESK_DB, else the demo database
+  // --db, else LABDESK_DB (main() reads the environment); "" = the demo database
+  std::string database;
   std::string library;              // --library; "" = search (library_search.h)
-  std::optional<uint32_t> context;  // --context; none = LABDESK_CONTEXT or the terminal's
+  std::optional<uint32_t> context;  // --context, else LABDESK_CONTEXT; none = the terminal's
+  std::string trace_log;            // LABDESK_TRACE; "" = none
+  // The samples a demo database made now holds (desk_main.h's parameters,
+  // not an option); none: the demo generator's default.
+  std::optional<int64_t> demo_samples;
   // --tech, blank-padded to 4. The desk: a technician of the file, none = the
   // login window. The scripted mode needs it; 4 blanks there: no technician.
   std::optional<std::string> tech;

@@ -13,10 +13,11 @@
 #include <string_view>
 
 #include "host/store/host_text.h"
-#include "host/store/name_collation.h"
 #include "labhost/store_export.h"
 
 namespace host::store {
+
+class NameCollation;  // collation/name_collation.h
 
 // A prepared statement, kept by its connection. Placeholders are numbered
 // from 1 (`?1`); columns from 0. Every failure throws StoreError naming the
@@ -166,6 +167,9 @@ class LABHOST_STORE_API Connection {
  private:
   uint64_t serial_;
 };
+
+// A key in host bytes as the stored UTF-8 `database` compares it with.
+std::string key_to_utf8(const Connection& database, std::string_view host_bytes);
 
 // A settings write waits at most this long: the desk freezes no longer while
 // another process writes, and says the choice was not remembered.

@@ -5,12 +5,10 @@
 
 #include <string>
 
+#include "host/store/host_text.h"
 #include "labhost/store_export.h"
 
 namespace host::store {
-
-// The setting that names the set; WINDOWS-1252 when the database has none.
-inline constexpr char kHostCharsetSetting[] = "host.charset";
 
 // The configured database's host set, an iconv name. Opens the shared
 // connection if need be; throws StoreError as opening it does (an unknown or

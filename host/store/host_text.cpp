@@ -3,8 +3,6 @@
 #include "host/store/host_text.h"
 
 #include "host/store/fixed_text.h"
-#include "host/store/host_charset_setting.h"
-#include "host/store/shared_connection.h"
 #include "host/store/store_error.h"
 
 namespace host::store {
@@ -48,14 +46,6 @@ void write_host_padded(const HostText& text, char* destination, std::size_t widt
   } else {
     write_padded(destination, width, text.to_host.convert(utf8));
   }
-}
-
-std::string key_to_utf8(const Connection& database, std::string_view host_bytes) {
-  return database.host_text().to_utf8.convert(host_bytes);
-}
-
-std::string host_charset() {
-  return shared_connection().host_text().charset;
 }
 
 }  // namespace host::store

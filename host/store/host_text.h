@@ -14,7 +14,9 @@
 
 namespace host::store {
 
-class Connection;
+// The setting that names the host's set; WINDOWS-1252 when the database has
+// none.
+inline constexpr char kHostCharsetSetting[] = "host.charset";
 
 struct HostText {
   std::string charset;
@@ -39,9 +41,6 @@ void remember_shared_host_text(std::shared_ptr<const HostText> text);
 // the host set is single-byte, so the cut falls between characters.
 void write_host_padded(const HostText& text, char* destination, std::size_t width,
                        std::string_view utf8);
-
-// A key in host bytes as the stored UTF-8 it is compared with.
-std::string key_to_utf8(const Connection& database, std::string_view host_bytes);
 
 }  // namespace host::store
 

@@ -12,6 +12,10 @@
 
 namespace host::store {
 
+// The version of the store's schema, which every backend's stores have; a
+// store of another is refused at open.
+inline constexpr int kSchemaVersion = 3;
+
 using ColumnList = std::vector<std::string>;
 
 struct ForeignKey {
@@ -44,6 +48,13 @@ struct SchemaShape {
   // "table (a, b)" (an expression's column "") -> the index's name
   std::map<std::string, std::string> indexes;
 };
+
+// What the store's schema holds, as an empty database made by its SQL shows
+// it: worked out once per process. Every backend's check compares its stores
+// with it, since they hold the same tables, keys and checks. The SQLite
+// backend's schema is the reference, so it works this out
+// (sqlite/schema_check.cpp).
+LABHOST_STORE_API const SchemaShape& store_schema_shape();
 
 // "" when `found` holds every table, column, index and constraint of
 // `expected` (it may hold more, and stricter), else the first that differs:

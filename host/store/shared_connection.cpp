@@ -20,6 +20,10 @@ void share(std::unique_ptr<Connection> opened) {
 
 }  // namespace
 
+void configure(const StoreConfig& config) {
+  if (keep_config(config)) close_shared_connection();
+}
+
 Connection& shared_connection() {
   std::unique_ptr<Connection>& slot = shared.connection;
   // Every store call asks for its connection: the one open is answered

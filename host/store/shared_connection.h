@@ -9,9 +9,15 @@
 #include <memory>
 
 #include "host/store/connection.h"
+#include "host/store/store_config.h"
 #include "labhost/store_export.h"
 
 namespace host::store {
+
+// The host's one set-up call. Fields left empty fall back to the
+// environment (store_config.h). A new database closes the connection to
+// the old one.
+LABHOST_STORE_API void configure(const StoreConfig& config);
 
 // The connection to the configured database, opened (or reopened) as
 // needed. Throws StoreError as open_connection, and when the database was

@@ -1,4 +1,5 @@
-// The stand-in host's configuration and its environment fallbacks.
+// The stand-in host's configuration, and the environment's in its place
+// where no host gave one.
 #include "host/store/store_config.h"
 
 #include <unistd.h>
@@ -7,15 +8,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/store/connection.h"
-#include "host/store/shared_connection.h"
-#include "host/store/store_error.h"
-
 namespace host::store {
 namespace {
 
 struct ConfigState {
-  StoreConfig configured;
+  std::optional<StoreConfig> kept;   // the host's, or the environment's once read
+  std::string complaint;             // what of the environment could not be used
   std::optional<uint32_t> terminal;  // the terminal's hash, worked out once
 };
 ConfigState state;
@@ -36,16 +34,9 @@ uint32_t terminal_context() {
   return hash;
 }
 
-// LABDESK_CONTEXT when it is set; an unreadable one is reported, not used.
-std::optional<uint32_t> context_from_environment() {
-  const std::string text = environment("LABDESK_CONTEXT");
-  if (text.empty()) return std::nullopt;
-  const std::optional<uint32_t> context = parse_context_id(text);
-  if (!context) {
-    report_error("LABDESK_CONTEXT: not a 32-bit hexadecimal number: \"" + text +
-                 "\"; the terminal's context is used");
-  }
-  return context;
+const StoreConfig& kept() {
+  if (!state.kept) state.kept = environment_config(&state.complaint);
+  return *state.kept;
 }
 
 }  // namespace
@@ -60,34 +51,48 @@ std::optional<uint32_t> parse_context_id(std::string_view text) {
   return value;
 }
 
-void configure(const StoreConfig& config) {
-  const bool new_database = config.database != state.configured.database;
-  state.configured = config;
-  if (new_database) close_shared_connection();
+StoreConfig environment_config(std::string* complaint) {
+  StoreConfig config;
+  config.database = environment("LABDESK_DB");
+  if (const std::string text = environment("LABDESK_CONTEXT"); !text.empty()) {
+    config.context = parse_context_id(text);
+    if (!config.context && complaint != nullptr) {
+      *complaint = "LABDESK_CONTEXT: not a 32-bit hexadecimal number: \"" + text +
+                   "\"; the terminal's context is used";
+    }
+  }
+  config.trace_log = environment("LABDESK_TRACE");
+  return config;
 }
 
-std::string effective_database() {
-  return state.configured.database.empty() ? environment("LABDESK_DB") : state.configured.database;
+bool keep_config(const StoreConfig& config) {
+  const bool new_database = !state.kept || config.database != state.kept->database;
+  state.kept = config;
+  state.complaint.clear();
+  return new_database;
+}
+
+StoreConfig kept_config() {
+  return kept();
+}
+
+const std::string& effective_database() {
+  return kept().database;
 }
 
 bool is_effective_database(const std::string& path) {
-  if (!state.configured.database.empty()) return path == state.configured.database;
-  const char* value = std::getenv("LABDESK_DB");
-  return path == (value != nullptr ? value : "");
+  return path == kept().database;
 }
 
-std::string effective_trace_log() {
-  return state.configured.trace_log.empty() ? environment("LABDESK_TRACE")
-                                            : state.configured.trace_log;
+const std::string& effective_trace_log() {
+  return kept().trace_log;
 }
 
-StoreConfig effective_config() {
-  StoreConfig config = state.configured;
-  config.database = effective_database();
-  if (!config.context) config.context = context_from_environment();
+StoreConfig effective_config(std::string* complaint) {
+  StoreConfig config = kept();
+  if (complaint != nullptr) *complaint = state.complaint;
   if (!config.context) config.context = terminal_context();
   if (config.technician_file.empty()) config.technician_file = config.database;
-  config.trace_log = effective_trace_log();
   return config;
 }
 

@@ -11,6 +11,7 @@
 #include "common/host_record.h"
 #include "fixture/documented_layout.h"
 #include "host/screen/screen_control.h"
+#include "host/store/shared_connection.h"
 #include "hostapi/common_services.h"
 #include "hostapi/record_manager.h"
 #include "integration_test.h"
@@ -175,6 +176,10 @@ void Desk::use_database(const std::string& path) const {
   config.context = kContext;
   config.trace_log = (database_->directory() / "trace.log").string();
   host::store::configure(config);
+}
+
+void Desk::use_database_from_environment() const {
+  use_database(host::store::environment_config().database);
 }
 
 StoredRecords Desk::stored() const {

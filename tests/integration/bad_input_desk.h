@@ -65,6 +65,9 @@ class Desk {
   void use_operator_record_with(std::string_view code);
   // The stand-in's database: another file, or the one of this desk.
   void use_database(const std::string& path) const;
+  // The database as a host that never configures the store gives it: the
+  // environment's (LABDESK_DB), the desk's context and trace log kept.
+  void use_database_from_environment() const;
   void use_own_database() const { use_database(database_->path()); }
 
   StoredRecords stored() const;

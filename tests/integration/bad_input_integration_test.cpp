@@ -333,7 +333,7 @@ Row database_row(std::string name, std::string input,
         const std::string before = existed ? file_bytes(path) : "";
         if (through_environment) {
           setenv("LABDESK_DB", path.c_str(), 1);
-          desk.use_database("");
+          desk.use_database_from_environment();
         } else {
           desk.use_database(path.string());
         }

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/store/record_manager.h"
+#include "host/store/records/record_manager.h"
 #include "hostapi/common_services.h"
 #include "hostapi/record_manager.h"
 #include "integration_test.h"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "integration_test.h"
 #include "lablookup.h"

@@ -4,18 +4,18 @@
 
 #include <libpq-fe.h>
 
-#include <array>
 #include <optional>
 #include <vector>
 
 #include "host/store/host_charset_setting.h"
+#include "host/store/postgresql/pg_connect.h"
 #include "host/store/postgresql/pg_encoding.h"
 #include "host/store/postgresql/pg_name_order.h"
 #include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
+#include "host/store/schema_shape.h"
 #include "host/store/shared_connection.h"
-#include "host/store/sqlite/schema_check.h"
 #include "host/store/store_error.h"
 #include "host/text/host_charset.h"
 
@@ -29,35 +29,7 @@ constexpr std::string_view kLockNotAvailable = "55P03";
 
 PgConnection::PgConnection(const std::string& uri, host::progress::WorkProgress& progress)
     : uri_(uri), shown_name_(postgresql::uri_without_password(uri)) {
-  const std::string connect_timeout = std::to_string(kConnectTimeoutSeconds);
-  const std::string idle = std::to_string(kKeepaliveIdleSeconds);
-  const std::string interval = std::to_string(kKeepaliveIntervalSeconds);
-  const std::string count = std::to_string(kKeepaliveCount);
-  // Keywords before dbname are defaults the URI may override; those after
-  // it are what the store's code needs.
-  const std::array<const char*, 8> keywords{
-      "connect_timeout",           "keepalives_idle", "keepalives_interval", "keepalives_count",
-      "fallback_application_name", "dbname",          "client_encoding",     nullptr};
-  const std::array<const char*, 8> values{connect_timeout.c_str(),
-                                          idle.c_str(),
-                                          interval.c_str(),
-                                          count.c_str(),
-                                          "labstore",
-                                          uri.c_str(),
-                                          "UTF8",
-                                          nullptr};
-  connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
-  if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
-    const std::string reason = postgresql::one_line_reason(PQerrorMessage(connection_));
-    PQfinish(connection_);
-    connection_ = nullptr;
-    throw StoreError(shown_name_ + ": cannot connect: " + reason);
-  }
-  // libpq prints a notice on standard error, which may be the terminal the
-  // host draws on; what matters of one (the server shutting down) comes as
-  // the error of the statement it ends, reported as the store reports.
-  PQsetNoticeProcessor(
-      connection_, [](void*, const char*) {}, nullptr);
+  connection_ = postgresql::pg_connect(uri, shown_name_);
   try {
     // Before any row is read: one that is not UTF-8 would fail the read.
     if (const std::string refusal = postgresql::encoding_refusal(connection_); !refusal.empty()) {
@@ -166,7 +138,9 @@ PgStatement& PgConnection::statement(const char* sql) {
   if (readers_ > 0 && !in_transaction()) begin_read();
   auto found = statements_.find(std::string_view(sql));
   if (found == statements_.end()) {
-    auto prepared = std::make_unique<PgStatement>(*this, "lab" + std::to_string(++prepared_), sql);
+    // Converted here, where the private base is reachable.
+    PgStatementOwner& owner = *this;
+    auto prepared = std::make_unique<PgStatement>(owner, "lab" + std::to_string(++prepared_), sql);
     found = statements_.emplace(sql, std::move(prepared)).first;
   }
   return *found->second;

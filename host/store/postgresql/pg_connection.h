@@ -11,9 +11,9 @@
 #include <string>
 
 #include "host/progress/work_progress.h"
+#include "host/store/collation/name_collation.h"
 #include "host/store/connection.h"
 #include "host/store/host_text.h"
-#include "host/store/name_collation.h"
 #include "host/store/postgresql/pg_statement.h"
 #include "labhost/store_export.h"
 
@@ -22,16 +22,9 @@ struct pg_result;
 
 namespace host::store {
 
-// How long a connect may take, and how soon a server that stopped answering
-// without closing the connection is given up on.
-inline constexpr int kConnectTimeoutSeconds = 10;
-inline constexpr int kKeepaliveIdleSeconds = 10;
-inline constexpr int kKeepaliveIntervalSeconds = 5;
-inline constexpr int kKeepaliveCount = 3;
-
-class LABHOST_STORE_API PgConnection final : public Connection {
+class LABHOST_STORE_API PgConnection final : public Connection, private PgStatementOwner {
  public:
-  // Connects to `uri` (its own settings win over the timeouts above) and
+  // Connects to `uri` (pg_connect.h: its own settings win over the timeouts) and
   // checks the database's encoding (UTF8) and the schema version. Throws StoreError naming the URI
   // without its password, with libpq's or the server's reason. Name order keys an owner's open
   // makes are told to `progress` (labstore upgrade).
@@ -61,13 +54,11 @@ class LABHOST_STORE_API PgConnection final : public Connection {
   const std::shared_ptr<const HostText>& host_text_pointer() const override { return host_text_; }
   const NameCollation& name_collation() const override;
 
-  // For its statements.
-  pg_conn* handle() const { return connection_; }
-  const std::string& shown_name() const { return shown_name_; }
-  // Throws StoreError "<shown name>: <what>: <reason>" unless `result` has
-  // `expected` status (it is then cleared); keeps the SQLSTATE either way.
-  void check(pg_result* result, int expected, const std::string& what);
-  void count_changes(int64_t rows) { changes_ += rows; }
+  // What its statements ask of it (PgStatementOwner).
+  pg_conn* handle() const override { return connection_; }
+  const std::string& shown_name() const override { return shown_name_; }
+  void check(pg_result* result, int expected, const std::string& what) override;
+  void count_changes(int64_t rows) override { changes_ += rows; }
 
  private:
   pg_conn* connection_ = nullptr;

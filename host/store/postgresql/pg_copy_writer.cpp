@@ -6,19 +6,19 @@
 
 namespace host::store::postgresql {
 
-void append_copy_value(std::string& to, const DemoValue& value) {
+void append_copy_value(std::string& to, const RowValue& value) {
   switch (value.kind) {
-    case DemoValue::Kind::kNull:
+    case RowValue::Kind::kNull:
       to.append("\\N");
       return;
-    case DemoValue::Kind::kInteger: {
+    case RowValue::Kind::kInteger: {
       char digits[24];
       const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value.integer);
       (void)error;  // 24 places hold any int64
       to.append(digits, end);
       return;
     }
-    case DemoValue::Kind::kText:
+    case RowValue::Kind::kText:
       for (const char c : value.bytes) {
         switch (c) {
           case '\\':
@@ -38,7 +38,7 @@ void append_copy_value(std::string& to, const DemoValue& value) {
         }
       }
       return;
-    case DemoValue::Kind::kBytes: {
+    case RowValue::Kind::kBytes: {
       // bytea's text form \x..., its backslash escaped for COPY.
       constexpr char kHex[] = "0123456789abcdef";
       to.append("\\\\x");
@@ -54,8 +54,8 @@ void append_copy_value(std::string& to, const DemoValue& value) {
 
 PgCopyWriter::PgCopyWriter(PgSession& session, std::string options, std::size_t batch_bytes)
     : session_(session), options_(std::move(options)), batch_bytes_(batch_bytes) {
-  for (std::size_t t = 0; t < kDemoTableCount; ++t) {
-    const DemoTableColumns& layout = demo_table_columns(static_cast<DemoTable>(t));
+  for (std::size_t t = 0; t < kStoreTableCount; ++t) {
+    const TableColumns& layout = store_table_columns(static_cast<StoreTable>(t));
     std::string& target = targets_[t];
     target.append(layout.table).append(" (");
     for (std::size_t c = 0; c < layout.columns.size(); ++c) {
@@ -65,7 +65,7 @@ PgCopyWriter::PgCopyWriter(PgSession& session, std::string options, std::size_t 
   }
 }
 
-void PgCopyWriter::write(DemoTable table, std::span<const DemoValue> row) {
+void PgCopyWriter::write(StoreTable table, std::span<const RowValue> row) {
   std::string& data = data_[static_cast<std::size_t>(table)];
   const std::size_t before = data.size();
   for (std::size_t c = 0; c < row.size(); ++c) {
@@ -78,7 +78,7 @@ void PgCopyWriter::write(DemoTable table, std::span<const DemoValue> row) {
 }
 
 void PgCopyWriter::flush() {
-  for (std::size_t t = 0; t < kDemoTableCount; ++t) {
+  for (std::size_t t = 0; t < kStoreTableCount; ++t) {
     if (data_[t].empty()) continue;
     session_.copy_in(targets_[t], options_, data_[t]);
     data_[t].clear();

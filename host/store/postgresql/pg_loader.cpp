@@ -23,30 +23,26 @@ std::string file_of(const void* table) {
 
 }  // namespace
 
-const PgFunctions& pg_module_functions() {
-  // Checked once: the module loader keeps the table, or why there is none,
+const StoreBackend& pg_module_backend() {
+  // Checked once: the module loader keeps the entry, or why there is none,
   // for the life of the process.
-  static const PgFunctions* const checked = [] {
+  static const StoreBackend* const checked = [] {
     const void* loaded = nullptr;
     try {
       loaded = load_store_module(kPgModuleFile, kPgModuleEntry);
     } catch (const StoreError& error) {
       throw StoreError(kNotInstalled + std::string(error.what()));
     }
-    const auto* table = static_cast<const PgFunctions*>(loaded);
-    if (table->layout != kPgModuleLayout) {
-      throw StoreError(kNotInstalled + file_of(table) +
+    const auto* entry = static_cast<const PgModuleEntry*>(loaded);
+    if (entry->layout != kPgModuleLayout) {
+      throw StoreError(kNotInstalled + file_of(entry) +
                        " is not the PostgreSQL module of this store (its layout " +
-                       std::to_string(table->layout) + ", the store's " +
+                       std::to_string(entry->layout) + ", the store's " +
                        std::to_string(kPgModuleLayout) + ")");
     }
-    return table;
+    return entry->backend;
   }();
   return *checked;
-}
-
-std::unique_ptr<Connection> open_pg_connection(const std::string& uri) {
-  return pg_module_functions().open(uri);
 }
 
 }  // namespace host::store

@@ -1,29 +1,16 @@
-// liblabhost_postgresql.so's table for the store (pg_module.h).
+// liblabhost_postgresql.so's entry for the store (pg_module.h).
 #include "host/store/postgresql/pg_module.h"
 
-#include "host/store/postgresql/pg_connection.h"
-#include "host/store/postgresql/pg_store_builder.h"
-#include "host/store/postgresql/pg_store_check.h"
-#include "host/store/postgresql/pg_store_roles.h"
-#include "host/store/postgresql/pg_store_upgrade.h"
+#include "host/store/postgresql/pg_backend.h"
 
 namespace {
 
-std::unique_ptr<host::store::Connection> open_connection(const std::string& uri) {
-  return std::make_unique<host::store::PgConnection>(uri);
-}
-
-constexpr host::store::PgFunctions kFunctions{host::store::kPgModuleLayout,
-                                              open_connection,
-                                              host::store::postgresql::create_store,
-                                              host::store::postgresql::generate_demo_store,
-                                              host::store::postgresql::check_store,
-                                              host::store::postgresql::upgrade_store,
-                                              host::store::postgresql::set_up_store_roles};
+const host::store::PgModuleEntry kEntry{host::store::kPgModuleLayout,
+                                        &host::store::postgresql::pg_backend()};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const host::store::PgFunctions*
+extern "C" __attribute__((visibility("default"))) const host::store::PgModuleEntry*
 labhost_postgresql_functions() {
-  return &kFunctions;
+  return &kEntry;
 }

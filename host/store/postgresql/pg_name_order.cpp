@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/store/name_collation.h"
+#include "host/store/collation/name_collation.h"
 #include "host/store/store_error.h"
 
 namespace host::store::postgresql {

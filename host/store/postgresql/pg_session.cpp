@@ -1,36 +1,19 @@
-// The session: connected as PgConnection connects (the same timeouts, UTF-8),
+// The session: connected as PgConnection connects (pg_connect.h),
 // each failure turned into a StoreError that never shows the password.
 #include "host/store/postgresql/pg_session.h"
 
 #include <libpq-fe.h>
 
-#include <array>
-
-#include "host/store/postgresql/pg_connection.h"
+#include "host/store/postgresql/pg_connect.h"
 #include "host/store/postgresql/pg_encoding.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/store_error.h"
 
 namespace host::store::postgresql {
 
-PgSession::PgSession(const std::string& uri) : shown_name_(uri_without_password(uri)) {
-  const std::string connect_timeout = std::to_string(kConnectTimeoutSeconds);
-  // Keywords before dbname are defaults the URI may override.
-  const std::array<const char*, 5> keywords{"connect_timeout", "fallback_application_name",
-                                            "dbname", "client_encoding", nullptr};
-  const std::array<const char*, 5> values{connect_timeout.c_str(), "labstore", uri.c_str(), "UTF8",
-                                          nullptr};
-  connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
-  if (connection_ == nullptr || PQstatus(connection_) != CONNECTION_OK) {
-    const std::string reason = one_line_reason(PQerrorMessage(connection_));
-    PQfinish(connection_);
-    connection_ = nullptr;
-    throw StoreError(shown_name_ + ": cannot connect: " + reason);
-  }
-  // Notices (an index's NOTICE, a rolled-back nothing) are not the user's business.
-  PQsetNoticeProcessor(
-      connection_, [](void*, const char*) {}, nullptr);
-}
+PgSession::PgSession(const std::string& uri)
+    : connection_(pg_connect(uri, uri_without_password(uri))),
+      shown_name_(uri_without_password(uri)) {}
 
 PgSession::~PgSession() {
   PQfinish(connection_);  // an open transaction ends with the session, rolled back

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/store/postgresql/pg_connection.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/store_error.h"
 
@@ -42,7 +41,7 @@ bool is_write(const char* command_status) {
 
 }  // namespace
 
-PgStatement::PgStatement(PgConnection& connection, std::string name, std::string_view sql)
+PgStatement::PgStatement(PgStatementOwner& connection, std::string name, std::string_view sql)
     : connection_(connection), name_(std::move(name)), sql_(sql) {
   const std::string translated = postgresql::numbered_parameters(sql);
   PGresult* prepared =

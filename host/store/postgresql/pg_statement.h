@@ -11,11 +11,30 @@
 #include "host/store/connection.h"
 #include "labhost/store_export.h"
 
+struct pg_conn;
 struct pg_result;
 
 namespace host::store {
 
-class PgConnection;
+// What a statement asks of the connection it is prepared on (PgConnection):
+// the statement is below its connection, which keeps it.
+class LABHOST_STORE_API PgStatementOwner {
+ public:
+  virtual pg_conn* handle() const = 0;
+  // The URI without its password, as errors name the database.
+  virtual const std::string& shown_name() const = 0;
+  // Throws StoreError "<shown name>: <what>: <reason>" unless `result` has
+  // `expected` status (it is then cleared); keeps the SQLSTATE either way.
+  virtual void check(pg_result* result, int expected, const std::string& what) = 0;
+  // Rows a statement wrote, for the connection's snapshot.
+  virtual void count_changes(int64_t rows) = 0;
+
+ protected:
+  PgStatementOwner() = default;
+  ~PgStatementOwner() = default;
+  PgStatementOwner(const PgStatementOwner&) = default;
+  PgStatementOwner& operator=(const PgStatementOwner&) = default;
+};
 
 // The first step sends the statement and its values (one round trip) and
 // holds the whole result; later steps move through the held rows. The
@@ -27,7 +46,7 @@ class PgConnection;
 class LABHOST_STORE_API PgStatement final : public Statement {
  public:
   // Prepares `sql` (with ?N placeholders) as `name`; throws StoreError.
-  PgStatement(PgConnection& connection, std::string name, std::string_view sql);
+  PgStatement(PgStatementOwner& connection, std::string name, std::string_view sql);
   ~PgStatement() override;
 
   void bind_integer(int index, int64_t value) override;
@@ -48,7 +67,7 @@ class LABHOST_STORE_API PgStatement final : public Statement {
     bool bound = false;
     bool binary = false;
   };
-  PgConnection& connection_;
+  PgStatementOwner& connection_;
   std::string name_;
   std::string sql_;  // as written, for error messages
   std::vector<Parameter> parameters_;

@@ -16,8 +16,8 @@ namespace {
 // Every table the schema makes.
 std::vector<std::string> store_tables() {
   std::vector<std::string> tables{"schema_version"};
-  for (std::size_t t = 0; t < kDemoTableCount; ++t) {
-    tables.emplace_back(demo_table_columns(static_cast<DemoTable>(t)).table);
+  for (std::size_t t = 0; t < kStoreTableCount; ++t) {
+    tables.emplace_back(store_table_columns(static_cast<StoreTable>(t)).table);
   }
   return tables;
 }
@@ -71,24 +71,24 @@ Deferred deferred_keys_and_indexes(PgSession& session) {
 
 }  // namespace
 
-StoreBuild build_store(const std::string& uri, const std::function<void(DemoRowWriter&)>& fill,
-                       std::size_t batch_bytes, host::progress::WorkProgress& progress) {
+CommandOutcome build_store(const std::string& uri, const std::function<void(RowWriter&)>& fill,
+                           std::size_t batch_bytes, host::progress::WorkProgress& progress) {
   std::unique_ptr<PgSession> session;
   try {
     session = std::make_unique<PgSession>(uri);
   } catch (const StoreError& error) {
-    return {BuildResult::kFailed, error.what()};
+    return {CommandResult::kFailed, error.what()};
   }
   if (const std::string refusal = session->encoding_refusal(); !refusal.empty()) {
-    return {BuildResult::kRefused,
+    return {CommandResult::kRefused,
             session->shown_name() + ": " + refusal + "; nothing was changed"};
   }
   try {
     session->exec("BEGIN");
     if (const std::string there = tables_there(*session); !there.empty()) {
       session->roll_back_if_open();
-      return {BuildResult::kRefused, session->shown_name() + ": holds the store's tables " + there +
-                                         " already; nothing was changed"};
+      return {CommandResult::kRefused, session->shown_name() + ": holds the store's tables " +
+                                           there + " already; nothing was changed"};
     }
     session->exec(schema_sql());
     session->exec("INSERT INTO schema_version (version) VALUES (" + std::to_string(kSchemaVersion) +
@@ -117,30 +117,20 @@ StoreBuild build_store(const std::string& uri, const std::function<void(DemoRowW
     session->roll_back_if_open();
     if (session->last_sqlstate() == kDuplicateTable) {
       return {
-          BuildResult::kRefused,
+          CommandResult::kRefused,
           session->shown_name() + ": another made the store's tables meanwhile: " + error.what()};
     }
     const std::string message = error.what();
-    return {BuildResult::kFailed,
+    return {CommandResult::kFailed,
             (message.starts_with(session->shown_name()) ? message
                                                         : session->shown_name() + ": " + message) +
                 "; nothing was changed"};
   }
-  return {BuildResult::kDone, ""};
+  return {CommandResult::kDone, ""};
 }
 
-StoreBuild create_store(const std::string& uri) {
-  return build_store(uri, [](DemoRowWriter&) {});
-}
-
-StoreBuild generate_demo_store(const std::string& uri, const DemoOptions& options,
-                               DemoSummary* summary, host::progress::WorkProgress& progress) {
-  DemoSummary filled;
-  StoreBuild build = build_store(
-      uri, [&](DemoRowWriter& rows) { filled = write_demo_rows(options, rows, progress); },
-      kCopyBatchBytes, progress);
-  if (build.result == BuildResult::kDone && summary != nullptr) *summary = filled;
-  return build;
+CommandOutcome create_store(const std::string& uri) {
+  return build_store(uri, [](RowWriter&) {});
 }
 
 }  // namespace host::store::postgresql

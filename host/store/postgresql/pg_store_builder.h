@@ -10,29 +10,24 @@
 #include <string>
 
 #include "host/progress/work_progress.h"
-#include "host/store/demo_generator.h"
-#include "host/store/demo_rows.h"
+#include "host/store/command_outcomes.h"
 #include "host/store/postgresql/pg_copy_writer.h"
-#include "host/store/postgresql/pg_store_build.h"
+#include "host/store/store_rows.h"
 
 namespace host::store::postgresql {
 
-// The schema alone.
-StoreBuild create_store(const std::string& uri);
+// The schema alone. kRefused: the database's encoding is not UTF8, or it
+// holds the store's tables; the message starts with the URI without its
+// password.
+CommandOutcome create_store(const std::string& uri);
 
-// The schema and the demo content `options` give, the same rows as the
-// SQLite demo file's; `summary`, when given, gets the counts. `progress`
-// hears the generator's stages (write_demo_rows), then build_store's.
-StoreBuild generate_demo_store(
-    const std::string& uri, const DemoOptions& options, DemoSummary* summary = nullptr,
-    host::progress::WorkProgress& progress = host::progress::no_progress());
-
-// The schema and whatever `fill` writes, sent by COPY in runs of about
+// The schema and whatever `fill` writes (the demo generator's rows, the
+// same as a SQLite demo file's), sent by COPY in runs of about
 // `batch_bytes`; the keys and secondary indexes are built after the rows,
 // told to `progress` as the stage "indexing", one unit each.
-StoreBuild build_store(const std::string& uri, const std::function<void(DemoRowWriter&)>& fill,
-                       std::size_t batch_bytes = kCopyBatchBytes,
-                       host::progress::WorkProgress& progress = host::progress::no_progress());
+CommandOutcome build_store(const std::string& uri, const std::function<void(RowWriter&)>& fill,
+                           std::size_t batch_bytes = kCopyBatchBytes,
+                           host::progress::WorkProgress& progress = host::progress::no_progress());
 
 }  // namespace host::store::postgresql
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "host/store/broken_rows.h"
-#include "host/store/name_collation.h"
+#include "host/store/collation/name_collation.h"
 #include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_session.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
-#include "host/store/sqlite/schema_check.h"
+#include "host/store/schema_shape.h"
 #include "host/store/store_error.h"
 
 namespace host::store::postgresql {

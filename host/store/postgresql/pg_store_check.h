@@ -12,7 +12,7 @@
 #include <string>
 
 #include "host/progress/work_progress.h"
-#include "host/store/sqlite/database_check.h"
+#include "host/store/command_outcomes.h"
 
 namespace host::store::postgresql {
 

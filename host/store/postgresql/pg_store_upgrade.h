@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/progress/work_progress.h"
-#include "host/store/sqlite/schema_upgrade.h"
+#include "host/store/command_outcomes.h"
 
 namespace host::store::postgresql {
 

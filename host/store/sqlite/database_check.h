@@ -5,17 +5,12 @@
 #define HOST_STORE_DATABASE_CHECK_H
 
 #include <string>
-#include <vector>
 
 #include "host/progress/work_progress.h"
+#include "host/store/command_outcomes.h"
 #include "labhost/store_export.h"
 
 namespace host::store {
-
-struct DatabaseCheck {
-  bool sound = false;
-  std::vector<std::string> findings;  // one line each, "PATH: ..."
-};
 
 // Never creates the file, and writes nothing to it. Tells `progress` of the
 // stage "checking": the file's pages, then each of its tables, then each

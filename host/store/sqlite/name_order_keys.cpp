@@ -2,7 +2,7 @@
 // in one UPDATE, and the checks whether a file's keys are current.
 #include "host/store/sqlite/name_order_keys.h"
 
-#include "host/store/icu_loader.h"
+#include "host/store/collation/icu_loader.h"
 #include "host/store/sqlite/sqlite_settings.h"
 #include "host/store/store_error.h"
 

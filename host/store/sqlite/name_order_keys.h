@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/progress/work_progress.h"
-#include "host/store/name_collation.h"
+#include "host/store/collation/name_collation.h"
 #include "labhost/store_export.h"
 
 namespace host::store {

@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "host/store/schema_shape.h"
 #include "labhost/store_export.h"
 
 namespace host::store {
 
-// PRAGMA user_version of a database with this schema; any other is refused.
-inline constexpr int kSchemaVersion = 3;
-// Files of this version up to the one before are refused at open until
+// A file's PRAGMA user_version is kSchemaVersion (schema_shape.h); any
+// other is refused. Files of this version up to the one before are refused at open until
 // labstore upgrade (schema_upgrade.h) brings them to kSchemaVersion.
 inline constexpr int kOldestUpgradableVersion = 1;
 

@@ -21,11 +21,6 @@ std::string schema_mismatch(sqlite3* db);
 // The file's PRAGMA user_version; throws StoreError when it cannot be read.
 int schema_version(sqlite3* db);
 
-// What the schema holds, as an empty database made by its SQL shows it:
-// worked out once per process. The server's check compares its stores
-// with it too, since they hold the same tables, keys and checks.
-LABHOST_STORE_API const SchemaShape& store_schema_shape();
-
 }  // namespace host::store
 
 #endif

@@ -7,18 +7,10 @@
 #include <string>
 
 #include "host/progress/work_progress.h"
+#include "host/store/command_outcomes.h"
 #include "labhost/store_export.h"
 
 namespace host::store {
-
-// kAlreadyCurrent: the store has this version, and its schema needed
-// nothing (on a server its name order keys may have been made).
-enum class UpgradeResult { kDone, kAlreadyCurrent, kFailed, kNotAnEarlierVersion };
-
-struct UpgradeOutcome {
-  UpgradeResult result;
-  std::string message;  // what was done, or why not
-};
 
 // Upgrades the file at `path`, of an earlier version: kDone, or
 // kAlreadyCurrent for a sound file of this version, which it leaves as it

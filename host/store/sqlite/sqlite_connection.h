@@ -14,9 +14,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/store/collation/name_collation.h"
 #include "host/store/connection.h"
 #include "host/store/host_text.h"
-#include "host/store/name_collation.h"
 #include "host/store/sqlite/sqlite_statement.h"
 #include "labhost/store_export.h"
 

@@ -14,8 +14,8 @@
 #include <set>
 #include <string>
 
+#include "host/demo/demo_generator.h"
 #include "host/store/connection.h"
-#include "host/store/demo_generator.h"
 #include "host/store/sqlite/sqlite_connection.h"
 #include "recorded_progress.h"
 #include "scratch_directory.h"

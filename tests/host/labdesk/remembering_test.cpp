@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/settings_store.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/store/password_hash.h"
+#include "host/credentials/password_hash.h"
 #include "labdesk_run.h"
 #include "temp_database.h"
 

@@ -23,6 +23,7 @@
 
 #include <sqlite3.h>
 
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "temp_database.h"
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "host/screen/screen_control.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/store/open_connection.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "host/store/store_error.h"
 #include "hostapi/sample_store.h"

@@ -1,6 +1,6 @@
-// Common services: the context id from the configuration or LABDESK_CONTEXT,
-// the technician file's location, and the trace log (private, never through
-// a link, its lines escaped).
+// Common services: the context id from the configuration or, for a host that
+// gives none, LABDESK_CONTEXT, the technician file's location, and the trace
+// log (private, never through a link, its lines escaped).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/common_services.h"
 #include "temp_database.h"
@@ -59,14 +60,20 @@ TEST(CurrentContextId, ComesFromTheConfiguration) {
   EXPECT_EQ(CurrentContextId(), 0x2Fu) << "the configuration wins over the environment";
 }
 
-TEST(CurrentContextId, ComesFromTheEnvironmentInHexadecimal) {
-  TempDatabase db;
-  StoreConfig config;
+// The store as a host that never configures it finds it: from the
+// environment, read as the store first needs it.
+void configure_from_environment(const TempDatabase& db) {
+  StoreConfig config = host::store::environment_config();
   config.database = db.path();
   host::store::configure(config);
+}
+
+TEST(CurrentContextId, ComesFromTheEnvironmentInHexadecimal) {
+  TempDatabase db;
   uint32_t terminal = 0;
   {
     const ScopedEnvironment environment("LABDESK_CONTEXT", nullptr);
+    configure_from_environment(db);
     terminal = CurrentContextId();
     EXPECT_EQ(CurrentContextId(), terminal) << "the same terminal, the same context";
   }
@@ -81,8 +88,27 @@ TEST(CurrentContextId, ComesFromTheEnvironmentInHexadecimal) {
   };
   for (const Case& c : cases) {
     const ScopedEnvironment environment("LABDESK_CONTEXT", c.text);
+    configure_from_environment(db);
     EXPECT_EQ(CurrentContextId(), c.expected) << '"' << c.text << '"';
   }
+}
+
+// A host that configures the store hands it everything: a field it leaves
+// empty is none, never the environment's.
+TEST(StoreConfig, AConfiguredStoreReadsNoEnvironment) {
+  TempDatabase db;
+  const auto log = db.directory() / "env-trace.log";
+  const ScopedEnvironment context("LABDESK_CONTEXT", "1234");
+  const ScopedEnvironment trace("LABDESK_TRACE", log.c_str());
+  const ScopedEnvironment database("LABDESK_DB", (db.directory() / "env.db").c_str());
+  StoreConfig config;
+  config.database = db.path();
+  host::store::configure(config);
+  EXPECT_NE(CurrentContextId(), 0x1234u) << "the terminal's context, not LABDESK_CONTEXT";
+  EXPECT_EQ(TraceLine("TAG", "text"), 0);
+  EXPECT_FALSE(std::filesystem::exists(log)) << "no trace log, not LABDESK_TRACE";
+  host::store::configure({});
+  EXPECT_EQ(host::store::effective_database(), "") << "no database, not LABDESK_DB";
 }
 
 TEST(GetFilePath, NamesTheTechnicianFileElseTheDatabase) {
@@ -120,9 +146,7 @@ TEST(TraceLine, TakesTheLogFromTheEnvironment) {
   TempDatabase db;
   const auto log = db.directory() / "env-trace.log";
   const ScopedEnvironment environment("LABDESK_TRACE", log.c_str());
-  StoreConfig config;
-  config.database = db.path();
-  host::store::configure(config);
+  configure_from_environment(db);
   EXPECT_EQ(TraceLine("TAG", "text"), 0);
   EXPECT_EQ(file_text(log), "TAG\ttext\n");
 }

@@ -1,7 +1,7 @@
 // The demo generator: the same seed gives the same database, the promised
 // special patients and content are there, and no existing file is touched.
 // Also the labstore command's answers.
-#include "host/store/demo_generator.h"
+#include "host/demo/demo_generator.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/store/connection.h"
+#include "host/store/shared_connection.h"
 #include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/proc_catalog.h"
 #include "hostapi/record_manager.h"

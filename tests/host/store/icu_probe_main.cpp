@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"
 

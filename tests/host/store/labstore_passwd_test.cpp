@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "host/store/password_hash.h"
+#include "host/credentials/password_hash.h"
 #include "scratch_directory.h"
 
 namespace {

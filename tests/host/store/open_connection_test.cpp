@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/store/open_connection.h"
+#include "host/store/postgresql/postgresql_backend.h"
 #include "host/store/shared_connection.h"
 #include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_config.h"

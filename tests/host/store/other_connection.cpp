@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/store/open_connection.h"
+#include "host/store/postgresql/postgresql_backend.h"
 #if defined(STORE_TEST_POSTGRESQL)
 #include "pg_connection.h"
 #endif

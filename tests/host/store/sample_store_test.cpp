@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"
 #include "sample_store_fixture.h"

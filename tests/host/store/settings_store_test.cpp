@@ -11,6 +11,7 @@
 #include "child_process.h"
 #include "host/store/connection.h"
 #include "host/store/settings_write_failures.h"
+#include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/settings_store.h"
 #include "other_connection.h"

@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "host/store/demo_generator.h"
+#include "host/demo/demo_generator.h"
 #include "host/store/sqlite/database_check.h"
 #include "host/store/sqlite/schema_upgrade.h"
+#include "host/store/store_backend.h"
 #include "recorded_progress.h"
 #include "temp_database.h"
 #include "test_backend.h"
 #if defined(STORE_TEST_POSTGRESQL)
-#include "host/store/postgresql/pg_loader.h"
-#include "host/store/postgresql/pg_module.h"
 #include "throwaway_database.h"
 #endif
 
@@ -40,9 +39,7 @@ TEST(WorkProgress, ADemoFillTellsEachStageWithItsRowCount) {
   if (store_test::on_postgresql()) {
 #if defined(STORE_TEST_POSTGRESQL)
     const pgtest::ThrowawayDatabase database;
-    const auto build = host::store::pg_module_functions().generate_demo_store(
-        database.uri(), options, &summary, progress);
-    ASSERT_EQ(build.result, host::store::postgresql::BuildResult::kDone) << build.message;
+    ASSERT_EQ(host::store::generate_demo_database(database.uri(), options, &summary, progress), "");
     ASSERT_EQ(progress.stages.size(), 4U);
     EXPECT_EQ(progress.stages[3].what, "indexing");
     EXPECT_GT(progress.stages[3].total, 0);
@@ -68,7 +65,7 @@ TEST(WorkProgress, ACheckCountsWhatItChecks) {
   host::store::DatabaseCheck check;
   if (store_test::on_postgresql()) {
 #if defined(STORE_TEST_POSTGRESQL)
-    check = host::store::pg_module_functions().check_store(temp.owner_path(), progress);
+    check = host::store::backend_for(temp.owner_path()).check(temp.owner_path(), progress);
 #endif
   } else {
     check = host::store::check_database(temp.path(), progress);
@@ -94,7 +91,7 @@ TEST(WorkProgress, AnUpgradeCountsThePatientsItKeys) {
   if (store_test::on_postgresql()) {
 #if defined(STORE_TEST_POSTGRESQL)
     temp.exec_raw(kPatients);
-    outcome = host::store::pg_module_functions().upgrade_store(temp.owner_path(), progress);
+    outcome = host::store::backend_for(temp.owner_path()).upgrade(temp.owner_path(), progress);
     expected = {"upgrading 4"};
     result = host::store::UpgradeResult::kAlreadyCurrent;
 #endif

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "host/store/demo_generator.h"
-#include "host/store/demo_rows.h"
+#include "host/demo/demo_generator.h"
 #include "host/store/postgresql/pg_store_builder.h"
 #include "host/store/postgresql/pg_store_check.h"
 #include "host/store/postgresql/pg_store_roles.h"
 #include "host/store/postgresql/pg_store_upgrade.h"
 #include "host/store/store_error.h"
+#include "host/store/store_rows.h"
 #include "pg_connection.h"
 #include "scratch_directory.h"
 #include "shared_cluster.h"
@@ -33,9 +33,9 @@
 namespace {
 
 namespace pg = host::store::postgresql;
-using host::store::DemoRowWriter;
-using host::store::DemoTable;
-using host::store::DemoValue;
+using host::store::RowValue;
+using host::store::RowWriter;
+using host::store::StoreTable;
 using pgtest::Connection;
 using pgtest::ThrowawayDatabase;
 
@@ -65,8 +65,8 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // A table's rows as text lines, ordered by their first columns, with the
 // same spelling on both backends: NULL as <null>, bytes as \x and hex.
-std::string select_rows(host::store::DemoTable table, bool postgresql) {
-  const host::store::DemoTableColumns& layout = host::store::demo_table_columns(table);
+std::string select_rows(host::store::StoreTable table, bool postgresql) {
+  const host::store::TableColumns& layout = host::store::store_table_columns(table);
   std::string columns;
   for (const std::string_view column : layout.columns) {
     const std::string name(column);
@@ -107,9 +107,9 @@ std::vector<std::string> pg_rows(Connection& connection, const std::string& sql)
 struct DemoStore {
   ThrowawayDatabase database;
   explicit DemoStore(int64_t samples = host::store::kMinimumDemoSamples) {
-    const pg::StoreBuild build =
-        pg::generate_demo_store(database.uri(), {.seed = 3, .samples = samples});
-    if (build.result != pg::BuildResult::kDone) throw std::runtime_error(build.message);
+    const std::string error =
+        host::store::generate_demo_database(database.uri(), {.seed = 3, .samples = samples});
+    if (!error.empty()) throw std::runtime_error(error);
   }
 };
 
@@ -117,29 +117,29 @@ TEST_F(LabstorePgTest, CreateMakesTheStoreOnlyWhereNoneOfItsTablesIs) {
   struct Case {
     const char* name;
     const char* before;  // run first in the database
-    pg::BuildResult expected;
+    host::store::CommandResult expected;
   } const cases[] = {
-      {"an empty database", "", pg::BuildResult::kDone},
-      {"a store already", "<store>", pg::BuildResult::kRefused},
+      {"an empty database", "", host::store::CommandResult::kDone},
+      {"a store already", "<store>", host::store::CommandResult::kRefused},
       {"one table of the store's name",
        "CREATE TABLE setting (mine integer); "
        "INSERT INTO setting VALUES (42)",
-       pg::BuildResult::kRefused},
+       host::store::CommandResult::kRefused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ThrowawayDatabase database;
     Connection connection(database.uri());
     if (std::string(c.before) == "<store>") {
-      ASSERT_EQ(pg::create_store(database.uri()).result, pg::BuildResult::kDone);
+      ASSERT_EQ(pg::create_store(database.uri()).result, host::store::CommandResult::kDone);
       connection.exec("INSERT INTO setting VALUES ('lab.name', 'kept')");
     } else if (*c.before != '\0') {
       connection.exec(c.before);
     }
     const std::vector<std::string> tables_before = store_tables(connection);
-    const pg::StoreBuild build = pg::create_store(database.uri());
+    const host::store::CommandOutcome build = pg::create_store(database.uri());
     EXPECT_EQ(build.result, c.expected) << build.message;
-    if (c.expected == pg::BuildResult::kDone) {
+    if (c.expected == host::store::CommandResult::kDone) {
       EXPECT_EQ(store_tables(connection).size(), std::size(kStoreTables));
       EXPECT_EQ(connection.rows("SELECT version FROM schema_version"), (pgtest::Rows{{"3"}}));
       EXPECT_EQ(connection.rows("SELECT count(*) FROM patient"), (pgtest::Rows{{"0"}}));
@@ -160,17 +160,16 @@ TEST_F(LabstorePgTest, DemoStoreHoldsTheRowsOfTheSqliteDemoOfTheSameOptions) {
   ASSERT_EQ(host::store::generate_demo_database(file, options, &file_summary), "");
   ThrowawayDatabase database;
   host::store::DemoSummary store_summary;
-  const pg::StoreBuild build = pg::generate_demo_store(database.uri(), options, &store_summary);
-  ASSERT_EQ(build.result, pg::BuildResult::kDone) << build.message;
+  ASSERT_EQ(host::store::generate_demo_database(database.uri(), options, &store_summary), "");
 
   EXPECT_EQ(store_summary.patients, file_summary.patients);
   EXPECT_EQ(store_summary.samples, 700);
   EXPECT_EQ(store_summary.sample_procs, file_summary.sample_procs);
   EXPECT_EQ(store_summary.visits, file_summary.visits);
   Connection connection(database.uri());
-  for (std::size_t t = 0; t < host::store::kDemoTableCount; ++t) {
-    const auto table = static_cast<DemoTable>(t);
-    SCOPED_TRACE(std::string(host::store::demo_table_columns(table).table));
+  for (std::size_t t = 0; t < host::store::kStoreTableCount; ++t) {
+    const auto table = static_cast<StoreTable>(t);
+    SCOPED_TRACE(std::string(host::store::store_table_columns(table).table));
     const std::vector<std::string> expected = sqlite_rows(file, select_rows(table, false));
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(joined(pg_rows(connection, select_rows(table, true))), joined(expected));
@@ -186,17 +185,17 @@ TEST_F(LabstorePgTest, DemoStoreHoldsTheRowsOfTheSqliteDemoOfTheSameOptions) {
 
 // Forwards rows to the COPY writer, then fails as told on the `fail_at`th
 // sample row.
-class FailingRows final : public DemoRowWriter {
+class FailingRows final : public RowWriter {
  public:
   enum class Failure { kClientThrows, kServerRefusesRow };
-  FailingRows(DemoRowWriter& rows, Failure failure, int fail_at)
+  FailingRows(RowWriter& rows, Failure failure, int fail_at)
       : rows_(rows), failure_(failure), fail_at_(fail_at) {}
-  void write(DemoTable table, std::span<const DemoValue> row) override {
-    if (table == DemoTable::kSample && ++samples_ == fail_at_) {
+  void write(StoreTable table, std::span<const RowValue> row) override {
+    if (table == StoreTable::kSample && ++samples_ == fail_at_) {
       if (failure_ == Failure::kClientThrows) throw host::store::StoreError("cut off midway");
       // A sample ID longer than the schema's check allows.
-      std::vector<DemoValue> bad(row.begin(), row.end());
-      bad[1] = DemoValue::text(too_long_);
+      std::vector<RowValue> bad(row.begin(), row.end());
+      bad[1] = RowValue::text(too_long_);
       rows_.write(table, bad);
       return;
     }
@@ -204,7 +203,7 @@ class FailingRows final : public DemoRowWriter {
   }
 
  private:
-  DemoRowWriter& rows_;
+  RowWriter& rows_;
   Failure failure_;
   int fail_at_;
   int samples_ = 0;
@@ -217,14 +216,14 @@ TEST_F(LabstorePgTest, FillThatFailsMidwayLeavesNoTablesAndNoRows) {
     SCOPED_TRACE(failure == FailingRows::Failure::kClientThrows ? "client" : "server");
     ThrowawayDatabase database;
     // Small runs: many COPYs have reached the server before the failure.
-    const pg::StoreBuild build = pg::build_store(
+    const host::store::CommandOutcome build = pg::build_store(
         database.uri(),
-        [&](DemoRowWriter& rows) {
+        [&](RowWriter& rows) {
           FailingRows failing(rows, failure, 400);
           host::store::write_demo_rows({.seed = 1, .samples = 500}, failing);
         },
         4096);
-    EXPECT_EQ(build.result, pg::BuildResult::kFailed);
+    EXPECT_EQ(build.result, host::store::CommandResult::kFailed);
     EXPECT_NE(build.message.find("nothing was changed"), std::string::npos) << build.message;
     Connection connection(database.uri());
     EXPECT_EQ(store_tables(connection), std::vector<std::string>{});
@@ -232,7 +231,7 @@ TEST_F(LabstorePgTest, FillThatFailsMidwayLeavesNoTablesAndNoRows) {
                               "'public'::regnamespace"),
               (pgtest::Rows{{"0"}}));
     // Nothing is in the way of the next build.
-    EXPECT_EQ(pg::create_store(database.uri()).result, pg::BuildResult::kDone);
+    EXPECT_EQ(pg::create_store(database.uri()).result, host::store::CommandResult::kDone);
   }
 }
 
@@ -264,12 +263,12 @@ TEST_F(LabstorePgTest, CheckFindsEachKindOfDamage) {
     Connection connection(store.database.uri());
     if (*c.damage != '\0') connection.exec(c.damage);
     const std::string rows_before =
-        joined(pg_rows(connection, select_rows(DemoTable::kSample, true)));
+        joined(pg_rows(connection, select_rows(StoreTable::kSample, true)));
     const host::store::DatabaseCheck check = pg::check_store(store.database.uri());
     const std::string findings = joined(check.findings);
     EXPECT_EQ(check.sound, std::string(c.name) == "sound") << findings;
     EXPECT_NE(findings.find(c.finding), std::string::npos) << findings;
-    EXPECT_EQ(joined(pg_rows(connection, select_rows(DemoTable::kSample, true))), rows_before);
+    EXPECT_EQ(joined(pg_rows(connection, select_rows(StoreTable::kSample, true))), rows_before);
   }
 }
 
@@ -291,7 +290,7 @@ TEST_F(LabstorePgTest, UpgradeLeavesACurrentStoreAndRefusesAnyOtherVersion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ThrowawayDatabase database;
-    ASSERT_EQ(pg::create_store(database.uri()).result, pg::BuildResult::kDone);
+    ASSERT_EQ(pg::create_store(database.uri()).result, host::store::CommandResult::kDone);
     Connection connection(database.uri());
     if (*c.before != '\0') connection.exec(c.before);
     const pgtest::Rows version_before =
@@ -468,7 +467,7 @@ TEST_F(LabstorePgTest, RolesLetTheDeskReadEverythingAndWriteOnlySettings) {
   ThrowawayDatabase database;
   EXPECT_NE(pg::set_up_store_roles(database.uri(), roles.owner, roles.desk), "")
       << "a database without the store's tables is refused";
-  ASSERT_EQ(pg::create_store(database.uri()).result, pg::BuildResult::kDone);
+  ASSERT_EQ(pg::create_store(database.uri()).result, host::store::CommandResult::kDone);
   ASSERT_EQ(pg::set_up_store_roles(database.uri(), roles.owner, roles.desk), "");
   Connection connection(database.uri());
   const auto may = [&](const std::string& role, const char* table, const char* right) {

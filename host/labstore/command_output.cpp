@@ -1,0 +1,80 @@
+// labstore's output: escaped lines, the usage, an outcome's exit status.
+#include "host/labstore/command_output.h"
+
+#include "host/demo/demo_generator.h"
+#include "host/text/visible_text.h"
+
+namespace labstore {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: labstore create PATH|URI\n"
+    "       labstore demo PATH|URI [--seed N] [--samples N] [--passwords]\n"
+    "       labstore check PATH|URI\n"
+    "       labstore passwd PATH|URI CODE\n"
+    "       labstore upgrade PATH|URI\n"
+    "       labstore roles URI OWNER DESK\n"
+    "       labstore --version | --help\n"
+    "Every command takes --progress and --no-progress among its arguments.\n"
+    "A PATH is a SQLite file; a URI (postgresql:// or postgres://) a database on a\n"
+    "PostgreSQL server, libpq's environment variables (PGHOST, PGPASSWORD, ...)\n"
+    "filling in what it leaves out.\n"
+    "create makes an empty host database; demo fills a new one with demo content\n"
+    "(default seed 1, %lld samples, from %lld to %lld), its technicians without\n"
+    "passwords, or with --passwords each with its code in lower case (ams1). Neither\n"
+    "overwrites a file, nor touches a database that holds any of the store's tables\n"
+    "or whose encoding is not UTF8; on a server each runs in one transaction.\n"
+    "check reports whether PATH or URI is a sound host database (exit 0) or not\n"
+    "(exit 1), and changes nothing.\n"
+    "passwd sets the password of technician CODE, asked twice without echo on a\n"
+    "terminal, else one line of standard input; an empty one clears it. Only an\n"
+    "Argon2id hash (libsodium, interactive cost) is stored. Exit 2: refused\n"
+    "(unusable file, unknown CODE, the two differ), 1: not written.\n"
+    "upgrade brings a host database of an earlier version (1 or 2) to this version\n"
+    "in one transaction: exit 0 done, or one of this version, which needs nothing\n"
+    "(a store on a server has no other); 1 reading or writing it failed (a full\n"
+    "disk), the store as it was; 2 not a host database of an earlier version.\n"
+    "roles, run by the server's superuser after create, makes the roles OWNER and\n"
+    "DESK where missing, gives OWNER the database and its tables, and lets DESK\n"
+    "read every table and write only the settings (exit 1: not done).\n"
+    "--version prints the release and the lookup library's SONAME it belongs with.\n"
+    "demo, check and upgrade show a progress line on standard error while they run\n"
+    "past a second, when it is a terminal (--progress: always, --no-progress:\n"
+    "never); the other commands are quick and show none.\n";
+
+}  // namespace
+
+void say(std::FILE* out, const std::string& line) {
+  std::fprintf(out, "%s\n", host::text::visible_text(line).c_str());
+}
+
+void print_usage(std::FILE* out) {
+  std::fprintf(out, kUsage, static_cast<long long>(host::store::kDefaultDemoSamples),
+               static_cast<long long>(host::store::kMinimumDemoSamples),
+               static_cast<long long>(host::store::kMaximumDemoSamples));
+}
+
+int usage_error(const std::string& message) {
+  say(stderr, "labstore: " + message);
+  print_usage(stderr);
+  return kBadArguments;
+}
+
+int outcome_status(const host::store::CommandOutcome& outcome) {
+  using host::store::CommandResult;
+  switch (outcome.result) {
+    case CommandResult::kDone:
+      return 0;
+    case CommandResult::kNotOffered:
+      return usage_error(outcome.message);
+    case CommandResult::kRefused:
+      say(stderr, "labstore: " + outcome.message);
+      return kBadArguments;
+    case CommandResult::kFailed:
+      break;
+  }
+  say(stderr, "labstore: " + outcome.message);
+  return kFailed;
+}
+
+}  // namespace labstore

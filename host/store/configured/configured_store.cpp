@@ -1,0 +1,106 @@
+// The public face of the store for host programs (labhost/configured_store.h),
+// over the store's connection, configuration and technician passwords.
+#include "labhost/configured_store.h"
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "host/credentials/password_hash.h"
+#include "host/store/connection.h"
+#include "host/store/host_charset_setting.h"
+#include "host/store/open_connection.h"
+#include "host/store/records/setting_queries.h"
+#include "host/store/records/technician_passwords.h"
+#include "host/store/shared_connection.h"
+#include "host/store/store_config.h"
+#include "host/text/host_charset.h"
+#include "hostapi/record_manager.h"
+
+namespace host::store {
+namespace {
+
+static_assert(kLongestPassword == kMaximumPasswordLength);
+
+constexpr const char* kTechnicianList =
+    "SELECT tech_code, name, flags FROM passwds ORDER BY tech_code LIMIT ?1";
+
+}  // namespace
+
+void configure_program_store(const ProgramStoreSettings& settings) {
+  StoreConfig config;
+  config.context = settings.context;
+  config.trace_log = settings.trace_log;
+  configure(config);
+}
+
+std::string open_configured_store(const std::string& database,
+                                  std::optional<std::uint32_t> context) {
+  std::unique_ptr<Connection> checked;
+  try {
+    // The same checks the store makes on first use, made up front so a bad
+    // file is reported once and clearly, before any screen appears.
+    checked = open_connection(database);
+  } catch (const std::exception& failure) {
+    return failure.what();
+  }
+  StoreConfig config = kept_config();
+  config.database = database;
+  config.context = context;
+  configure(config);
+  // The checked connection serves the whole process.
+  adopt_shared_connection(std::move(checked));
+  return "";
+}
+
+std::string configured_host_charset() {
+  return host_charset();
+}
+
+std::optional<std::uint32_t> read_context_id(std::string_view text) {
+  return parse_context_id(text);
+}
+
+std::vector<TechnicianListing> list_technicians(std::size_t limit) {
+  // Read past the store's getters, so converted here as they convert.
+  const host::text::Converter to_host("UTF-8", host_charset());
+  std::vector<TechnicianListing> found;
+  Query query(shared_connection().statement(kTechnicianList));
+  query.bind(1, static_cast<std::int64_t>(limit));
+  while (query.step()) {
+    found.push_back(
+        {query.text(0), to_host.convert(query.text(1)),
+         (static_cast<std::uint64_t>(query.integer(2)) & TECHNICIAN_CONFIDENTIAL_RIGHT) != 0});
+  }
+  return found;
+}
+
+PasswordNeed technician_password_need(std::string_view code) {
+  const TechnicianPassword found = technician_password(shared_connection(), code);
+  if (!found.found) return PasswordNeed::kUnknownCode;
+  return found.hash ? PasswordNeed::kPassword : PasswordNeed::kNoPassword;
+}
+
+bool technician_password_matches(std::string_view code, std::string_view password) {
+  Connection& database = shared_connection();
+  const TechnicianPassword found = technician_password(database, code);
+  if (found.hash) return password_matches(*found.hash, password);
+  match_nothing(password, any_password_hash(database));
+  return false;
+}
+
+StoreSettings::StoreSettings() : settings_(&settings_connection()) {}
+
+std::optional<std::string> StoreSettings::read(const std::string& key) {
+  return read_setting(*settings_, key);
+}
+
+void StoreSettings::update(const std::string& key, const Update& update) {
+  settings_->write_transaction([&] {
+    if (const std::optional<std::string> kept = update(read_setting(*settings_, key))) {
+      write_setting_in_transaction(*settings_, key, *kept);
+    }
+  });
+}
+
+}  // namespace host::store

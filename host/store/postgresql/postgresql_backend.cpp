@@ -1,0 +1,66 @@
+// The registered PostgreSQL backend: each command asks for the module's
+// backend, which is loaded once, then handed the command as it is.
+#include "host/store/postgresql/postgresql_backend.h"
+
+#include "host/store/postgresql/pg_text.h"
+#include "host/store/store_error.h"
+#if defined(LABHOST_POSTGRESQL)
+#include "host/store/postgresql/pg_loader.h"
+#endif
+
+namespace host::store {
+namespace {
+
+const StoreBackend& module_backend() {
+#if defined(LABHOST_POSTGRESQL)
+  return pg_module_backend();
+#else
+  throw StoreError("this build has no PostgreSQL support");
+#endif
+}
+
+class PostgresqlBackend final : public StoreBackend {
+ public:
+  std::string shown(const std::string& database) const override {
+    return postgresql::uri_without_password(database);
+  }
+  std::unique_ptr<Connection> open(const std::string& database) const override {
+    return module_backend().open(database);
+  }
+  CommandOutcome create(const std::string& database) const override {
+    return module_backend().create(database);
+  }
+  CommandOutcome demo(const std::string& database, const StoreFill& fill,
+                      host::progress::WorkProgress& progress) const override {
+    return module_backend().demo(database, fill, progress);
+  }
+  DatabaseCheck check(const std::string& database,
+                      host::progress::WorkProgress& progress) const override {
+    return module_backend().check(database, progress);
+  }
+  UpgradeOutcome upgrade(const std::string& database,
+                         host::progress::WorkProgress& progress) const override {
+    return module_backend().upgrade(database, progress);
+  }
+  CommandOutcome set_up_roles(const std::string& database, const std::string& owner,
+                              const std::string& desk) const override {
+    return module_backend().set_up_roles(database, owner, desk);
+  }
+  CommandOutcome set_password_hash(const std::string& database, std::string_view code,
+                                   const PasswordHashSource& hash) const override {
+    return module_backend().set_password_hash(database, code, hash);
+  }
+};
+
+}  // namespace
+
+bool is_postgresql_uri(std::string_view database) {
+  return database.starts_with("postgresql://") || database.starts_with("postgres://");
+}
+
+const StoreBackend& postgresql_backend() {
+  static const PostgresqlBackend backend;
+  return backend;
+}
+
+}  // namespace host::store
