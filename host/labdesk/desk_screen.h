@@ -9,18 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "host/labdesk/desk_fields.h"
 #include "host/labdesk/text_form.h"
 
 namespace labdesk {
-
-// The form's fields, in the order Tab visits them.
-enum DeskField : int {
-  kSampleField,
-  kPidField,
-  kNameField,
-  kPatientSampleField,
-  kVisitField,
-};
 
 // The columns of each of the form's display lines: the frame's inside less
 // the label column.
