@@ -3,19 +3,13 @@
 
 #include <algorithm>
 
+#include "host/labdesk/desk_keys.h"
 #include "host/labdesk/host_messages.h"
 #include "host/labdesk/nothing_chosen.h"
-#include "host/screen/function_keys.h"
 #include "hostapi/text_screen.h"
 
 namespace labdesk {
 namespace {
-
-using host::screen::kKeyF10;
-using host::screen::kKeyF2;
-using host::screen::kKeyF3;
-using host::screen::kKeyF4;
-using host::screen::kKeyF7;
 
 std::string message_of(HostMessage number) {
   return std::string(host_message(number));
@@ -57,28 +51,32 @@ void Desk::open(const Options& options) {
 }
 
 void Desk::on_key(TsKey key) {
-  switch (key) {
-    case kKeyF10:
-      screen_.form().end(0);
-      return;
-    case TS_KEY_ESCAPE:
-      screen_.set_message("");
-      return;
-    case TS_KEY_ENTER:
+  const std::optional<DeskAction> action = desk_action(key);
+  if (!action) return;
+  switch (*action) {
+    case DeskAction::kPreviousField:
+    case DeskAction::kNextField:
+      return;  // the form's own, made before the key reaches the desk
+    case DeskAction::kFind:
       look_up(false);
       return;
-    case kKeyF2:
+    case DeskAction::kList:
       look_up(true);
       return;
-    case kKeyF3:
-    case kKeyF4:
-      patient_samples(key == kKeyF3 ? LABLOOKUP_MODE_SINGLE_AT_ONCE
-                                    : LABLOOKUP_MODE_WITH_NEW_SAMPLE);
+    case DeskAction::kPatientSampleOne:
+      patient_samples(LABLOOKUP_MODE_SINGLE_AT_ONCE);
       return;
-    case kKeyF7:
+    case DeskAction::kPatientSampleNew:
+      patient_samples(LABLOOKUP_MODE_WITH_NEW_SAMPLE);
+      return;
+    case DeskAction::kToggleMarked:
       toggle_marked();
       return;
-    default:
+    case DeskAction::kClearMessage:
+      screen_.set_message("");
+      return;
+    case DeskAction::kQuit:
+      screen_.form().end(0);
       return;
   }
 }

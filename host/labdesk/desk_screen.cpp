@@ -46,6 +46,7 @@ FormLayout form_layout() {
   layout.lines_colour = 0x17;  // grey on blue
   layout.frame_colour = 0x1F;
   layout.prompt_colour = 0x1F;
+  layout.move_keys = desk_move_keys();
   // Each lookup kind's field, a row each, in DeskField order.
   for (int field = 0; field < kDeskFieldCount; ++field) {
     const KindField& desk = lookup_kind_of_field(field)->desk;
