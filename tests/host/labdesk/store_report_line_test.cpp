@@ -9,6 +9,7 @@
 #include "host/screen/screen_control.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"
+#include "screen_testing/screen_hooks.h"
 
 namespace labdesk {
 namespace {

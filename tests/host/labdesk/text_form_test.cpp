@@ -11,6 +11,7 @@
 #include "host/screen/function_keys.h"
 #include "host/screen/headless_driver.h"
 #include "host/screen/screen_control.h"
+#include "screen_testing/screen_hooks.h"
 
 namespace labdesk {
 namespace {
