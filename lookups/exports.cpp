@@ -5,6 +5,7 @@
 
 #include "concheck/concheck.h"
 #include "concheck/result_record.h"
+#include "lookups/export_list.h"
 #include "lookups/patient_lookup.h"
 #include "lookups/patient_sample_lookup.h"
 #include "lookups/running_lookup.h"
@@ -28,6 +29,11 @@ static_assert(LABLOOKUP_RESULT_COUNT == concheck::kResultCount);
 static_assert(LABLOOKUP_RESULT_ENTRIES == concheck::kResultEntries);
 static_assert(LABLOOKUP_RESULT_ENTRY_SIZE == concheck::kResultEntrySize);
 static_assert(LABLOOKUP_RESULT_ENTRY_PROCNO == concheck::kEntryProcno);
+
+// Each name of the export list is a function the public header declares.
+#define LABLOOKUP_DECLARED(name) static_assert(sizeof(&::name) != 0, #name " is declared");
+LABLOOKUP_EXPORT_LIST(LABLOOKUP_DECLARED)
+#undef LABLOOKUP_DECLARED
 
 namespace {
 

@@ -3,35 +3,13 @@
 
 #include <algorithm>
 
+#include "host/labdesk/desk_keys.h"
 #include "host/labdesk/host_messages.h"
 #include "host/labdesk/nothing_chosen.h"
-#include "host/labdesk/scripted_mode.h"
-#include "host/screen/function_keys.h"
 #include "hostapi/text_screen.h"
 
 namespace labdesk {
 namespace {
-
-using host::screen::kKeyF10;
-using host::screen::kKeyF2;
-using host::screen::kKeyF3;
-using host::screen::kKeyF4;
-using host::screen::kKeyF7;
-
-// lookup_patient_sample's sample selectors.
-constexpr std::uint32_t kAllSamples = 0;
-constexpr std::uint32_t kWithoutMarked = 1;
-
-constexpr std::int32_t kFindTypedFirst = 1;
-constexpr std::int32_t kListFromTyped = 0;
-
-// The typed text as a lookup takes it: an empty field is nothing typed, so
-// the list starts on the remembered selection.
-struct Typed {
-  std::string text;
-  const char* pointer() const { return text.empty() ? nullptr : text.c_str(); }
-  std::int32_t length() const { return static_cast<std::int32_t>(text.size()); }
-};
 
 std::string message_of(HostMessage number) {
   return std::string(host_message(number));
@@ -61,159 +39,129 @@ void Desk::run() {
 }
 
 void Desk::open(const Options& options) {
-  const std::string_view help = list_help(options);
-  switch (options.kind) {
-    case LookupKind::kSample: {
-      const RememberingCheck check;
-      const std::uint32_t sample =
-          call_lookup(help, [&] { return run_lookup(options, functions_, records_); });
-      after_lookup(sample, "Sample", check,
-                   sample_outcome(sample, options.text, options.include_marked));
+  const LookupKindRow& kind = lookup_kind(options.kind);
+  if ((kind.takes & kPatientArgument) != 0) {
+    // These lists belong to a patient on the form, as on the desk's own keys.
+    if (const std::string refused = take_patient(options.lookup.patient); !patient_) {
+      screen_.set_message(refused);
       return;
     }
-    case LookupKind::kPatientName:
-    case LookupKind::kPatientPid: {
-      const RememberingCheck check;
-      const std::uint32_t patient =
-          call_lookup(help, [&] { return run_lookup(options, functions_, records_); });
-      after_lookup(patient, "Patient", check,
-                   patient_outcome(patient, options.kind == LookupKind::kPatientPid
-                                                ? std::optional<std::string_view>(options.text)
-                                                : std::nullopt));
-      return;
-    }
-    case LookupKind::kPatientSample:
-    case LookupKind::kVisit:
-      // These lists belong to a patient on the form, as on the desk's own keys.
-      if (const std::string refused = take_patient(options.patient); !patient_) {
-        screen_.set_message(refused);
-        return;
-      }
-      if (options.kind == LookupKind::kVisit) {
-        visits();
-      } else {
-        patient_samples(options.mode, options.selector);
-      }
-      return;
   }
+  run_lookup(kind, options.lookup);
 }
 
 void Desk::on_key(TsKey key) {
-  switch (key) {
-    case kKeyF10:
-      screen_.form().end(0);
-      return;
-    case TS_KEY_ESCAPE:
-      screen_.set_message("");
-      return;
-    case TS_KEY_ENTER:
+  const std::optional<DeskAction> action = desk_action(key);
+  if (!action) return;
+  switch (*action) {
+    case DeskAction::kPreviousField:
+    case DeskAction::kNextField:
+      return;  // the form's own, made before the key reaches the desk
+    case DeskAction::kFind:
       look_up(false);
       return;
-    case kKeyF2:
+    case DeskAction::kList:
       look_up(true);
       return;
-    case kKeyF3:
-    case kKeyF4:
-      if (screen_.form().current_field() != kPatientSampleField) {
-        screen_.set_message(host_message(HostMessage::kNotOnThisField));
-        return;
-      }
-      patient_samples(
-          key == kKeyF3 ? LABLOOKUP_MODE_SINGLE_AT_ONCE : LABLOOKUP_MODE_WITH_NEW_SAMPLE,
-          sample_selector());
+    case DeskAction::kPatientSampleOne:
+      patient_samples(LABLOOKUP_MODE_SINGLE_AT_ONCE);
       return;
-    case kKeyF7:
+    case DeskAction::kPatientSampleNew:
+      patient_samples(LABLOOKUP_MODE_WITH_NEW_SAMPLE);
+      return;
+    case DeskAction::kToggleMarked:
       toggle_marked();
       return;
-    default:
+    case DeskAction::kClearMessage:
+      screen_.set_message("");
+      return;
+    case DeskAction::kQuit:
+      screen_.form().end(0);
       return;
   }
 }
 
 void Desk::look_up(bool list) {
   TextForm& form = screen_.form();
-  const int field = form.current_field();
-  const Typed typed{form.field_text(field)};
-  const std::int32_t search_first = list ? kListFromTyped : kFindTypedFirst;
+  const LookupKindRow* kind = lookup_kind_of_field(form.current_field());
+  if (kind == nullptr) return;
+  LookupArguments arguments;
+  // An empty field is nothing typed: the list starts on the remembered choice.
+  arguments.text = form.field_text(form.current_field());
+  arguments.text_given = !arguments.text.empty();
+  arguments.search_first = !list;
+  arguments.include_marked = include_marked_;
+  arguments.selector = sample_selector();
+  arguments.mode = LABLOOKUP_MODE_LIST;
   screen_.set_message("");
-  const RememberingCheck check;
-  switch (field) {
-    case kSampleField: {
-      const std::uint32_t sample = call_lookup(list_help_line(include_marked_), [&] {
-        return functions_.lookup_sample(records_.context(), include_marked_ ? 1 : 0,
-                                        typed.pointer(), typed.length(), search_first);
-      });
-      after_lookup(sample, "Sample", check, sample_outcome(sample, typed.text, include_marked_));
-      return;
-    }
-    case kPidField:
-    case kNameField: {
-      const std::uint32_t patient = call_lookup(list_help_line(false), [&] {
-        return field == kPidField
-                   ? functions_.lookup_patient_PID(records_.context(), typed.pointer(),
-                                                   typed.length(), search_first)
-                   : functions_.lookup_patient_name(records_.context(), typed.pointer(),
-                                                    typed.length());
-      });
-      after_lookup(
-          patient, "Patient", check,
-          patient_outcome(patient, field == kPidField ? std::optional<std::string_view>(typed.text)
-                                                      : std::nullopt));
-      return;
-    }
-    case kPatientSampleField:
-      patient_samples(LABLOOKUP_MODE_LIST, sample_selector());
-      return;
-    case kVisitField:
-      visits();
-      return;
-    default:
-      return;
+  run_lookup(*kind, arguments);
+}
+
+void Desk::patient_samples(std::int32_t mode) {
+  if (screen_.form().current_field() != kPatientSampleField) {
+    screen_.set_message(host_message(HostMessage::kNotOnThisField));
+    return;
   }
+  LookupArguments arguments;
+  arguments.selector = sample_selector();
+  arguments.mode = mode;
+  run_lookup(lookup_kind(LookupKind::kPatientSample), arguments);
 }
 
 std::uint32_t Desk::sample_selector() const {
-  return include_marked_ ? kAllSamples : kWithoutMarked;
+  return include_marked_ ? kAllSamplesSelector : kWithoutMarkedSelector;
 }
 
-void Desk::patient_samples(std::int32_t mode, std::uint32_t selector) {
-  if (!patient_) {
-    screen_.set_message(host_message(HostMessage::kChoosePatientFirst));
-    return;
+void Desk::run_lookup(const LookupKindRow& kind, LookupArguments arguments) {
+  if ((kind.takes & kPatientArgument) != 0) {
+    if (!patient_) {
+      screen_.set_message(host_message(HostMessage::kChoosePatientFirst));
+      return;
+    }
+    arguments.patient = patient_->unique;
+    screen_.set_message("");
   }
-  screen_.set_message("");
   const RememberingCheck check;
-  const std::uint32_t sample = call_lookup(list_help_line(selector != kWithoutMarked), [&] {
-    return functions_.lookup_patient_sample(records_.context(), patient_->unique, selector, mode);
+  const std::uint32_t chosen = call_lookup(list_help_line(kind.offers_marked(arguments)), [&] {
+    return kind.call(functions_, records_.context(), arguments);
   });
+  after_lookup(chosen, std::string(kind.chosen_name), check, take_chosen(kind, arguments, chosen));
+}
+
+std::string Desk::take_chosen(const LookupKindRow& kind, const LookupArguments& arguments,
+                              std::uint32_t chosen) {
+  switch (kind.chosen) {
+    case ChosenRecord::kSample:
+      return sample_outcome(chosen, arguments.text, kind.offers_marked(arguments));
+    case ChosenRecord::kPatient:
+      return patient_outcome(chosen, kind.typed_text_is_id
+                                         ? std::optional<std::string_view>(arguments.text)
+                                         : std::nullopt);
+    case ChosenRecord::kPatientSample:
+      return take_patient_sample(chosen);
+    case ChosenRecord::kVisit:
+      return take_visit(chosen);
+  }
+  return message_of(HostMessage::kNothingChosen);
+}
+
+std::string Desk::take_patient_sample(std::uint32_t sample) {
   if (sample == LABLOOKUP_NEW_SAMPLE_UNIQUE) {
     screen_.form().set_field_text(kPatientSampleField, "** NEW SAMPLE **");
     screen_.set_line(kSampleLine, "Sample    a new one, for " + patient_->pid);
-    after_lookup(sample, "Sample", check, message_of(HostMessage::kNewSample));
-    return;
+    return message_of(HostMessage::kNewSample);
   }
   const auto details = sample != 0 ? read_sample(sample) : std::nullopt;
   if (details) {
     screen_.form().set_field_text(kPatientSampleField, details->id);
     screen_.set_line(kSampleLine, sample_line(*details));
   }
-  const std::string message =
-      sample == 0 ? message_of(HostMessage::kNothingChosen)
-      : details   ? sample_chosen_message(details->id, patient_->pid, patient_->name)
-                  : message_of(HostMessage::kNotFound);
-  after_lookup(sample, "Sample", check, message);
+  return sample == 0 ? message_of(HostMessage::kNothingChosen)
+         : details   ? sample_chosen_message(details->id, patient_->pid, patient_->name)
+                     : message_of(HostMessage::kNotFound);
 }
 
-void Desk::visits() {
-  if (!patient_) {
-    screen_.set_message(host_message(HostMessage::kChoosePatientFirst));
-    return;
-  }
-  screen_.set_message("");
-  const RememberingCheck check;
-  const std::uint32_t visit = call_lookup(list_help_line(false), [&] {
-    return functions_.lookup_patient_visit(records_.context(), patient_->unique);
-  });
+std::string Desk::take_visit(std::uint32_t visit) {
   const auto details = visit != 0 ? read_visit(patient_->unique, visit) : std::nullopt;
   if (details) {
     screen_.form().set_field_text(kVisitField, details->id);
@@ -221,10 +169,9 @@ void Desk::visits() {
                      "Visit     " + details->id +
                          (details->date.empty() ? "  (undated)" : "  on " + details->date));
   }
-  const std::string message = visit == 0 ? message_of(HostMessage::kNothingChosen)
-                              : details  ? visit_chosen_message(details->id, details->date)
-                                         : message_of(HostMessage::kNotFound);
-  after_lookup(visit, "Visit", check, message);
+  return visit == 0 ? message_of(HostMessage::kNothingChosen)
+         : details  ? visit_chosen_message(details->id, details->date)
+                    : message_of(HostMessage::kNotFound);
 }
 
 void Desk::toggle_marked() {

@@ -13,6 +13,7 @@
 #include "host/labdesk/desk_screen.h"
 #include "host/labdesk/host_records.h"
 #include "host/labdesk/library_loader.h"
+#include "host/labdesk/lookup_kinds.h"
 #include "host/labdesk/options.h"
 #include "host/labdesk/record_details.h"
 #include "host/labdesk/remembering.h"
@@ -33,14 +34,21 @@ class Desk {
 
  private:
   void on_key(TsKey key);
-  // The lookup of the current field; `list` asks for the list even when
-  // the typed ID is found as it stands.
+  // The lookup of the current field's kind, with what was typed there;
+  // `list` asks for the list even when the typed ID is found as it stands.
   void look_up(bool list);
-  void patient_samples(std::int32_t mode, std::uint32_t selector);
+  // The patient sample lookup in `mode`, from its own field only.
+  void patient_samples(std::int32_t mode);
   std::uint32_t sample_selector() const;
-  void visits();
   void toggle_marked();
 
+  // Runs `kind`'s lookup (one that takes a patient: the form's, of which
+  // there must be one) and takes what it chose into the form.
+  void run_lookup(const LookupKindRow& kind, LookupArguments arguments);
+  // The chosen record into the form, as the kind's choice goes; answers the
+  // message that names it, or says why nothing was chosen.
+  std::string take_chosen(const LookupKindRow& kind, const LookupArguments& arguments,
+                          std::uint32_t chosen);
   // Calls `lookup` with the pick list's keys on the help line.
   std::uint32_t call_lookup(std::string_view help, const std::function<std::uint32_t()>& lookup);
   // A lookup's window has closed: redraw, and say `message` unless the
@@ -56,6 +64,8 @@ class Desk {
   // The chosen record into the form; answer the message that names it.
   std::string take_sample(std::uint32_t sample);
   std::string take_patient(std::uint32_t patient);
+  std::string take_patient_sample(std::uint32_t sample);
+  std::string take_visit(std::uint32_t visit);
   void show_patient();
   void show_marked();
 

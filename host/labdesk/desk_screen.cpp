@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "host/labdesk/desk_text.h"
+#include "host/labdesk/lookup_kinds.h"
 #include "host/screen/screen_control.h"
-#include "hostapi/sample_store.h"
 
 namespace labdesk {
 namespace {
@@ -16,7 +16,6 @@ constexpr int kMessageRow = 1;  // the header's prompt line
 constexpr int kHelpRow = 24;
 constexpr int kLabelColumn = 2;
 constexpr int kFieldColumn = 19;
-constexpr int kIdWidth = 20;
 constexpr int kDisplayWidth = static_cast<int>(kDeskLineWidth);
 
 FormLayout header_layout() {
@@ -29,12 +28,12 @@ FormLayout header_layout() {
 }
 
 // A field with its label, its brackets and a hint after it.
-void add_field(FormLayout& layout, int row, const char* label, int width, bool editable,
-               const char* hint) {
-  layout.labels.push_back({row, kLabelColumn, label});
+void add_field(FormLayout& layout, int row, std::string_view label, int width, bool editable,
+               std::string_view hint) {
+  layout.labels.push_back({row, kLabelColumn, std::string(label)});
   layout.labels.push_back({row, kFieldColumn - 1, "["});
   layout.labels.push_back({row, kFieldColumn + width, "]"});
-  layout.labels.push_back({row, kFieldColumn + width + 3, hint});
+  layout.labels.push_back({row, kFieldColumn + width + 3, std::string(hint)});
   layout.fields.push_back({row, kFieldColumn, width, editable});
 }
 
@@ -47,12 +46,12 @@ FormLayout form_layout() {
   layout.lines_colour = 0x17;  // grey on blue
   layout.frame_colour = 0x1F;
   layout.prompt_colour = 0x1F;
-  // In DeskField order.
-  add_field(layout, 1, "Sample ID", kIdWidth, true, "Enter finds it, F2 lists");
-  add_field(layout, 2, "PID", kIdWidth, true, "Enter finds it, F2 lists");
-  add_field(layout, 3, "Patient name", SAMPLE_STORE_NAME_KEY_LENGTH, true, "F2 lists");
-  add_field(layout, 4, "Patient sample", kIdWidth, false, "F2 all, F3 one, F4 new");
-  add_field(layout, 5, "Visit", kIdWidth, false, "F2 lists the visits");
+  layout.move_keys = desk_move_keys();
+  // Each lookup kind's field, a row each, in DeskField order.
+  for (int field = 0; field < kDeskFieldCount; ++field) {
+    const KindField& desk = lookup_kind_of_field(field)->desk;
+    add_field(layout, 1 + field, desk.label, desk.width, desk.editable, desk.hint);
+  }
   layout.labels.push_back(
       {13, kLabelColumn, "In a list: Up Down PgUp PgDn Home End move, Left Right scroll,"});
   layout.labels.push_back({14, kLabelColumn, "Enter or F9 chooses, Esc leaves without a choice."});

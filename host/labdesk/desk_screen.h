@@ -9,18 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "host/labdesk/desk_fields.h"
+#include "host/labdesk/desk_keys.h"
 #include "host/labdesk/text_form.h"
 
 namespace labdesk {
-
-// The form's fields, in the order Tab visits them.
-enum DeskField : int {
-  kSampleField,
-  kPidField,
-  kNameField,
-  kPatientSampleField,
-  kVisitField,
-};
 
 // The columns of each of the form's display lines: the frame's inside less
 // the label column.
@@ -35,13 +28,10 @@ enum DeskLine : int {
   kDatabaseLine,
 };
 
-// The help line's texts, one for each moment: the form, a pick list (a
-// sample list that offers marked samples says how they show: their date in
-// brackets), the login window. Escape then a digit is that function key
-// (0 for F10), for terminals that send none.
+// The help line's texts, one for each moment: the form (kHelpLine, from the
+// desk's key table), a pick list (a sample list that offers marked samples
+// says how they show: their date in brackets), the login window.
 inline constexpr std::size_t kHelpWidth = 80;
-inline constexpr std::string_view kHelpLine =
-    "F2 list  Enter find  F3/F4 one/new  F7 marked  F10 quit  Esc+digit = F-key";
 inline constexpr std::string_view kListHelpLine =
     "Up Down PgUp PgDn Home End move  Left Right scroll  Enter/F9 choose  Esc leave";
 inline constexpr std::string_view kMarkedListHelpLine =

@@ -35,16 +35,9 @@ std::unique_ptr<LookupLibrary> LookupLibrary::load(const std::string& path, std:
   }
   LookupFunctions functions;
   std::string missing;
-  resolve(handle, "lookup_sample", functions.lookup_sample, missing);
-  resolve(handle, "lookup_patient_name", functions.lookup_patient_name, missing);
-  resolve(handle, "lookup_patient_PID", functions.lookup_patient_PID, missing);
-  resolve(handle, "lookup_patient_sample", functions.lookup_patient_sample, missing);
-  resolve(handle, "lookup_patient_visit", functions.lookup_patient_visit, missing);
-  resolve(handle, "SetConCheckInfo", functions.SetConCheckInfo, missing);
-  resolve(handle, "GetConCheckError", functions.GetConCheckError, missing);
-  resolve(handle, "CheckConProc", functions.CheckConProc, missing);
-  resolve(handle, "ScreenProcList", functions.ScreenProcList, missing);
-  resolve(handle, "ModifyResultRecord", functions.ModifyResultRecord, missing);
+#define LABDESK_RESOLVE(name) resolve(handle, #name, functions.name, missing);
+  LABLOOKUP_EXPORT_LIST(LABDESK_RESOLVE)
+#undef LABDESK_RESOLVE
   if (!missing.empty()) {
     dlclose(handle);
     error = "the lookup library " + path + " does not export " + missing;

@@ -1,5 +1,5 @@
 // Loading the lookup library at run time, as a real host does: dlopen of the
-// shared library and dlsym of every export the public header declares.
+// shared library and dlsym of every export of the library's export list.
 #ifndef HOST_LABDESK_LIBRARY_LOADER_H
 #define HOST_LABDESK_LIBRARY_LOADER_H
 
@@ -8,21 +8,16 @@
 #include <utility>
 
 #include "lablookup.h"
+#include "lookups/export_list.h"
 
 namespace labdesk {
 
-// The library's exports, typed as the public header declares them.
+// The library's exports, typed as the public header declares them: one
+// member per name of the export list, named as the export.
 struct LookupFunctions {
-  decltype(&::lookup_sample) lookup_sample = nullptr;
-  decltype(&::lookup_patient_name) lookup_patient_name = nullptr;
-  decltype(&::lookup_patient_PID) lookup_patient_PID = nullptr;
-  decltype(&::lookup_patient_sample) lookup_patient_sample = nullptr;
-  decltype(&::lookup_patient_visit) lookup_patient_visit = nullptr;
-  decltype(&::SetConCheckInfo) SetConCheckInfo = nullptr;
-  decltype(&::GetConCheckError) GetConCheckError = nullptr;
-  decltype(&::CheckConProc) CheckConProc = nullptr;
-  decltype(&::ScreenProcList) ScreenProcList = nullptr;
-  decltype(&::ModifyResultRecord) ModifyResultRecord = nullptr;
+#define LABDESK_EXPORT_MEMBER(name) decltype(&::name) name = nullptr;
+  LABLOOKUP_EXPORT_LIST(LABDESK_EXPORT_MEMBER)
+#undef LABDESK_EXPORT_MEMBER
 };
 
 class LookupLibrary {

@@ -14,45 +14,6 @@
 namespace labdesk {
 namespace {
 
-struct KindName {
-  LookupKind kind;
-  std::string_view name;
-};
-constexpr std::array<KindName, 5> kKinds = {{
-    {LookupKind::kSample, "sample"},
-    {LookupKind::kPatientName, "patient-name"},
-    {LookupKind::kPatientPid, "patient-pid"},
-    {LookupKind::kPatientSample, "patient-sample"},
-    {LookupKind::kVisit, "visit"},
-}};
-
-// Which lookup arguments each kind takes; the others are refused rather than
-// silently ignored.
-enum Takes : unsigned {
-  kText = 1,
-  kSearchFirst = 2,
-  kIncludeMarked = 4,
-  kPatient = 8,
-  kSelector = 16,
-  kMode = 32,
-};
-
-unsigned arguments_of(LookupKind kind) {
-  switch (kind) {
-    case LookupKind::kSample:
-      return kText | kSearchFirst | kIncludeMarked;
-    case LookupKind::kPatientName:
-      return kText;
-    case LookupKind::kPatientPid:
-      return kText | kSearchFirst;
-    case LookupKind::kPatientSample:
-      return kPatient | kSelector | kMode;
-    case LookupKind::kVisit:
-      return kPatient;
-  }
-  return 0;
-}
-
 template <typename Number>
 std::optional<Number> parse_number(std::string_view text, int base = 10) {
   Number value{};
@@ -86,12 +47,13 @@ class Parser {
         return parsed;
       }
       if (arguments_.size() < 2 || arguments_[1].starts_with("-")) {
-        parsed.error = "lookup needs a KIND: " + kind_names();
+        parsed.error = "lookup needs a KIND: " + lookup_kind_names();
         return parsed;
       }
-      const auto kind = kind_from_name(arguments_[1]);
+      const auto kind = lookup_kind_named(arguments_[1]);
       if (!kind) {
-        parsed.error = "unknown lookup KIND '" + std::string(arguments_[1]) + "': " + kind_names();
+        parsed.error =
+            "unknown lookup KIND '" + std::string(arguments_[1]) + "': " + lookup_kind_names();
         return parsed;
       }
       parsed.options.kind = *kind;
@@ -107,22 +69,6 @@ class Parser {
  private:
   static bool is_help(std::string_view option) { return option == "--help" || option == "-h"; }
 
-  static std::string kind_names() {
-    std::string names;
-    for (const KindName& kind : kKinds) {
-      if (!names.empty()) names += ", ";
-      names += kind.name;
-    }
-    return names;
-  }
-
-  static std::optional<LookupKind> kind_from_name(std::string_view name) {
-    for (const KindName& kind : kKinds) {
-      if (kind.name == name) return kind.kind;
-    }
-    return std::nullopt;
-  }
-
   // "" and the value after the current option, or a message.
   std::string value_of(std::string_view option, std::string_view& value) {
     if (at_ >= arguments_.size()) return std::string(option) + " needs a value";
@@ -132,13 +78,14 @@ class Parser {
 
   // A lookup argument of a kind that does not take it is refused, and so is
   // one given before the kind is known.
-  std::string lookup_argument(const Options& options, std::string_view option, unsigned takes) {
+  std::string lookup_argument(const Options& options, LookupArgument argument) {
+    const std::string option(argument_option(argument));
     if (!options.scripted && !options.open) {
-      return std::string(option) + " belongs to 'labdesk lookup KIND' or follows --open KIND";
+      return option + " belongs to 'labdesk lookup KIND' or follows --open KIND";
     }
-    if ((arguments_of(options.kind) & takes) == 0) {
-      return std::string(option) + " does not apply to the " +
-             std::string(kind_name(options.kind)) + " lookup";
+    const LookupKindRow& kind = lookup_kind(options.kind);
+    if ((kind.takes & argument) == 0) {
+      return option + " does not apply to the " + std::string(kind.name) + " lookup";
     }
     return "";
   }
@@ -194,8 +141,8 @@ class Parser {
         return "";
       }
       if (auto error = value_of(option, value); !error.empty()) return error;
-      const auto kind = kind_from_name(value);
-      if (!kind) return "--open: unknown KIND '" + std::string(value) + "': " + kind_names();
+      const auto kind = lookup_kind_named(value);
+      if (!kind) return "--open: unknown KIND '" + std::string(value) + "': " + lookup_kind_names();
       options.kind = *kind;
       options.open = true;
       return "";
@@ -219,26 +166,28 @@ class Parser {
   }
 
   std::string lookup_option(Options& options, std::string_view option) {
+    LookupArguments& lookup = options.lookup;
     std::string_view value;
     if (option == "--text") {
-      if (auto error = lookup_argument(options, option, kText); !error.empty()) return error;
+      if (auto error = lookup_argument(options, kTextArgument); !error.empty()) return error;
       if (auto error = value_of(option, value); !error.empty()) return error;
-      options.text = std::string(value);
-      options.text_given = true;
+      lookup.text = std::string(value);
+      lookup.text_given = true;
       return "";
     }
     if (option == "--search-first" || option == "--include-marked") {
       const bool search = option == "--search-first";
-      if (auto error = lookup_argument(options, option, search ? kSearchFirst : kIncludeMarked);
+      if (auto error =
+              lookup_argument(options, search ? kSearchFirstArgument : kIncludeMarkedArgument);
           !error.empty()) {
         return error;
       }
-      (search ? options.search_first : options.include_marked) = true;
+      (search ? lookup.search_first : lookup.include_marked) = true;
       return "";
     }
     if (option == "--patient" || option == "--selector") {
       const bool patient = option == "--patient";
-      if (auto error = lookup_argument(options, option, patient ? kPatient : kSelector);
+      if (auto error = lookup_argument(options, patient ? kPatientArgument : kSelectorArgument);
           !error.empty()) {
         return error;
       }
@@ -251,15 +200,15 @@ class Parser {
       if (!number) {
         return std::string(option) + ": not a number from 0 to 4294967295: " + std::string(value);
       }
-      (patient ? options.patient : options.selector) = *number;
+      (patient ? lookup.patient : lookup.selector) = *number;
       return "";
     }
     if (option == "--mode") {
-      if (auto error = lookup_argument(options, option, kMode); !error.empty()) return error;
+      if (auto error = lookup_argument(options, kModeArgument); !error.empty()) return error;
       if (auto error = value_of(option, value); !error.empty()) return error;
       const auto number = parse_number<int32_t>(value);
       if (!number) return "--mode: not a 32-bit number: " + std::string(value);
-      options.mode = *number;
+      lookup.mode = *number;
       return "";
     }
     return "unknown option " + std::string(option);
@@ -269,9 +218,9 @@ class Parser {
     if (options.help || options.version) return "";
     if (options.exit_after_open && !options.open) return "--exit-after-open needs --open KIND";
     if (options.scripted || options.open) {
-      const bool needs_patient = (arguments_of(options.kind) & kPatient) != 0;
-      if (needs_patient && options.patient == 0) {
-        return "the " + std::string(kind_name(options.kind)) + " lookup needs --patient UNIQUE";
+      const LookupKindRow& kind = lookup_kind(options.kind);
+      if ((kind.needs & kPatientArgument) != 0 && options.lookup.patient == 0) {
+        return "the " + std::string(kind.name) + " lookup needs --patient UNIQUE";
       }
     }
     return check_technician(options);
@@ -305,50 +254,40 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
   return Parser(arguments).parse();
 }
 
-std::string_view kind_name(LookupKind kind) {
-  for (const KindName& entry : kKinds) {
-    if (entry.kind == kind) return entry.name;
-  }
-  return "";
-}
-
 namespace {
 
 // After "usage: labdesk " or as many blanks.
-constexpr const char* kLookupSynopsis =
-    "lookup KIND --tech CODE [--password-stdin] [--db PATH]\n"
-    "                           [--context HEX] [--library PATH]\n"
-    "                           [--text TEXT] [--search-first] [--include-marked]\n"
-    "                           [--patient UNIQUE] [--selector N] [--mode N]\n"
-    "                           [--keys \"KEY KEY ...\"] [--screen]\n";
+std::string lookup_synopsis() {
+  return "lookup KIND --tech CODE [--password-stdin] [--db PATH]\n"
+         "                           [--context HEX] [--library PATH]\n" +
+         lookup_argument_synopsis(27, 80) +
+         "                           [--keys \"KEY KEY ...\"] [--screen]\n";
+}
 
-constexpr const char* kLookupHelp =
-    "'labdesk lookup' runs one lookup on a virtual 80x25 screen, pressing the\n"
-    "--keys, and prints 'result N' (the chosen unique id, 0 for none) last.\n"
-    "\n"
-    "KIND and its own options:\n"
-    "  sample          --text --search-first --include-marked\n"
-    "  patient-name    --text\n"
-    "  patient-pid     --text --search-first\n"
-    "  patient-sample  --patient (required) --selector --mode\n"
-    "  visit           --patient (required)\n"
-    "--text: what was typed (without it, nothing was: the list starts at the\n"
-    "     remembered choice). --search-first: the record with that ID at once,\n"
-    "     else the list. --include-marked: marked samples in the list.\n"
-    "--patient: the patient's unique id, 1 to 4294967295.\n"
-    "--selector: 1 leaves marked samples out, 0 offers them all.\n"
-    "--mode: 0 the list of the patient's samples; 1 the same, but a patient with\n"
-    "     exactly one sample gives it at once, without a list; 2 the list with a\n"
-    "     new-sample line first (result 4294967295), also with no samples.\n"
-    "KEY: Up Down PgUp PgDn Home End Left Right Enter Esc Bksp Ins Del Sel2,\n"
-    "     or one printable character. --screen prints the screen as it stood\n"
-    "     when the lookup last waited for a key.\n"
-    "--tech: the technician the lookup runs as, a code of the file; --tech ''\n"
-    "     runs it as no technician. For a technician with a password,\n"
-    "     --password-stdin reads it as one line of standard input, counted\n"
-    "     against the login's lock.\n"
-    "Exit status 0, also when nothing was chosen; 2: unusable arguments,\n"
-    "database or library, an unknown --tech, a login refused.\n";
+std::string lookup_help() {
+  return "'labdesk lookup' runs one lookup on a virtual 80x25 screen, pressing the\n"
+         "--keys, and prints 'result N' (the chosen unique id, 0 for none) last.\n"
+         "\n"
+         "KIND and its own options:\n" +
+         lookup_kind_help_rows() +
+         "--text: what was typed (without it, nothing was: the list starts at the\n"
+         "     remembered choice). --search-first: the record with that ID at once,\n"
+         "     else the list. --include-marked: marked samples in the list.\n"
+         "--patient: the patient's unique id, 1 to 4294967295.\n"
+         "--selector: 1 leaves marked samples out, 0 offers them all.\n"
+         "--mode: 0 the list of the patient's samples; 1 the same, but a patient with\n"
+         "     exactly one sample gives it at once, without a list; 2 the list with a\n"
+         "     new-sample line first (result 4294967295), also with no samples.\n"
+         "KEY: Up Down PgUp PgDn Home End Left Right Enter Esc Bksp Ins Del Sel2,\n"
+         "     or one printable character. --screen prints the screen as it stood\n"
+         "     when the lookup last waited for a key.\n"
+         "--tech: the technician the lookup runs as, a code of the file; --tech ''\n"
+         "     runs it as no technician. For a technician with a password,\n"
+         "     --password-stdin reads it as one line of standard input, counted\n"
+         "     against the login's lock.\n"
+         "Exit status 0, also when nothing was chosen; 2: unusable arguments,\n"
+         "database or library, an unknown --tech, a login refused.\n";
+}
 
 }  // namespace
 
@@ -358,7 +297,7 @@ const char* usage_text() {
           "usage: labdesk [--db PATH] [--tech CODE] [--context HEX] [--library PATH]\n"
           "               [--no-mouse] [--open KIND [KIND's options] [--exit-after-open]]\n"
           "       labdesk ") +
-      kLookupSynopsis +
+      lookup_synopsis() +
       "       labdesk --version | --help\n"
       "\n"
       "Without a command, labdesk is the data-entry desk in this terminal.\n"
@@ -380,13 +319,12 @@ const char* usage_text() {
       "(three failures in a row lock this context's login for 30 s, then 60 s, 120 s\n"
       "... up to 15 min).\n"
       "\n" +
-      kLookupHelp;
+      lookup_help();
   return text.c_str();
 }
 
 const char* lookup_usage_text() {
-  static const std::string text =
-      std::string("usage: labdesk ") + kLookupSynopsis + "\n" + kLookupHelp;
+  static const std::string text = "usage: labdesk " + lookup_synopsis() + "\n" + lookup_help();
   return text.c_str();
 }
 

@@ -10,11 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "host/labdesk/lookup_kinds.h"
 #include "hostapi/text_screen.h"
 
 namespace labdesk {
-
-enum class LookupKind { kSample, kPatientName, kPatientPid, kPatientSample, kVisit };
 
 struct Options {
   bool help = false;
@@ -38,14 +37,9 @@ struct Options {
   std::optional<std::string> tech;
   bool password_stdin = false;  // --password-stdin: --tech's password, a line of standard input
 
-  // The lookup's arguments (scripted mode, or the desk's --open).
-  std::string text;
-  bool text_given = false;  // --text "" passes an empty text, not none
-  bool search_first = false;
-  bool include_marked = false;
-  uint32_t patient = 0;
-  uint32_t selector = 0;
-  int32_t mode = 0;
+  // The lookup's arguments (scripted mode, or the desk's --open); --text ""
+  // passes an empty text, not none.
+  LookupArguments lookup;
   std::vector<TsKey> keys;
   bool screen = false;
 };
@@ -56,9 +50,6 @@ struct ParsedOptions {
 };
 
 ParsedOptions parse_options(std::span<const std::string_view> arguments);
-
-// The KIND names, as the command line spells them.
-std::string_view kind_name(LookupKind kind);
 
 // `labdesk --help`: the desk and the scripted mode.
 const char* usage_text();

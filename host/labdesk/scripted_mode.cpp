@@ -6,41 +6,13 @@
 #include <vector>
 
 #include "host/labdesk/desk_screen.h"
+#include "host/labdesk/lookup_kinds.h"
 #include "host/labdesk/printed_text.h"
 #include "host/labdesk/remembering.h"
 #include "host/screen/screen_control.h"
 #include "host/text/visible_text.h"
 
 namespace labdesk {
-
-std::uint32_t run_lookup(const Options& options, const LookupFunctions& functions,
-                         const HostRecords& records) {
-  const char* text = options.text_given ? options.text.c_str() : nullptr;
-  const auto length = static_cast<std::int32_t>(options.text.size());
-  const void* context = records.context();
-  switch (options.kind) {
-    case LookupKind::kSample:
-      return functions.lookup_sample(context, options.include_marked ? 1 : 0, text, length,
-                                     options.search_first ? 1 : 0);
-    case LookupKind::kPatientName:
-      return functions.lookup_patient_name(context, text, length);
-    case LookupKind::kPatientPid:
-      return functions.lookup_patient_PID(context, text, length, options.search_first ? 1 : 0);
-    case LookupKind::kPatientSample:
-      return functions.lookup_patient_sample(context, options.patient, options.selector,
-                                             options.mode);
-    case LookupKind::kVisit:
-      return functions.lookup_patient_visit(context, options.patient);
-  }
-  return 0;
-}
-
-std::string_view list_help(const Options& options) {
-  // lookup_patient_sample's selector 1 leaves marked samples out.
-  const bool offers_marked = (options.kind == LookupKind::kSample && options.include_marked) ||
-                             (options.kind == LookupKind::kPatientSample && options.selector != 1);
-  return list_help_line(offers_marked);
-}
 
 int run_scripted(const Options& options, const LookupFunctions& functions, HostRecords& records,
                  const std::string& header, const std::string& host_charset, std::FILE* out) {
@@ -56,16 +28,16 @@ int run_scripted(const Options& options, const LookupFunctions& functions, HostR
   records.set_message_window(screen.message_window());
   for (const TsKey key : options.keys) driver.push_key(key);
 
+  const LookupKindRow& kind = lookup_kind(options.kind);
   const RememberingCheck check;
   std::uint32_t result = 0;
   {
-    const HelpScope help(screen, list_help(options));
-    result = run_lookup(options, functions, records);
+    const HelpScope help(screen, list_help_line(kind.offers_marked(options.lookup)));
+    result = kind.call(functions, records.context(), options.lookup);
   }
   if (const auto failure = check.failure(); failure && result != 0) {
     std::fprintf(stderr, "labdesk: %s chosen but not remembered: %s: %s\n",
-                 std::string(kind_name(options.kind)).c_str(),
-                 host::text::visible_text(failure->key).c_str(),
+                 std::string(kind.name).c_str(), host::text::visible_text(failure->key).c_str(),
                  host::text::visible_text(failure->reason).c_str());
   }
 

@@ -6,20 +6,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
 
 #include "host/labdesk/host_records.h"
 #include "host/labdesk/library_loader.h"
 #include "host/labdesk/options.h"
 
 namespace labdesk {
-
-// Calls the lookup `options` name with its arguments; answers its result.
-std::uint32_t run_lookup(const Options& options, const LookupFunctions& functions,
-                         const HostRecords& records);
-
-// The help line while that lookup's pick list is open.
-std::string_view list_help(const Options& options);
 
 // The whole scripted run: the desk's screen on the headless driver, the keys,
 // the lookup, and the report on `out`, whose texts are the screen's bytes in

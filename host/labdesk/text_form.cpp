@@ -28,7 +28,7 @@ std::int32_t form_key_handler(TsWindow* window, TsKey key) {
 
 }  // namespace
 
-TextForm::TextForm(const FormLayout& layout) {
+TextForm::TextForm(const FormLayout& layout) : move_keys_(layout.move_keys) {
   TsMenu* menu = ts_menu_new();
   if (menu == nullptr) return;
   for (const FormLabel& label : layout.labels) {
@@ -186,18 +186,13 @@ void TextForm::handle_click(int line) {
 
 void TextForm::handle_key(TsKey key) {
   const int count = static_cast<int>(editors_.size());
-  switch (key) {
-    case TS_KEY_UP:
-    case TS_KEY_BACKTAB:
-    case TS_KEY_DOWN:
-    case TS_KEY_TAB:
-      if (count > 0) {
-        const int step = key == TS_KEY_UP || key == TS_KEY_BACKTAB ? -1 : 1;
-        focus((current_field_ + step + count) % count);
-      }
-      return;
-    default:
-      break;
+  for (const FormMoveKey& move : move_keys_) {
+    if (move.key != key) continue;
+    if (count > 0) {
+      const int step = move.move == FormMove::kPreviousField ? -1 : 1;
+      focus((current_field_ + step + count) % count);
+    }
+    return;
   }
   if (count > 0) {
     FieldEditor& editor = editors_[static_cast<std::size_t>(current_field_)];

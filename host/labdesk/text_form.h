@@ -35,6 +35,14 @@ struct FormDisplay {  // a line the program writes and nobody edits
   int width = 1;
 };
 
+// The keys that move from field to field, which the form takes before its
+// fields and its action see them.
+enum class FormMove { kPreviousField, kNextField };
+struct FormMoveKey {
+  TsKey key;
+  FormMove move;
+};
+
 struct FormLayout {
   int row = 0;
   int column = 0;
@@ -47,6 +55,10 @@ struct FormLayout {
   std::vector<FormLabel> labels;
   std::vector<FormField> fields;
   std::vector<FormDisplay> displays;
+  std::vector<FormMoveKey> move_keys = {{TS_KEY_UP, FormMove::kPreviousField},
+                                        {TS_KEY_BACKTAB, FormMove::kPreviousField},
+                                        {TS_KEY_DOWN, FormMove::kNextField},
+                                        {TS_KEY_TAB, FormMove::kNextField}};
 };
 
 class TextForm {
@@ -83,8 +95,9 @@ class TextForm {
   // Draws the window (again), with the cursor on the current field's caret.
   void draw();
 
-  // Runs the window until end(): editing keys edit the current field,
-  // Up/Down/Tab/Shift-Tab go from field to field, the rest goes to `action`.
+  // Runs the window until end(): the layout's move keys go from field to
+  // field (Up/Down/Tab/Shift-Tab unless it says otherwise), editing keys edit
+  // the current field, the rest goes to `action`.
   // Answers end()'s answer, or 0 when the input ended.
   std::int32_t run(const KeyAction& action);
   void end(std::int32_t answer);
@@ -104,6 +117,7 @@ class TextForm {
   std::vector<FieldEditor> editors_;
   std::vector<bool> masked_;
   std::vector<int> first_line_;  // the line of each field's first cell
+  std::vector<FormMoveKey> move_keys_;
   int first_display_line_ = 0;
   int current_field_ = 0;
   const KeyAction* action_ = nullptr;

@@ -1,5 +1,5 @@
 // The one screen of the process, shared by the C interface and the host-side
-// C++ API, and the call observer every C function reports to.
+// C++ API.
 #ifndef HOST_SCREEN_PROCESS_SCREEN_H
 #define HOST_SCREEN_PROCESS_SCREEN_H
 
@@ -7,7 +7,6 @@
 
 #include "host/screen/driver.h"
 #include "host/screen/screen.h"
-#include "host/screen/screen_control.h"
 
 namespace host::screen {
 
@@ -17,10 +16,6 @@ Screen& process_screen();
 // A fresh screen over `driver`; refused (false) while a window runs, since
 // the run loop is still using the present one.
 bool replace_process_screen(std::unique_ptr<Driver> driver);
-
-void set_process_observer(CallObserver observer);
-// Reports a C call; true when the observer wants it to fail.
-bool observe_call(const char* operation);
 
 }  // namespace host::screen
 

@@ -3,16 +3,10 @@
 
 #include <utility>
 
-#include "host/screen/environment_keys.h"
 #include "host/screen/process_screen.h"
 #include "host/screen/window.h"
-#include "host/screen/window_cells.h"
 
 namespace host::screen {
-
-void set_call_observer(CallObserver observer) {
-  set_process_observer(observer);
-}
 
 void install_driver(std::unique_ptr<Driver> driver) {
   if (!driver) driver = std::make_unique<HeadlessDriver>();
@@ -30,12 +24,6 @@ HeadlessDriver* installed_headless() {
   return dynamic_cast<HeadlessDriver*>(&process_screen().driver());
 }
 
-bool reset() {
-  if (!replace_process_screen(headless_driver_from_environment())) return false;
-  set_process_observer(nullptr);
-  return true;
-}
-
 void set_layout_size(std::optional<ScreenSize> size) {
   process_screen().set_layout_size(size);
 }
@@ -44,33 +32,10 @@ void pin_rows(std::vector<int> rows) {
   process_screen().pin_rows(std::move(rows));
 }
 
-std::optional<LayoutPoint> layout_point(int row, int col) {
-  return process_screen().layout_point(row, col);
-}
-
 void keep_on_top(const TsWindow* handle, bool on_top) {
   if (Window* window = process_screen().find_window(handle)) {
     process_screen().keep_on_top(*window, on_top);
   }
-}
-
-std::size_t open_window_count() {
-  return process_screen().window_count();
-}
-
-std::size_t live_menu_count() {
-  return process_screen().menu_count();
-}
-
-std::string last_definition_error() {
-  return process_screen().last_definition_error();
-}
-
-std::optional<int> line_at_cell(const TsWindow* handle, int row, int col) {
-  Screen& screen = process_screen();
-  const Window* window = screen.find_window(handle);
-  if (window == nullptr) return std::nullopt;
-  return line_at(*window, screen.size(), row, col);
 }
 
 void set_click_handler(TsWindow* handle, std::function<bool(int line)> handler) {

@@ -1,13 +1,12 @@
-// The host side of the text screen in C++: choosing the driver, resetting
-// between test cases, leak counts, window details and the call observer.
+// The host side of the text screen in C++: choosing the driver, the layout
+// and its view, the window on top, window details and click handlers. What
+// only tests ask for is in the test-only screen (tests/screen_testing).
 #ifndef HOST_SCREEN_SCREEN_CONTROL_H
 #define HOST_SCREEN_SCREEN_CONTROL_H
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "host/screen/driver.h"
@@ -20,30 +19,14 @@
 
 namespace host::screen {
 
-// Sees every C call first, by its name ("ts_menu_new", ...). Answering true
-// makes ts_menu_new answer null, ts_window_new answer null (releasing the
-// menu), ts_menu_append answer non-zero (breaking the menu) and
-// ts_window_limit_lines leave every line visible; other calls go on as usual.
-using CallObserver = bool (*)(const char* operation);
-LABHOST_SCREEN_API void set_call_observer(CallObserver observer);
-
 // The screen takes the driver's size, re-renders its windows and flushes.
 // A null driver means a fresh headless 80x25 one.
 LABHOST_SCREEN_API void install_driver(std::unique_ptr<Driver> driver);
 // Installs a new headless driver (size clamped to the screen limits) and
-// answers it; the reference holds until another driver is installed or reset().
+// answers it; the reference holds until another driver is installed.
 LABHOST_SCREEN_API HeadlessDriver& use_headless(int rows = kDefaultRows, int cols = kDefaultCols);
 // The installed driver if it is a headless one, else null.
 LABHOST_SCREEN_API HeadlessDriver* installed_headless();
-
-// Closes every window and frees every menu, and goes back to a fresh headless
-// 80x25 screen with no observer (and the keys LABHOST_SCREEN_KEYS names, as
-// at the start). Refused (false) from inside a running window.
-LABHOST_SCREEN_API bool reset();
-
-LABHOST_SCREEN_API std::size_t open_window_count();
-// Menus made and not yet handed to a window.
-LABHOST_SCREEN_API std::size_t live_menu_count();
 
 // The size the program lays its screen out for (labdesk: 25 rows of 80). Set,
 // the screen is composed at that size and shown through a view: centred on a
@@ -53,8 +36,6 @@ LABHOST_SCREEN_API void set_layout_size(std::optional<ScreenSize> size);
 // Rows of the layout a smaller terminal always shows, the most wanted first;
 // the cursor's row comes before them all.
 LABHOST_SCREEN_API void pin_rows(std::vector<int> rows);
-// The layout cell a terminal cell shows; none outside the layout.
-LABHOST_SCREEN_API std::optional<LayoutPoint> layout_point(int row, int col);
 
 // A window kept on top is composited after all others and after what closed
 // windows left; it does not take the cursor from the others.
@@ -62,17 +43,11 @@ LABHOST_SCREEN_API void keep_on_top(const TsWindow* window, bool on_top);
 
 LABHOST_SCREEN_API WindowInfo window_info(const TsWindow* window);
 
-// The window's line drawn at a cell of the screen, as a click there finds it
-// (none: not drawn there, on its frame or prompt line, or an unknown window).
-LABHOST_SCREEN_API std::optional<int> line_at_cell(const TsWindow* window, int row, int col);
-
 // While the window runs, a click on one of its lines goes to `handler` (the
 // line, from 0) instead of being made into keys; an answer of false lets the
 // run make the keys all the same. An empty handler takes the hook away. The
 // handler may end the run (ts_window_end_run) as a key handler may.
 LABHOST_SCREEN_API void set_click_handler(TsWindow* window, std::function<bool(int line)> handler);
-// Why the last menu that broke could not be read ("" if none has).
-LABHOST_SCREEN_API std::string last_definition_error();
 
 }  // namespace host::screen
 

@@ -1,5 +1,5 @@
 // The C interface over the process-wide screen. Each function reports to the
-// call observer first, then ignores null or unknown handles.
+// call seam first, then ignores null or unknown handles.
 #include "hostapi/text_screen.h"
 
 #include <cstdarg>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "host/screen/call_seam.h"
 #include "host/screen/export.h"
 #include "host/screen/process_screen.h"
 #include "host/screen/va_list_arguments.h"

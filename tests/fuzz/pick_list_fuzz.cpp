@@ -16,6 +16,7 @@
 #include "picklist/pick_list.h"
 #include "picklist/run_state.h"
 #include "require.h"
+#include "screen_testing/screen_hooks.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "hostcheck/host_functions.h"
 #include "hostcheck/promises.h"
 #include "recorded_run.h"
+#include "screen_testing/screen_hooks.h"
 #include "test_store_database.h"
 
 namespace {

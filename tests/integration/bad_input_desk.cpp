@@ -16,6 +16,7 @@
 #include "hostapi/record_manager.h"
 #include "integration_test.h"
 #include "lablookup.h"
+#include "screen_testing/screen_hooks.h"
 #include "test_backend.h"
 
 namespace bad_input {

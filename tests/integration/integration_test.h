@@ -13,6 +13,7 @@
 
 #include "fixture/host_records.h"
 #include "host/screen/screen_control.h"
+#include "screen_testing/screen_hooks.h"
 #include "temp_database.h"
 
 namespace integration {

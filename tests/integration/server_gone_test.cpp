@@ -24,6 +24,7 @@
 #include "lablookup.h"
 #include "own_cluster.h"
 #include "pg_connection.h"
+#include "screen_testing/screen_hooks.h"
 #include "shared_cluster.h"
 
 namespace {

@@ -21,7 +21,7 @@ import sys
 
 # Room name -> (its folders, the rooms it may include). A room name is its
 # first folder. "room:public": only the files under that room's
-# include/labhost/.
+# include/labhost/. A path of a header: that one file of another room.
 LIBRARY = ["include", "hostapi", "common", "picklist", "concheck", "lookups"]
 ROOMS = {
     # The library: it never includes host/, tests/ or bench/; it meets the host
@@ -57,7 +57,9 @@ ROOMS = {
     "host/labstore": ["host/demo", "host/credentials", "host/store", "host/progress", "host/text"],
     "host/labdesk": ["host/store/configured:public", "host/demo:public", "host/credentials:public",
                      "host/store:public", "host/screen", "host/module", "host/progress",
-                     "host/text", "common", "hostapi", "include"],
+                     "host/text", "common", "hostapi", "include",
+                     # the names its loader binds, header-only
+                     "lookups/export_list.h"],
     # The conformance kit meets any host through hostapi/ alone.
     "hostcheck": ["hostapi"],
     # Tests may include anything; benchmarks the host, the library's
@@ -165,7 +167,7 @@ def resolve(root, source, included, public):
 
 def allowed(room, target_room, target):
     rules = ROOMS[room]
-    if "*" in rules or target_room in rules:
+    if "*" in rules or target_room in rules or target in rules:
         return True
     return target_room + ":public" in rules and is_public(target_room, target)
 
@@ -187,7 +189,7 @@ def rooms_acyclic():
     def visit(room, path):
         state[room] = "open"
         for rule in ROOMS[room]:
-            target = rule.split(":")[0]
+            target = room_of(rule) if rule.endswith(SOURCE_SUFFIXES) else rule.split(":")[0]
             if target == "*":
                 continue
             if state.get(target) == "open":

@@ -1,19 +1,12 @@
-# Fails unless the shared library exports exactly the LABLOOKUP_API
-# declarations of the public header: each of them, and nothing else.
-#   ELF: cmake -DLIBRARY=liblablookup.so -DHEADER=lablookup.h -DNM=nm -DMAP=exports.map -P check_exports.cmake
-#   PE:  cmake -DLIBRARY=lablookup.dll -DHEADER=lablookup.h -DOBJDUMP=objdump -P check_exports.cmake
+# Fails unless the shared library exports exactly the names of the library's
+# export list (lookups/export_list.h): each of them, and nothing else. That
+# the list is what the public header declares is check_export_list.cmake's.
+#   ELF: cmake -DLIBRARY=liblablookup.so -DLIST=export_list.h -DNM=nm -DMAP=exports.map -P check_exports.cmake
+#   PE:  cmake -DLIBRARY=lablookup.dll -DLIST=export_list.h -DOBJDUMP=objdump -P check_exports.cmake
 # On ELF each public name must also carry the version node of the version
 # script, which shows the script took part in the link.
-# A declaration's first line holds its name: "LABLOOKUP_API uint32_t lookup_sample(".
-file(STRINGS ${HEADER} declarations REGEX "^LABLOOKUP_API [^;(]*[ *][A-Za-z_][A-Za-z0-9_]*\\(")
-set(public_names "")
-foreach(declaration IN LISTS declarations)
-  string(REGEX REPLACE "^[^(]*[ *]([A-Za-z_][A-Za-z0-9_]*)\\(.*" "\\1" name "${declaration}")
-  list(APPEND public_names ${name})
-endforeach()
-if(NOT public_names)
-  message(FATAL_ERROR "no LABLOOKUP_API declarations found in ${HEADER}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/export_list.cmake)
+lablookup_read_export_list("${LIST}" public_names)
 
 set(exported "")
 set(unversioned "")

@@ -1,6 +1,7 @@
-/* The public header and the host interface headers are plain C: a host
- * written in C includes them as they stand. */
+/* The public header, the host interface headers and the export list are
+ * plain C: a host written in C includes them as they stand. */
 #include "lablookup.h"
+#include "lookups/export_list.h"
 
 #include "hostapi/common_services.h"
 #include "hostapi/date_format.h"
@@ -10,6 +11,10 @@
 #include "hostapi/settings_store.h"
 #include "hostapi/site_directory.h"
 #include "hostapi/text_screen.h"
+
+/* The export list expands in C, to names the public header declares. */
+#define EXPORT_IS_DECLARED(name) typedef char name##_is_declared[sizeof(&name) != 0 ? 1 : -1];
+LABLOOKUP_EXPORT_LIST(EXPORT_IS_DECLARED)
 
 /* A 64-bit host's LookupContext is wider only in its pointer fields. */
 typedef char context_holds_last_pointer[LABLOOKUP_CONTEXT_SIZE == 52 + sizeof(void*) ? 1 : -1];

@@ -17,6 +17,7 @@
 #include "host/progress/progress_text.h"
 #include "host/screen/screen_control.h"
 #include "scratch_directory.h"
+#include "screen_testing/screen_hooks.h"
 
 namespace labdesk {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "host/screen/screen_control.h"
 #include "hostapi/text_screen.h"
+#include "screen_testing/screen_hooks.h"
 
 namespace labdesk {
 namespace {

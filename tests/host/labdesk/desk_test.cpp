@@ -16,6 +16,7 @@
 #include "host/screen/screen_control.h"
 #include "host/store/open_connection.h"
 #include "host/store/shared_connection.h"
+#include "screen_testing/screen_hooks.h"
 #include "temp_database.h"
 
 namespace labdesk {

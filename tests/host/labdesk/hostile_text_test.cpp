@@ -34,6 +34,7 @@
 #include "hostapi/settings_store.h"
 #include "hostile_strings.h"
 #include "scratch_directory.h"
+#include "screen_testing/screen_hooks.h"
 
 extern char** environ;
 

@@ -36,10 +36,10 @@ TEST(Options, EachKindWithItsArguments) {
   ASSERT_EQ(parsed.error, "");
   EXPECT_TRUE(parsed.options.scripted);
   EXPECT_EQ(parsed.options.kind, LookupKind::kSample);
-  EXPECT_EQ(parsed.options.text, "S26");
-  EXPECT_TRUE(parsed.options.text_given);
-  EXPECT_TRUE(parsed.options.search_first);
-  EXPECT_TRUE(parsed.options.include_marked);
+  EXPECT_EQ(parsed.options.lookup.text, "S26");
+  EXPECT_TRUE(parsed.options.lookup.text_given);
+  EXPECT_TRUE(parsed.options.lookup.search_first);
+  EXPECT_TRUE(parsed.options.lookup.include_marked);
   EXPECT_TRUE(parsed.options.screen);
   EXPECT_EQ(parsed.options.keys, (std::vector<TsKey>{TS_KEY_DOWN, TS_KEY_PGDN, TS_KEY_ENTER, 'x'}));
   EXPECT_EQ(parsed.options.tech, "ANNA");
@@ -51,9 +51,9 @@ TEST(Options, EachKindWithItsArguments) {
                   "Enter Esc Bksp Ins Del Sel2"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.kind, LookupKind::kPatientSample);
-  EXPECT_EQ(parsed.options.patient, 4294967295u);
-  EXPECT_EQ(parsed.options.selector, 1u);
-  EXPECT_EQ(parsed.options.mode, -1);
+  EXPECT_EQ(parsed.options.lookup.patient, 4294967295u);
+  EXPECT_EQ(parsed.options.lookup.selector, 1u);
+  EXPECT_EQ(parsed.options.lookup.mode, -1);
   EXPECT_EQ(parsed.options.tech, "    ") << "an empty code is no technician";
   EXPECT_EQ(parsed.options.keys,
             (std::vector<TsKey>{TS_KEY_UP, TS_KEY_DOWN, TS_KEY_PGUP, TS_KEY_PGDN, TS_KEY_HOME,
@@ -73,7 +73,39 @@ TEST(Options, EachKindWithItsArguments) {
   }
   parsed = parse({"lookup", "patient-name", "--text", "", "--tech", "    "});
   EXPECT_EQ(parsed.error, "");
-  EXPECT_TRUE(parsed.options.text_given) << "an empty text is a text, not none";
+  EXPECT_TRUE(parsed.options.lookup.text_given) << "an empty text is a text, not none";
+}
+
+// The parser follows the table of kinds: each kind takes the arguments its
+// row names, scripted and after --open, and is refused every other one.
+TEST(Options, EachKindTakesTheArgumentsOfItsRowAndNoOthers) {
+  for (const LookupKindRow& kind : lookup_kinds()) {
+    for (const ArgumentOption& argument : lookup_argument_options()) {
+      for (const bool scripted : {true, false}) {
+        std::vector<std::string_view> arguments;
+        if (scripted) {
+          arguments = {"lookup", kind.name, "--tech", ""};
+        } else {
+          arguments = {"--open", kind.name};
+        }
+        arguments.push_back(argument.option);
+        if (!argument.value.empty()) arguments.push_back("1");
+        if ((kind.needs & kPatientArgument) != 0 && argument.argument != kPatientArgument) {
+          arguments.insert(arguments.end(), {"--patient", "1"});
+        }
+        const ParsedOptions parsed = parse(arguments);
+        SCOPED_TRACE(std::string(kind.name) + " " + std::string(argument.option) +
+                     (scripted ? " scripted" : " after --open"));
+        if ((kind.takes & argument.argument) != 0) {
+          EXPECT_EQ(parsed.error, "");
+        } else {
+          EXPECT_NE(parsed.error.find(" does not apply to the " + std::string(kind.name)),
+                    std::string::npos)
+              << parsed.error;
+        }
+      }
+    }
+  }
 }
 
 TEST(Options, TheDeskOpensOneLookupAtItsStart) {
@@ -84,16 +116,16 @@ TEST(Options, TheDeskOpensOneLookupAtItsStart) {
   EXPECT_TRUE(parsed.options.open);
   EXPECT_FALSE(parsed.options.exit_after_open);
   EXPECT_EQ(parsed.options.kind, LookupKind::kSample);
-  EXPECT_EQ(parsed.options.text, "S260000213");
-  EXPECT_TRUE(parsed.options.search_first);
+  EXPECT_EQ(parsed.options.lookup.text, "S260000213");
+  EXPECT_TRUE(parsed.options.lookup.search_first);
 
   parsed =
       parse({"--exit-after-open", "--open", "patient-sample", "--patient", "7", "--mode", "2"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_TRUE(parsed.options.exit_after_open) << "it may come before --open";
   EXPECT_EQ(parsed.options.kind, LookupKind::kPatientSample);
-  EXPECT_EQ(parsed.options.patient, 7u);
-  EXPECT_EQ(parsed.options.mode, 2);
+  EXPECT_EQ(parsed.options.lookup.patient, 7u);
+  EXPECT_EQ(parsed.options.lookup.mode, 2);
 }
 
 TEST(Options, UnusableArgumentsAreRefusedWithTheirReason) {

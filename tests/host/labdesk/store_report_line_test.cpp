@@ -10,6 +10,7 @@
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"
+#include "screen_testing/screen_hooks.h"
 
 namespace labdesk {
 namespace {

@@ -1,7 +1,7 @@
 // The form under the mouse: a click on a field's cell focuses that field with
 // the caret there, or after its text when that is less; a click on a display
 // line or a label does nothing, and neither does a click on the form while
-// another window runs over it.
+// another window runs over it. The keys that move between its fields.
 #include "host/labdesk/text_form.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "host/screen/function_keys.h"
 #include "host/screen/headless_driver.h"
 #include "host/screen/screen_control.h"
+#include "screen_testing/screen_hooks.h"
 
 namespace labdesk {
 namespace {
@@ -105,6 +106,50 @@ TEST_F(TextFormTest, AClickOnTheFormDoesNothingWhileAWindowRunsOverIt) {
   EXPECT_EQ(over_keys, (std::vector<TsKey>{TS_KEY_ESCAPE}));
   EXPECT_EQ(form.current_field(), 0);
   EXPECT_EQ(over.current_field(), 0);
+}
+
+// Up/Down/Tab/Shift-Tab move between fields unless the layout names other
+// keys; the keys it does not name reach the form's action.
+TEST_F(TextFormTest, TheLayoutsMoveKeysAloneMoveBetweenFields) {
+  struct Case {
+    const char* what;
+    std::vector<FormMoveKey> move_keys;  // none: the default ones
+    std::vector<TsKey> keys;
+    int field;                       // focused afterwards
+    std::vector<TsKey> action_keys;  // what the action saw, Escape aside
+  };
+  const Case cases[] = {
+      {"the default keys", {}, {TS_KEY_DOWN, TS_KEY_TAB, TS_KEY_BACKTAB}, 1, {}},
+      {"Up from the first field wraps round", {}, {TS_KEY_UP}, 1, {}},
+      {"Tab alone",
+       {{TS_KEY_TAB, FormMove::kNextField}},
+       {TS_KEY_DOWN, TS_KEY_TAB},
+       1,
+       {TS_KEY_DOWN}},
+      {"F3 back",
+       {{host::screen::kKeyF3, FormMove::kPreviousField}},
+       {TS_KEY_TAB, host::screen::kKeyF3},
+       1,
+       {TS_KEY_TAB}},
+  };
+  for (const Case& c : cases) {
+    FormLayout with_keys = layout();
+    if (!c.move_keys.empty()) with_keys.move_keys = c.move_keys;
+    TextForm form(with_keys);
+    ASSERT_TRUE(form.ok());
+    for (const TsKey key : c.keys) screen().push_key(key);
+    screen().push_key(TS_KEY_ESCAPE);
+    std::vector<TsKey> seen;
+    form.run([&](TsKey key) {
+      if (key == TS_KEY_ESCAPE) {
+        form.end(0);
+      } else {
+        seen.push_back(key);
+      }
+    });
+    EXPECT_EQ(form.current_field(), c.field) << c.what;
+    EXPECT_EQ(seen, c.action_keys) << c.what;
+  }
 }
 
 }  // namespace

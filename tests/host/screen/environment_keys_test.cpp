@@ -10,6 +10,7 @@
 #include "host/screen/key_names.h"
 #include "host/screen/screen_control.h"
 #include "hostapi/text_screen.h"
+#include "screen_testing/screen_hooks.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "host/screen/headless_driver.h"
 #include "host/screen/screen_control.h"
 #include "hostapi/text_screen.h"
+#include "screen_testing/screen_hooks.h"
 
 namespace host::screen::testing {
 
