@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "lookups/patient_sample_lookup.h"
+#include "lablookup.h"
 
 namespace lookups {
 
@@ -28,7 +28,7 @@ void sort_sample_table(SampleTable& table, std::size_t count) {
 
 void put_new_sample_first(SampleTable& table) {
   std::copy_backward(table.begin(), table.end() - 1, table.end());
-  table[0] = SampleEntry{NewSampleUnique, 0};
+  table[0] = SampleEntry{LABLOOKUP_NEW_SAMPLE_UNIQUE, 0};
 }
 
 }  // namespace lookups

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "picklist/pick_list.h"
+#include "picklist/pick_list_types.h"
 
 namespace picklist {
 

@@ -1,10 +1,12 @@
 // PickListKeyHandler: at the window's edges the cursor and paging keys become
 // requests to the source, so the window scrolls through a list of any length;
 // Enter chooses; keys that would edit a line are swallowed.
+#include "picklist/key_handler.h"
+
 #include <cctype>
 #include <climits>
 
-#include "picklist/pick_list.h"
+#include "picklist/pick_list_types.h"
 #include "picklist/run_state.h"
 #include "picklist/window_lines.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "picklist/pick_list.h"
+#include "picklist/pick_list_types.h"
 
 namespace picklist {
 

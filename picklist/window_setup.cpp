@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "picklist/field_picture.h"
+#include "picklist/key_handler.h"
 
 namespace picklist {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "hostapi/text_screen.h"
-#include "picklist/pick_list.h"
+#include "picklist/pick_list_types.h"
 
 namespace picklist {
 

@@ -13,6 +13,7 @@
 
 #include "host/screen/argument_supplier.h"
 #include "host/screen/export.h"
+#include "host/screen/printf_conversion.h"  // kMaxConversionWidth, a cap of the language
 #include "hostapi/text_screen.h"
 
 namespace host::screen {
@@ -28,10 +29,9 @@ namespace host::screen {
 // blank. Fields are the window's lines, numbered in definition order.
 
 // Caps; a definition beyond any of them is unreadable.
-inline constexpr int kMaxPosition = 999;          // R and C of @p[R,C]
-inline constexpr int kMaxPictureLength = 1000;    // a field's picture, at least 1
-inline constexpr int kMaxConversionWidth = 1000;  // width and precision
-inline constexpr int kMaxLineEnd = 4000;          // column just after any text or field
+inline constexpr int kMaxPosition = 999;        // R and C of @p[R,C]
+inline constexpr int kMaxPictureLength = 1000;  // a field's picture, at least 1
+inline constexpr int kMaxLineEnd = 4000;        // column just after any text or field
 
 struct StaticText {
   int row = 0;

@@ -7,8 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "host/screen/menu_definition.h"
-
 namespace host::screen {
 namespace {
 

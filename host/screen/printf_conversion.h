@@ -11,6 +11,9 @@
 
 namespace host::screen {
 
+// Width and precision at most: a definition asking more is unreadable.
+inline constexpr int kMaxConversionWidth = 1000;
+
 struct ConversionResult {
   bool ok = false;
   std::size_t length = 0;  // characters of the conversion, '%' included

@@ -68,16 +68,6 @@ ROOMS = {
     "bench": ["host/labdesk", "host/demo", "host/store/sqlite", "host/store", "host/screen",
               "tests", "common", "hostapi", "include"],
 }
-# Cycles of units there are today in rooms of the library and of the screen,
-# which this check leaves to their own changes: any other cycle fails it, and
-# so does one of these once it is gone, so the list only shrinks.
-KNOWN_CYCLES = [
-    {"lookups/patient_sample_lookup", "lookups/sample_table"},
-    {"picklist/field_picture", "picklist/fill", "picklist/pick_list", "picklist/run_state",
-     "picklist/window_lines", "picklist/window_setup"},
-    {"host/screen/menu_definition", "host/screen/printf_conversion"},
-    {"host/screen/process_screen", "host/screen/screen_control"},
-]
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inc")
 PUBLIC_FOLDER = "include/labhost"
 INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
@@ -269,13 +259,11 @@ def check(root):
         breaks.append("the table of rooms lets " + " -> ".join(loop) + " include round")
     public = public_folders(root)
     edges = {}  # unit -> {unit: "file:line: includes ...", within one room}
-    units = set()
     for source in sources(root):
         room = room_of(source)
         if room is None:
             breaks.append(source + ": in no room of the table (tests/layering/check_layers.py)")
             continue
-        units.add(unit_of(room, source))
         with open(os.path.join(root, source), encoding="utf-8", errors="replace") as text:
             lines = text.read().split("\n")
         for number, line in enumerate(lines, start=1):
@@ -302,8 +290,6 @@ def check(root):
                     edges.setdefault(unit, {}).setdefault(target_unit, shown)
     components = [set(c) for c in strong_components(edges) if len(c) > 1]
     for component in components:
-        if component in KNOWN_CYCLES:
-            continue
         cycle = cycle_in(sorted(component), edges)
         members = "" if len(component) == len(cycle) else (
             " (" + str(len(component)) + " units include each other round: " +
@@ -312,10 +298,6 @@ def check(root):
                       " -> ".join(cycle + [cycle[0]]) + members)
         for at, unit in enumerate(cycle):
             breaks.append("  " + edges[unit][cycle[(at + 1) % len(cycle)]])
-    for known in KNOWN_CYCLES:
-        if known & units and known not in components:
-            breaks.append("the known cycle of " + ", ".join(sorted(known)) +
-                          " is gone: take it out of KNOWN_CYCLES (tests/layering/check_layers.py)")
     return breaks
 
 

@@ -101,10 +101,10 @@ CYCLE_CASES = [
      {"host/store/a.cpp": '#include "host/store/a.h"', "host/store/a.h": '#include "host/store/b.h"',
       "host/store/b.h": ""},
      []),
-    ("a known cycle that is gone",
-     {"lookups/sample_table.cpp": '#include "lookups/sample_table.h"',
-      "lookups/sample_table.h": ""},
-     ["the known cycle of lookups/patient_sample_lookup, lookups/sample_table is gone"]),
+    ("two units of the library's pick list",
+     {"picklist/fill.cpp": '#include "picklist/run_state.h"',
+      "picklist/run_state.h": '#include "picklist/fill.h"', "picklist/fill.h": ""},
+     ["a cycle of units in picklist/", "picklist/fill.cpp:4", "picklist/run_state.h:4"]),
 ]
 
 

@@ -6,6 +6,7 @@
 #include "fixture/scripted_source.h"
 #include "host/screen/screen_control.h"
 #include "pick_list_support.h"
+#include "picklist/key_handler.h"
 
 namespace {
 
