@@ -50,12 +50,12 @@ ROOMS = {
                               "host/progress", "host/text"],
     # The one place the backends are known by name, above them all.
     "host/store/backends": ["host/store/sqlite", "host/store/postgresql", "host/store"],
-    "host/store/configured": ["host/store/records", "host/credentials", "host/store", "host/text",
+    "host/configured_store": ["host/store/records", "host/credentials", "host/store", "host/text",
                               "hostapi"],
     # The programs: labstore through the backend interface, labdesk through
     # public headers only.
     "host/labstore": ["host/demo", "host/credentials", "host/store", "host/progress", "host/text"],
-    "host/labdesk": ["host/store/configured:public", "host/demo:public", "host/credentials:public",
+    "host/labdesk": ["host/configured_store:public", "host/demo:public", "host/credentials:public",
                      "host/store:public", "host/screen", "host/module", "host/progress",
                      "host/text", "common", "hostapi", "include",
                      # the names its loader binds, header-only
@@ -172,16 +172,33 @@ def reason(room, target_room):
             + ", not " + target_room + "/")
 
 
-def rooms_acyclic():
-    """Any room the table lets reach itself again, as a path of rooms."""
+def wing_of(room):
+    """The folder a room is seen as from outside: host/X for the host's, else its first."""
+    parts = room.split("/")
+    return "/".join(parts[:2]) if parts[0] == "host" else parts[0]
+
+
+def rule_room(rule):
+    return room_of(rule) if rule.endswith(SOURCE_SUFFIXES) else rule.split(":")[0]
+
+
+def rooms_acyclic(of=lambda room: room):
+    """Any room the table lets reach itself again, as a path of rooms.
+
+    With `of` = wing_of, the same of the folders the rooms are in: a room
+    inside host/store/ that may include a room which may include host/store/
+    makes the two folders include each other round, though no room does.
+    """
+    graph = {}
+    for room, rules in ROOMS.items():
+        for rule in rules:
+            if rule != "*" and of(rule_room(rule)) != of(room):
+                graph.setdefault(of(room), set()).add(of(rule_room(rule)))
     state = {}
 
     def visit(room, path):
         state[room] = "open"
-        for rule in ROOMS[room]:
-            target = room_of(rule) if rule.endswith(SOURCE_SUFFIXES) else rule.split(":")[0]
-            if target == "*":
-                continue
+        for target in sorted(graph.get(room, ())):
             if state.get(target) == "open":
                 return path[path.index(target):] + [target] if target in path else path + [target]
             if target not in state:
@@ -191,7 +208,7 @@ def rooms_acyclic():
         state[room] = "done"
         return None
 
-    for room in ROOMS:
+    for room in sorted(graph):
         if room not in state:
             found = visit(room, [room])
             if found:
@@ -257,6 +274,9 @@ def check(root):
     loop = rooms_acyclic()
     if loop:
         breaks.append("the table of rooms lets " + " -> ".join(loop) + " include round")
+    loop = rooms_acyclic(wing_of)
+    if loop:
+        breaks.append("the table of rooms lets the folders " + " -> ".join(loop) + " include round")
     public = public_folders(root)
     edges = {}  # unit -> {unit: "file:line: includes ...", within one room}
     for source in sources(root):

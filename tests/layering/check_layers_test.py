@@ -75,7 +75,7 @@ INCLUDE_CASES = [
 ]
 
 # The public header a planted include may name, as its room holds it.
-PUBLIC_HEADER = "host/store/configured/include/labhost/configured_store.h"
+PUBLIC_HEADER = "host/configured_store/include/labhost/configured_store.h"
 
 # Trees of several files, each with its include at line 4, and the lines
 # the check must print (each "FILE:4" at least); none: the tree passes.
@@ -147,12 +147,26 @@ def table_that_goes_round(check):
     loader = importlib.util.spec_from_file_location("check_layers", check)
     module = importlib.util.module_from_spec(loader)
     loader.loader.exec_module(module)
-    module.ROOMS["host/store"] = module.ROOMS["host/store"] + ["host/store/api"]
+    engine = module.ROOMS["host/store"]
+    module.ROOMS["host/store"] = engine + ["host/store/api"]
     found = module.rooms_acyclic()
+    module.ROOMS["host/store"] = engine
+    failures = 0
     if not found or "host/store" not in found or "host/store/api" not in found:
         print("a table where the engine may include api/ was not found going round: " + str(found))
-        return 1
-    return 0
+        failures += 1
+    # No room goes round, but a room in host/store/ reaching host/credentials,
+    # which reaches the engine, makes the two folders go round.
+    module.ROOMS["host/store/records"] = module.ROOMS["host/store/records"] + ["host/credentials"]
+    if module.rooms_acyclic() is not None:
+        print("the table of rooms went round where only its folders do")
+        failures += 1
+    found = module.rooms_acyclic(module.wing_of)
+    if not found or "host/store" not in found or "host/credentials" not in found:
+        print("a table where records/ may include host/credentials was not found going round "
+              "as folders: " + str(found))
+        failures += 1
+    return failures
 
 
 def cycle_cases(check, scratch):
