@@ -156,10 +156,12 @@ struct ChildSetup {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   // Above the standard three first: an end may itself be 0, 1 or 2 when the
-  // test closed one of its own.
-  const int input = fcntl(setup.input, F_DUPFD, 3);
-  const int out = fcntl(setup.out, F_DUPFD, 3);
-  const int err = fcntl(setup.err, F_DUPFD, 3);
+  // test closed one of its own. Close-on-exec, as the ends are: the program
+  // gets them as 0, 1 and 2 only, so that what it leaves running without
+  // them (a server it starts) does not hold the run's pipes open.
+  const int input = fcntl(setup.input, F_DUPFD_CLOEXEC, 3);
+  const int out = fcntl(setup.out, F_DUPFD_CLOEXEC, 3);
+  const int err = fcntl(setup.err, F_DUPFD_CLOEXEC, 3);
   if (input < 0 || out < 0 || err < 0 || dup2(input, STDIN_FILENO) < 0 ||
       dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
     fail_in_child(setup.report, Stage::kExec);

@@ -161,6 +161,18 @@ TEST(ProgramRun, TheTimeLimitEndsTheProgramAndWhatItStarted) {
   EXPECT_TRUE(eventually([started] { return !alive(started); })) << "pid " << started;
 }
 
+TEST(ProgramRun, WhatTheProgramLeavesRunningWithoutItsStreamsDoesNotHoldTheRun) {
+  // As a server a script starts: its own streams elsewhere, the run's
+  // pipes held by nothing but the program itself.
+  const ProgramOutcome run =
+      run_program({.arguments = {"sh", "-c", "sleep 600 </dev/null >/dev/null 2>&1 & echo $!"},
+                   .time_limit = std::chrono::seconds(30)});
+  ASSERT_EQ(run.lines().size(), 1u) << run.how_it_ended() << ": " << run.out;
+  kill(std::stoi(run.lines()[0]), SIGKILL);
+  EXPECT_FALSE(run.timed_out) << "the streams stayed open after the program ended";
+  EXPECT_EQ(run.status, 0) << run.how_it_ended();
+}
+
 TEST(ProgramRun, ARunningProgramIsReadWhileItRunsAndEndsByTheSignalSent) {
   // Ignored here, as a shell started in the background leaves SIGINT: the
   // program gets it at its default action all the same.
