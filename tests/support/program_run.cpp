@@ -1,11 +1,12 @@
-// A program run with fork and execve: the child set up between the two with
-// async-signal-safe calls only (the test may have threads), its three
-// streams drained by a thread of the run's own.
+// A program started with posix_spawn, or with fork and execve where it
+// needs a limit posix_spawn cannot set; its three streams drained by a
+// thread of the run's own, which then waits for its exit.
 #include "program_run.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -56,14 +58,24 @@ struct Pipe {
   Descriptor write;
 };
 
+// An end at 0, 1 or 2 (the test closed one of its own) moved above them, so
+// that putting one end in its place never closes another.
+Descriptor above_the_standard_three(int fd) {
+  if (fd > STDERR_FILENO) return Descriptor(fd);
+  const Descriptor low(fd);
+  return Descriptor(fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+}
+
 // Close-on-exec, so that a program started meanwhile from another thread
-// never holds an end of this run's pipes open.
+// never holds an end of this run's pipes open, and this one gets them as
+// its 0, 1 and 2 only: what it leaves running without them (a server it
+// starts) then does not hold them open either.
 bool make_pipe(Pipe& pipe) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return false;
-  pipe.read = Descriptor(ends[0]);
-  pipe.write = Descriptor(ends[1]);
-  return true;
+  pipe.read = above_the_standard_three(ends[0]);
+  pipe.write = above_the_standard_three(ends[1]);
+  return pipe.read.open() && pipe.write.open();
 }
 
 std::string_view name_of(std::string_view variable) {
@@ -108,15 +120,7 @@ std::string program_path(const std::string& name, const std::vector<std::string>
   return name;
 }
 
-// What the child tells the parent when it cannot become the program.
-enum class Stage : int { kLimit, kFolder, kExec };
-struct ChildReport {
-  Stage stage;
-  int error;
-};
-
-// Everything the child needs, made before the fork: after it only
-// async-signal-safe calls are made.
+// What the program is started with, made before it is.
 struct ChildSetup {
   const char* path;
   char* const* argv;
@@ -126,65 +130,86 @@ struct ChildSetup {
   int input;
   int out;
   int err;
-  int report;
 };
 
-[[noreturn]] void fail_in_child(int report, Stage stage) {
-  const ChildReport said{stage, errno};
-  // Nothing more can be done when the parent cannot be told: it then sees
-  // exit 127 and no report.
-  (void)!write(report, &said, sizeof said);
-  _exit(127);
+// In a group of its own, so that a time limit ends what it started too;
+// every signal at its default action and none blocked, whatever the test
+// left (a shell started in the background ignores SIGINT and SIGQUIT).
+// posix_spawn, unlike fork, copies no page table: many runs at once from a
+// test's threads stay cheap. 0, or why it failed.
+int spawn_program(const ChildSetup& setup, pid_t& pid) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, setup.input, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, setup.out, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, setup.err, STDERR_FILENO);
+  if (setup.folder != nullptr) posix_spawn_file_actions_addchdir_np(&actions, setup.folder);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t every;
+  sigfillset(&every);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &every);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(
+      &attributes,
+      static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP));
+  const int error = posix_spawn(&pid, setup.path, &actions, &attributes, setup.argv, setup.envp);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return error;
 }
 
-[[noreturn]] void become_program(const ChildSetup& setup) {
-  // A group of its own, so that a time limit ends what it started too.
+// With a file size limit, which posix_spawn cannot set: the child is set up
+// as spawn_program's, with async-signal-safe calls only (the test may have
+// threads), and says on `report` why it could not become the program.
+[[noreturn]] void become_program(const ChildSetup& setup, int report) {
   setpgid(0, 0);
-  // Every signal at its default action and none blocked, whatever the test
-  // left (a shell started in the background ignores SIGINT and SIGQUIT).
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &default_action, nullptr);
-  if (setup.file_size_limit) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, nullptr);
-    const rlimit limit{*setup.file_size_limit, *setup.file_size_limit};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) fail_in_child(setup.report, Stage::kLimit);
-  }
+  // A write past the limit then fails as one on a full disk does.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, nullptr);
+  const rlimit limit{*setup.file_size_limit, *setup.file_size_limit};
   sigset_t none;
   sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  // Above the standard three first: an end may itself be 0, 1 or 2 when the
-  // test closed one of its own. Close-on-exec, as the ends are: the program
-  // gets them as 0, 1 and 2 only, so that what it leaves running without
-  // them (a server it starts) does not hold the run's pipes open.
-  const int input = fcntl(setup.input, F_DUPFD_CLOEXEC, 3);
-  const int out = fcntl(setup.out, F_DUPFD_CLOEXEC, 3);
-  const int err = fcntl(setup.err, F_DUPFD_CLOEXEC, 3);
-  if (input < 0 || out < 0 || err < 0 || dup2(input, STDIN_FILENO) < 0 ||
-      dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
-    fail_in_child(setup.report, Stage::kExec);
+  if (setrlimit(RLIMIT_FSIZE, &limit) == 0 && sigprocmask(SIG_SETMASK, &none, nullptr) == 0 &&
+      dup2(setup.input, STDIN_FILENO) >= 0 && dup2(setup.out, STDOUT_FILENO) >= 0 &&
+      dup2(setup.err, STDERR_FILENO) >= 0 &&
+      (setup.folder == nullptr || chdir(setup.folder) == 0)) {
+    execve(setup.path, setup.argv, setup.envp);
   }
-  if (setup.folder != nullptr && chdir(setup.folder) != 0) {
-    fail_in_child(setup.report, Stage::kFolder);
-  }
-  execve(setup.path, setup.argv, setup.envp);
-  fail_in_child(setup.report, Stage::kExec);
+  const int error = errno;
+  // Nothing more can be done when the parent cannot be told: it then sees
+  // exit 127 and no reason.
+  (void)!write(report, &error, sizeof error);
+  _exit(127);
 }
 
-std::string report_text(const ChildReport& report, const std::string& path,
-                        const std::filesystem::path& folder) {
-  const std::string why = std::strerror(report.error);
-  switch (report.stage) {
-    case Stage::kLimit:
-      return "cannot set the file size limit: " + why;
-    case Stage::kFolder:
-      return "cannot change to " + folder.string() + ": " + why;
-    case Stage::kExec:
-      break;
+// 0, or why it failed.
+int fork_program(const ChildSetup& setup, pid_t& pid) {
+  Pipe report;
+  if (!make_pipe(report)) return errno;
+  pid = fork();
+  if (pid == 0) become_program(setup, report.write.get());
+  if (pid < 0) return errno;
+  setpgid(pid, pid);  // as the child does: whichever comes first
+  report.write.reset();
+  // Nothing comes once execve succeeds: close-on-exec closes the pipe.
+  int error = 0;
+  ssize_t got = -1;
+  do {
+    got = read(report.read.get(), &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  if (got != static_cast<ssize_t>(sizeof error)) return 0;
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
-  return "cannot start " + path + ": " + why;
+  pid = -1;
+  return error;
 }
 
 // Its group first: what it started goes with it.
@@ -201,28 +226,49 @@ struct RunningProgram::Run {
   std::atomic<bool> timed_out{false};
   bool reaped = false;
   std::optional<int> wait_status;  // none when it was reaped elsewhere
-  mutable std::mutex streams;      // out and err, which the pump appends to
+  mutable std::mutex mutex;        // what the pump writes: out, err, exited
+  std::condition_variable exit_seen;
   std::string out;
   std::string err;
+  bool exited = false;  // ended, not yet reaped: the pid stays its own
   std::thread pump;
 
-  bool reap(int options);
   void pump_streams(Descriptor input, std::string text, Descriptor out_end, Descriptor err_end);
+  void await_exit();
+  bool has_exited() const;
+  void reap();
 };
 
-// Whether the program has ended and been reaped; one reaped elsewhere
-// (SIGCHLD ignored) counts as ended with nothing known of how.
-bool RunningProgram::Run::reap(int options) {
+// Whether the program has ended; one reaped elsewhere (SIGCHLD ignored)
+// counts as ended.
+bool RunningProgram::Run::has_exited() const {
   if (reaped || pid <= 0) return true;
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+         info.si_pid != 0;
+}
+
+// Waits for the program's end without reaping it, so that its pid is not
+// another's while the test may still signal it.
+void RunningProgram::Run::await_exit() {
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+  const std::lock_guard<std::mutex> lock(mutex);
+  exited = true;
+  exit_seen.notify_all();
+}
+
+// Once it has ended; nothing known of how when it was reaped elsewhere.
+void RunningProgram::Run::reap() {
+  if (reaped || pid <= 0) return;
   int status = 0;
   pid_t got = -1;
   do {
-    got = waitpid(pid, &status, options);
+    got = waitpid(pid, &status, 0);
   } while (got < 0 && errno == EINTR);
-  if (got == 0) return false;
   reaped = true;
   if (got == pid) wait_status = status;
-  return true;
 }
 
 // Writes `text` to the program's input and reads its two streams, each as
@@ -270,9 +316,11 @@ void RunningProgram::Run::pump_streams(Descriptor input, std::string text, Descr
       if (&end == &input) {
         const std::size_t chunk = std::min(text.size() - written, sizeof buffer);
         const ssize_t put = write(end.get(), text.data() + written, chunk);
+        const int error = put < 0 ? errno : 0;
         if (put > 0) written += static_cast<std::size_t>(put);
-        if (written == text.size() || (put < 0 && errno != EAGAIN && errno != EINTR)) end.reset();
-        if (put < 0 && errno == EPIPE) {
+        if (written == text.size() || (error != 0 && error != EAGAIN && error != EINTR))
+          end.reset();
+        if (error == EPIPE) {
           const timespec at_once{};
           sigtimedwait(&pipe_signal, nullptr, &at_once);  // the SIGPIPE that write raised
         }
@@ -280,7 +328,7 @@ void RunningProgram::Run::pump_streams(Descriptor input, std::string text, Descr
       }
       const ssize_t got = read(end.get(), buffer, sizeof buffer);
       if (got > 0) {
-        const std::lock_guard<std::mutex> lock(streams);
+        const std::lock_guard<std::mutex> lock(mutex);
         (&end == &out_end ? out : err).append(buffer, static_cast<std::size_t>(got));
       } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
         end.reset();
@@ -309,58 +357,42 @@ RunningProgram::RunningProgram(const Program& program) : run_(std::make_unique<R
   Pipe input;
   Pipe out;
   Pipe err;
-  Pipe report;
-  if (!make_pipe(input) || !make_pipe(out) || !make_pipe(err) || !make_pipe(report)) {
+  if (!make_pipe(input) || !make_pipe(out) || !make_pipe(err)) {
     run.failure = std::string("cannot make a pipe: ") + std::strerror(errno);
     return;
   }
   const std::string folder = program.folder.string();
-  ChildSetup setup{path.c_str(),
-                   argv.data(),
-                   envp.data(),
-                   folder.empty() ? nullptr : folder.c_str(),
-                   {},
-                   input.read.get(),
-                   out.write.get(),
-                   err.write.get(),
-                   report.write.get()};
-  if (program.file_size_limit)
+  ChildSetup setup{
+      path.c_str(), argv.data(),      envp.data(),     folder.empty() ? nullptr : folder.c_str(),
+      {},           input.read.get(), out.write.get(), err.write.get()};
+  if (program.file_size_limit) {
     setup.file_size_limit = static_cast<rlim_t>(*program.file_size_limit);
-
-  run.pid = fork();
-  if (run.pid == 0) become_program(setup);
-  if (run.pid < 0) {
-    run.failure = std::string("cannot fork: ") + std::strerror(errno);
-    return;
   }
-  // The child does this too; whichever comes first, a kill of the group
-  // never misses it.
-  setpgid(run.pid, run.pid);
-  input.read.reset();
-  out.write.reset();
-  err.write.reset();
-  report.write.reset();
-  // Nothing comes once execve succeeds: close-on-exec closes the pipe.
-  ChildReport said{};
-  ssize_t got = -1;
-  do {
-    got = read(report.read.get(), &said, sizeof said);
-  } while (got < 0 && errno == EINTR);
-  if (got == static_cast<ssize_t>(sizeof said)) {
-    run.failure = report_text(said, path, program.folder);
-    run.reap(0);
+  const int error =
+      setup.file_size_limit ? fork_program(setup, run.pid) : spawn_program(setup, run.pid);
+  if (error != 0) {
+    run.failure = "cannot start " + path + (folder.empty() ? "" : " in " + folder) + ": " +
+                  std::strerror(error);
     run.pid = -1;
     return;
   }
-  run.pump = std::thread(&Run::pump_streams, &run, std::move(input.write), program.input,
-                         std::move(out.read), std::move(err.read));
+  input.read.reset();
+  out.write.reset();
+  err.write.reset();
+  run.pump = std::thread(
+      [&run](Descriptor input_end, std::string text, Descriptor out_end, Descriptor err_end) {
+        run.pump_streams(std::move(input_end), std::move(text), std::move(out_end),
+                         std::move(err_end));
+        run.await_exit();
+      },
+      std::move(input.write), program.input, std::move(out.read), std::move(err.read));
 }
 
 RunningProgram::~RunningProgram() {
   Run& run = *run_;
   if (run.pid > 0 && !run.reaped) kill_with_group(run.pid);
   if (run.pump.joinable()) run.pump.join();
-  run.reap(0);
+  run.reap();
 }
 
 pid_t RunningProgram::pid() const {
@@ -373,34 +405,33 @@ void RunningProgram::send(int signal) const {
 }
 
 bool RunningProgram::ended() {
-  return run_->reap(WNOHANG);
+  return run_->has_exited();
 }
 
 std::string RunningProgram::out_so_far() const {
-  const std::lock_guard<std::mutex> lock(run_->streams);
+  const std::lock_guard<std::mutex> lock(run_->mutex);
   return run_->out;
 }
 
 std::string RunningProgram::err_so_far() const {
-  const std::lock_guard<std::mutex> lock(run_->streams);
+  const std::lock_guard<std::mutex> lock(run_->mutex);
   return run_->err;
 }
 
 ProgramOutcome RunningProgram::finish() {
   Run& run = *run_;
-  if (run.pump.joinable()) run.pump.join();
-  // Its streams are closed; it may still be running (it closed them
-  // itself), so the time limit holds here too.
-  for (auto pause = std::chrono::milliseconds(1); !run.reap(WNOHANG);
-       pause = std::min(pause * 2, std::chrono::milliseconds(50))) {
-    if (Clock::now() >= run.deadline) {
+  if (run.pump.joinable()) {
+    // The pump kills it at its limit while its streams are open; this, when
+    // it closed them itself and runs on.
+    std::unique_lock<std::mutex> lock(run.mutex);
+    if (!run.exit_seen.wait_until(lock, run.deadline, [&run] { return run.exited; })) {
       kill_with_group(run.pid);
       run.timed_out = true;
-      run.reap(0);
-      break;
     }
-    std::this_thread::sleep_for(pause);
+    lock.unlock();
+    run.pump.join();
   }
+  run.reap();
   ProgramOutcome outcome;
   outcome.failure = run.failure;
   outcome.timed_out = run.timed_out;
@@ -408,7 +439,6 @@ ProgramOutcome RunningProgram::finish() {
     if (WIFEXITED(*run.wait_status)) outcome.status = WEXITSTATUS(*run.wait_status);
     if (WIFSIGNALED(*run.wait_status)) outcome.signal = WTERMSIG(*run.wait_status);
   }
-  const std::lock_guard<std::mutex> lock(run.streams);
   outcome.out = run.out;
   outcome.err = run.err;
   return outcome;

@@ -111,6 +111,11 @@ TEST(ProgramRun, InputAndBothStreamsFlowAtOncePastAPipesWorth) {
   EXPECT_EQ(run.status, 0) << run.how_it_ended();
   EXPECT_EQ(run.out, input + "done\n") << run.out.size() << " bytes";
   EXPECT_EQ(run.err, std::string(300000, 'e')) << run.err.size() << " bytes";
+
+  // A program that reads none of it: the input left over is dropped, and
+  // the write that fails raises no SIGPIPE in the test.
+  const ProgramOutcome unread = run_program({.arguments = {"true"}, .input = input});
+  EXPECT_EQ(unread.status, 0) << unread.how_it_ended();
 }
 
 TEST(ProgramRun, SaysHowTheProgramEnded) {
@@ -132,10 +137,11 @@ TEST(ProgramRun, SaysHowTheProgramEnded) {
        -1,
        0,
        "cannot start no-such-program-on-the-path: No such file or directory"},
-      {{.arguments = {"pwd"}, .folder = folder.path() / "none"},
+      {{.arguments = {"/bin/sh", "-c", "pwd"}, .folder = folder.path() / "none"},
        -1,
        0,
-       "cannot change to " + (folder.path() / "none").string() + ": No such file or directory"},
+       "cannot start /bin/sh in " + (folder.path() / "none").string() +
+           ": No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program.arguments.front());
