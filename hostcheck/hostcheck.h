@@ -26,7 +26,9 @@ struct HostcheckOptions {
 
 // Prints one line a check, then `N passed, M failed`, to `out`. Answers the
 // exit status: 0 when every check passed, 1 otherwise (a library that would
-// not load, a function the host lacks, a promise broken).
+// not load, a function the host lacks, a promise broken). Whether `out`
+// took the report (fflush, ferror) is the caller's to check, as the
+// program does.
 int run_hostcheck(const HostcheckOptions& options, std::FILE* out);
 
 // The names --only accepts, in report order.

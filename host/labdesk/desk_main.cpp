@@ -41,7 +41,17 @@ constexpr int kFailed = 1;
 // A message to standard error: paths, arguments and SQLite's reasons may
 // hold control characters, shown escaped.
 void say(const std::string& message) {
-  std::fprintf(stderr, "labdesk: %s\n", host::text::visible_text(message).c_str());
+  // Nothing more is left to do when standard error fails.
+  (void)std::fprintf(stderr, "labdesk: %s\n", host::text::visible_text(message).c_str());
+}
+
+// What a run printed on standard output, flushed and checked once: a write
+// that failed (a full disk) sets the stream's error flag, and a usage or a
+// result line cut short must not leave exit 0 behind it.
+int after_output(int status) {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+  say("standard output could not be written");
+  return status == 0 ? kFailed : status;
 }
 
 int unusable(const std::string& message) {
@@ -88,9 +98,10 @@ int print_version(const labdesk::Options& options) {
   std::string error;
   const auto library = labdesk::find_lookup_library(options.library, error);
   const std::string loaded = library ? library->file() : "none (" + error + ")";
-  std::printf("%s\n%s\n", host::store::version_line("labdesk").c_str(),
-              host::text::visible_text("lookup library: " + loaded).c_str());
-  return 0;
+  // Its write errors are after_output's to find.
+  (void)std::printf("%s\n%s\n", host::store::version_line("labdesk").c_str(),
+                    host::text::visible_text("lookup library: " + loaded).c_str());
+  return after_output(0);
 }
 
 int run(const labdesk::Options& options) {
@@ -120,7 +131,8 @@ int run(const labdesk::Options& options) {
   records.set_tech_code(tech);
   const std::string header = labdesk::header_text(
       labdesk::technician_summary(*store->session, functions, tech), CurrentContextId());
-  return labdesk::run_scripted(options, functions, records, header, store->host_charset, stdout);
+  return after_output(
+      labdesk::run_scripted(options, functions, records, header, store->host_charset, stdout));
 }
 
 }  // namespace
@@ -131,15 +143,17 @@ int labdesk::desk_main(int argc, char** argv, const DeskParameters& parameters) 
   const labdesk::ParsedOptions parsed = labdesk::parse_options(arguments);
   if (!parsed.error.empty()) {
     say(parsed.error);
-    std::fputs(parsed.options.scripted ? "(labdesk lookup --help shows its usage)\n"
-                                       : "(labdesk --help shows the usage)\n",
-               stderr);
+    // Standard error, as say()'s: nothing more is left to do when it fails.
+    (void)std::fputs(parsed.options.scripted ? "(labdesk lookup --help shows its usage)\n"
+                                             : "(labdesk --help shows the usage)\n",
+                     stderr);
     return kUnusable;
   }
   if (parsed.options.help) {
-    std::fputs(parsed.options.scripted ? labdesk::lookup_usage_text() : labdesk::usage_text(),
-               stdout);
-    return 0;
+    // Its write errors are after_output's to find.
+    (void)std::fputs(parsed.options.scripted ? labdesk::lookup_usage_text() : labdesk::usage_text(),
+                     stdout);
+    return after_output(0);
   }
   try {
     if (parsed.options.version) return print_version(parsed.options);

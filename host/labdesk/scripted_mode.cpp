@@ -19,7 +19,8 @@ int run_scripted(const Options& options, const LookupFunctions& functions, HostR
   host::screen::HeadlessDriver& driver = host::screen::use_headless();
   DeskScreen screen;
   if (!screen.ok()) {
-    std::fprintf(stderr, "labdesk: the screen could not make the desk's windows\n");
+    // Nothing more is left to do when standard error fails.
+    (void)std::fputs("labdesk: the screen could not make the desk's windows\n", stderr);
     return 2;
   }
   screen.set_header(header);
@@ -36,13 +37,16 @@ int run_scripted(const Options& options, const LookupFunctions& functions, HostR
     result = kind.call(functions, records.context(), options.lookup);
   }
   if (const auto failure = check.failure(); failure && result != 0) {
-    std::fprintf(stderr, "labdesk: %s chosen but not remembered: %s: %s\n",
-                 std::string(kind.name).c_str(), host::text::visible_text(failure->key).c_str(),
-                 host::text::visible_text(failure->reason).c_str());
+    // Nothing more is left to do when standard error fails.
+    (void)std::fprintf(stderr, "labdesk: %s chosen but not remembered: %s: %s\n",
+                       std::string(kind.name).c_str(),
+                       host::text::visible_text(failure->key).c_str(),
+                       host::text::visible_text(failure->reason).c_str());
   }
 
   // The screen holds stored text in host bytes: each row, and the message,
   // is written in the locale's codeset with its control characters escaped.
+  // A write that fails leaves `out`'s error flag set, for the caller to find.
   const PrintedText printed(host_charset);
   if (options.screen) {
     // When no window waited (an exact match, a message instead of a list),
@@ -50,13 +54,13 @@ int run_scripted(const Options& options, const LookupFunctions& functions, HostR
     ts_screen_update();
     const std::vector<std::string>& waited = driver.last_wait_lines();
     for (const std::string& line : waited.empty() ? driver.lines() : waited) {
-      std::fprintf(out, "%s\n", printed(line).c_str());
+      (void)std::fprintf(out, "%s\n", printed(line).c_str());
     }
   }
   if (const std::string message = screen.message(); !message.empty()) {
-    std::fprintf(out, "message: %s\n", printed(message).c_str());
+    (void)std::fprintf(out, "message: %s\n", printed(message).c_str());
   }
-  std::fprintf(out, "result %u\n", static_cast<unsigned>(result));
+  (void)std::fprintf(out, "result %u\n", static_cast<unsigned>(result));
   records.set_message_window(nullptr);
   return 0;
 }

@@ -15,7 +15,8 @@ namespace labdesk {
 
 // The whole scripted run: the desk's screen on the headless driver, the keys,
 // the lookup, and the report on `out`, whose texts are the screen's bytes in
-// `host_charset` printed in the locale's codeset. Answers the exit status.
+// `host_charset` printed in the locale's codeset. Answers the exit status;
+// whether `out` took the report (fflush, ferror) is the caller's to check.
 int run_scripted(const Options& options, const LookupFunctions& functions, HostRecords& records,
                  const std::string& header, const std::string& host_charset, std::FILE* out);
 

@@ -1,4 +1,5 @@
-// What the program makes of its arguments; the exit status of bad ones.
+// What the program makes of its arguments; the exit status of bad ones and
+// of output that cannot be written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,6 +72,29 @@ TEST(Program, HelpNamesEveryLibraryOnlyAccepts) {
   EXPECT_EQ(run.status, 0);
   for (const std::string& name : hostcheck::checked_libraries()) {
     EXPECT_NE(run.out.find("    " + name + "\n"), std::string::npos) << name;
+  }
+}
+
+// A report or listing lost on a full disk would otherwise leave exit 0
+// behind it; each of these is exit 0 when its output can be written.
+TEST(Program, OutputThatCannotBeWrittenFailsTheRunSayingSo) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"--help"},
+      {"--version"},
+      {"--list", "--markdown"},
+      {"--list-store"},
+      {"--library", HOSTCHECK_SCREEN_LIBRARY, "--host-keys", "--only", "text_screen"},
+  };
+  for (const std::vector<std::string>& arguments : runs) {
+    const auto written = hostcheck_test::run_kit("", arguments);
+    EXPECT_EQ(written.status, 0) << arguments.front() << ": " << written.how_it_ended()
+                                 << written.out << written.err;
+    test_support::Program kit = hostcheck_test::kit_program("", arguments);
+    kit.out_file = "/dev/full";
+    const auto lost = test_support::run_program(kit);
+    EXPECT_EQ(lost.status, 1) << arguments.front() << ": " << lost.how_it_ended();
+    EXPECT_EQ(lost.err, "lablookup-hostcheck: standard output could not be written\n")
+        << arguments.front();
   }
 }
 

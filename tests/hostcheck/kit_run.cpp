@@ -21,9 +21,9 @@ std::vector<std::string> stand_in_libraries() {
           "--host-keys"};
 }
 
-test_support::ProgramOutcome run_kit(const std::string& database,
-                                     const std::vector<std::string>& arguments,
-                                     const std::vector<std::string>& environment) {
+test_support::Program kit_program(const std::string& database,
+                                  const std::vector<std::string>& arguments,
+                                  const std::vector<std::string>& environment) {
   test_support::Program kit;
   kit.arguments = {HOSTCHECK_PROGRAM};
   kit.arguments.insert(kit.arguments.end(), arguments.begin(), arguments.end());
@@ -45,7 +45,13 @@ test_support::ProgramOutcome run_kit(const std::string& database,
   }
 #endif
   kit.environment.set.insert(kit.environment.set.end(), environment.begin(), environment.end());
-  return test_support::run_program(kit);
+  return kit;
+}
+
+test_support::ProgramOutcome run_kit(const std::string& database,
+                                     const std::vector<std::string>& arguments,
+                                     const std::vector<std::string>& environment) {
+  return test_support::run_program(kit_program(database, arguments, environment));
 }
 
 }  // namespace hostcheck_test

@@ -16,6 +16,11 @@ std::string test_store_sql();
 
 // The kit with `arguments`, LABDESK_DB `database` (none when empty) and
 // `environment` ("NAME=value" words) set, nothing on its standard input.
+test_support::Program kit_program(const std::string& database,
+                                  const std::vector<std::string>& arguments,
+                                  const std::vector<std::string>& environment = {});
+
+// kit_program's run.
 test_support::ProgramOutcome run_kit(const std::string& database,
                                      const std::vector<std::string>& arguments,
                                      const std::vector<std::string>& environment = {});

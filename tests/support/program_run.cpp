@@ -357,9 +357,18 @@ RunningProgram::RunningProgram(const Program& program) : run_(std::make_unique<R
   Pipe input;
   Pipe out;
   Pipe err;
-  if (!make_pipe(input) || !make_pipe(out) || !make_pipe(err)) {
+  const bool out_to_file = !program.out_file.empty();
+  if (!make_pipe(input) || (!out_to_file && !make_pipe(out)) || !make_pipe(err)) {
     run.failure = std::string("cannot make a pipe: ") + std::strerror(errno);
     return;
+  }
+  if (out_to_file) {
+    const int fd = open(program.out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      run.failure = "cannot open " + program.out_file.string() + ": " + std::strerror(errno);
+      return;
+    }
+    out.write = above_the_standard_three(fd);
   }
   const std::string folder = program.folder.string();
   ChildSetup setup{

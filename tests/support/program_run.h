@@ -34,6 +34,9 @@ struct Program {
   // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored: a write past it fails as
   // one on a full disk does instead of ending the program.
   std::optional<std::uint64_t> file_size_limit;
+  // Its standard output into this file (made, or emptied), not back to the
+  // test, whose `out` then stays empty: /dev/full, where every write fails.
+  std::filesystem::path out_file;
 };
 
 struct ProgramOutcome {

@@ -1,7 +1,7 @@
 // The tests' program runner: arguments and environment reach the program as
 // given, its input and both streams flow at once past a pipe's worth, and it
 // says how the program ended, a time limit included, which takes what the
-// program started with it.
+// program started with it; its standard output may go to a file instead.
 #include "program_run.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +208,25 @@ TEST(ProgramRun, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
   EXPECT_NE(run.last_line(), "0") << "the write past the limit failed";
   EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
   EXPECT_LE(fs::file_size(folder.path() / "big"), 4096u);
+}
+
+TEST(ProgramRun, AnOutputFileTakesTheStandardOutputInPlaceOfTheTest) {
+  const Folder folder;
+  const fs::path file = folder.path() / "out";
+  // A shell, for a line on each stream and the status of the failed write.
+  const ProgramOutcome run =
+      run_program({.arguments = {"sh", "-c", "echo written; echo said >&2"}, .out_file = file});
+  EXPECT_EQ(run.status, 0) << run.how_it_ended() << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "said\n");
+  std::ifstream in(file);
+  std::string line;
+  EXPECT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "written");
+
+  const ProgramOutcome full =
+      run_program({.arguments = {"sh", "-c", "echo lost; echo $? >&2"}, .out_file = "/dev/full"});
+  EXPECT_NE(full.err, "0\n") << "the write to /dev/full failed";
 }
 
 }  // namespace

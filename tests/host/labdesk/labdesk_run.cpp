@@ -13,16 +13,22 @@ std::string read_file(const std::filesystem::path& path) {
   return text.str();
 }
 
-test_support::ProgramOutcome run_labdesk(const std::filesystem::path& data_home,
-                                         const std::vector<std::string>& arguments,
-                                         const std::string& input, const std::string& locale) {
+test_support::Program labdesk_program(const std::filesystem::path& data_home,
+                                      const std::vector<std::string>& arguments,
+                                      const std::string& input, const std::string& locale) {
   test_support::Program labdesk;
   labdesk.arguments = {LABDESK_PROGRAM};
   labdesk.arguments.insert(labdesk.arguments.end(), arguments.begin(), arguments.end());
   labdesk.environment.set = {"LC_ALL=" + locale, "XDG_DATA_HOME=" + data_home.string()};
   labdesk.environment.unset = {"LABDESK_DB", "LABDESK_CONTEXT", "LABDESK_TRACE"};
   labdesk.input = input;
-  return test_support::run_program(labdesk);
+  return labdesk;
+}
+
+test_support::ProgramOutcome run_labdesk(const std::filesystem::path& data_home,
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& input, const std::string& locale) {
+  return test_support::run_program(labdesk_program(data_home, arguments, input, locale));
 }
 
 }  // namespace labdesk_test

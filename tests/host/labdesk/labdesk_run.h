@@ -16,6 +16,12 @@ std::string read_file(const std::filesystem::path& path);
 
 // labdesk with `arguments` and `input` as its standard input, LC_ALL
 // `locale` and XDG_DATA_HOME `data_home`.
+test_support::Program labdesk_program(const std::filesystem::path& data_home,
+                                      const std::vector<std::string>& arguments,
+                                      const std::string& input = "",
+                                      const std::string& locale = "C.UTF-8");
+
+// labdesk_program's run.
 test_support::ProgramOutcome run_labdesk(const std::filesystem::path& data_home,
                                          const std::vector<std::string>& arguments,
                                          const std::string& input = "",

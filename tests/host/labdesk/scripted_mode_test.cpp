@@ -1,6 +1,7 @@
 // `labdesk lookup KIND`, the built program run on a small database of the
 // test's own: every kind with its keys, what the screen showed, the last
-// line "result N", and exit status 2 for what it cannot use.
+// line "result N", exit status 2 for what it cannot use and 1 for output it
+// cannot write.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -385,6 +386,29 @@ TEST_F(ScriptedMode, UnusableArgumentsLibraryOrTerminalAreExitTwo) {
       lookup("sample", {"--library", (database_->directory() / "none.so").string()});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("cannot load the lookup library"), std::string::npos) << run.err;
+}
+
+// The result line, or the usage, lost on a full disk would otherwise leave
+// exit 0 behind it.
+TEST_F(ScriptedMode, OutputThatCannotBeWrittenIsExitOneSayingSo) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"lookup", "sample", "--db", database_->path(), "--context", "2F", "--tech", "", "--keys",
+       "Enter"},
+      {"lookup", "--help"},
+      {"--help"},
+      {"--version"},
+  };
+  for (const std::vector<std::string>& arguments : runs) {
+    const std::string shown = ::testing::PrintToString(arguments);
+    const ProgramOutcome written = labdesk(arguments);
+    EXPECT_EQ(written.status, 0) << shown << ": " << written.how_it_ended() << written.err;
+    test_support::Program program = labdesk_test::labdesk_program(data_home_, arguments);
+    program.out_file = "/dev/full";
+    const ProgramOutcome lost = test_support::run_program(program);
+    EXPECT_EQ(lost.status, 1) << shown << ": " << lost.how_it_ended();
+    EXPECT_NE(lost.err.find("labdesk: standard output could not be written"), std::string::npos)
+        << shown << ": " << lost.err;
+  }
 }
 
 TEST_F(ScriptedMode, TheTechnicianIsAskedForAndMustBeInTheFile) {
