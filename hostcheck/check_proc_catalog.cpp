@@ -65,7 +65,8 @@ void check_flags(const HostFunctions& host, CheckRun& run, ProcCatalog* catalog)
     uint32_t flags = 0;
     const int32_t answer = found == 0 ? host.GetProcFlags(catalog, &flags) : -1;
     char shown[16];
-    std::snprintf(shown, sizeof shown, "0x%X", static_cast<unsigned>(flags));
+    // A 32-bit word in hex takes 11 bytes at most: nothing to cut.
+    (void)std::snprintf(shown, sizeof shown, "0x%X", static_cast<unsigned>(flags));
     if (!did.empty()) did += "; ";
     did += procno_text(proc->procno) + ": FindProc answered " + std::to_string(found);
     if (found == 0) did += ", answered " + std::to_string(answer) + ", flags " + shown;
@@ -167,7 +168,7 @@ void check_mnemonic(const HostFunctions& host, CheckRun& run, ProcCatalog* catal
                "FindProc " + procno_text(kPlainTest.procno) + " answered " + std::to_string(found));
     return;
   }
-  const WrittenBytes probe = written_bytes(2 * PROC_MNEMONIC_LENGTH, [&](void* area) {
+  const WrittenBytes probe = written_bytes(std::size_t{2} * PROC_MNEMONIC_LENGTH, [&](void* area) {
     return host.GetProcMnemonic(catalog, static_cast<char*>(area));
   });
   std::string expected(kPlainTest.mnemonic);

@@ -40,13 +40,15 @@ void check_get_equal(const HostFunctions& host, CheckRun& run) {
   bool kept = true;
   for (const Technician& tech : kTechnicians) {
     const std::string code(tech.code);
-    const WrittenBytes probe = written_bytes(TECHNICIAN_RECORD_SIZE + 16, [&](void* area) {
-      host.SetRecordBuffer(area);
-      return host.RecordCall(RECORD_GET_EQUAL, code.c_str(), RECORD_TECH_CODE_KEY);
-    });
+    const WrittenBytes probe =
+        written_bytes(std::size_t{TECHNICIAN_RECORD_SIZE} + 16, [&](void* area) {
+          host.SetRecordBuffer(area);
+          return host.RecordCall(RECORD_GET_EQUAL, code.c_str(), RECORD_TECH_CODE_KEY);
+        });
     const uint32_t flags = flag_word(probe.bytes);
     char shown[16];
-    std::snprintf(shown, sizeof shown, "0x%X", static_cast<unsigned>(flags));
+    // A 32-bit word in hex takes 11 bytes at most: nothing to cut.
+    (void)std::snprintf(shown, sizeof shown, "0x%X", static_cast<unsigned>(flags));
     if (!did.empty()) did += "; ";
     did += code + ": answered " + std::to_string(probe.answer) + ", wrote up to byte " +
            std::to_string(probe.extent()) + ", flags " + shown;

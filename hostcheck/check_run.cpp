@@ -17,7 +17,8 @@ std::string shown(std::string_view bytes) {
       text += ch;
     } else {
       char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      // Two hex digits for a byte: exactly the room there is.
+      (void)std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
       text += escaped;
     }
   }
@@ -51,7 +52,8 @@ void CheckRun::report(std::string_view id, bool kept, std::string_view did) {
     ++failed_;
     failed_ids_.emplace_back(id);
   }
-  std::fprintf(out_, "%s\n", check_line(row, kept, did).c_str());
+  // The stream's write errors are the caller's to find (hostcheck.h).
+  (void)std::fprintf(out_, "%s\n", check_line(row, kept, did).c_str());
 }
 
 void CheckRun::fail_unreported(std::string_view library, std::string_view why) {
@@ -63,7 +65,8 @@ void CheckRun::fail_unreported(std::string_view library, std::string_view why) {
 }
 
 void CheckRun::summary() {
-  std::fprintf(out_, "%d passed, %d failed\n", passed_, failed_);
+  // As report()'s lines.
+  (void)std::fprintf(out_, "%d passed, %d failed\n", passed_, failed_);
 }
 
 }  // namespace hostcheck

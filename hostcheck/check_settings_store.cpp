@@ -89,7 +89,7 @@ void check_cut(const HostFunctions& host, CheckRun& run) {
   std::string value;
   while (value.size() < kLongValue) value += static_cast<char>('0' + value.size() % 10);
   const int32_t wrote = host.WriteSetting(key.c_str(), value.c_str());
-  const WrittenBytes read = read_back(host, key, SETTINGS_VALUE_CAPACITY + 16);
+  const WrittenBytes read = read_back(host, key, std::size_t{SETTINGS_VALUE_CAPACITY} + 16);
   const std::string text = terminated_text(read);
   const bool kept = wrote == 0 && read.answer == 0 &&
                     text == value.substr(0, SETTINGS_VALUE_CAPACITY - 1) &&

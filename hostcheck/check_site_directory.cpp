@@ -52,6 +52,7 @@ void check_type_codes(const HostFunctions& host, CheckRun& run, SiteDirectory* s
     std::array<unsigned char, SITE_TYPE_DETAIL_AREA + 32> detail{};
     const int32_t answer =
         found == 0 ? host.GetSiteType(sites, type_code.data(), detail.data()) : -1;
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed byte, as site_directory.h says
     const int code = static_cast<int8_t>(type_code[0]);
     if (!did.empty()) did += "; ";
     did += site_text(*site) + ": FindSite answered " + std::to_string(found);
@@ -69,7 +70,7 @@ void check_detail_bounds(const HostFunctions& host, CheckRun& run, SiteDirectory
                site_text(kWithRight) + ": FindSite answered " + std::to_string(found));
     return;
   }
-  constexpr std::size_t kProbed = SITE_TYPE_DETAIL_AREA + 32;
+  constexpr std::size_t kProbed = std::size_t{SITE_TYPE_DETAIL_AREA} + 32;
   const WrittenBytes probe = written_bytes(kProbed, [&](void* detail) {
     std::array<unsigned char, SITE_TYPE_AREA> type_code{};
     return host.GetSiteType(sites, type_code.data(), detail);
@@ -87,7 +88,8 @@ void check_flags(const HostFunctions& host, CheckRun& run, SiteDirectory* sites)
     uint32_t flags = 0;
     const int32_t answer = found == 0 ? host.GetSiteFlags(sites, &flags) : -1;
     char shown[16];
-    std::snprintf(shown, sizeof shown, "0x%X", static_cast<unsigned>(flags));
+    // A 32-bit word in hex takes 11 bytes at most: nothing to cut.
+    (void)std::snprintf(shown, sizeof shown, "0x%X", static_cast<unsigned>(flags));
     if (!did.empty()) did += "; ";
     did += site_text(*site) + ": FindSite answered " + std::to_string(found);
     if (found == 0) did += ", answered " + std::to_string(answer) + ", flags " + shown;

@@ -36,7 +36,8 @@ int32_t recording_handler(TsWindow* window, TsKey key) {
 
 std::string hex(uint32_t value) {
   char text[16];
-  std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
+  // A 32-bit value in hex takes 11 bytes at most: nothing to cut.
+  (void)std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
   return text;
 }
 

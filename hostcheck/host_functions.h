@@ -106,6 +106,7 @@
 namespace hostcheck {
 
 struct HostFunctions {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a name to declare and qualify, not an expression
 #define HOSTCHECK_MEMBER(name) decltype(&::name) name = nullptr;
   HOSTCHECK_HOST_FUNCTIONS(HOSTCHECK_MEMBER)
 #undef HOSTCHECK_MEMBER

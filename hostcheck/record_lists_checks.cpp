@@ -149,14 +149,15 @@ void check_visit_slots(const HostFunctions& host, CheckRun& run) {
   const auto& visit = kVisits[0];
   const std::int32_t found = host.FindPatientByUnique(session.get(), patient.unique);
   const WrittenBytes probe = probe_visits(host, session.get(), kCapacity);
-  constexpr std::size_t kCapacityBytes = kCapacity * VISIT_ENTRY_SIZE;
+  constexpr std::size_t kCapacityBytes = std::size_t{kCapacity} * VISIT_ENTRY_SIZE;
   std::string id(visit.id);
   id.resize(VISIT_ENTRY_ID_LENGTH, ' ');
-  bool kept = found == 0 && probe.answer == 0 && probe.all_written(0, kCapacityBytes) &&
-              probe.count_written(kCapacityBytes, probe.written.size()) == 0 &&
-              probe.u32(VISIT_ENTRY_UNIQUE) == visit.unique &&
-              probe.text(VISIT_ENTRY_ID, VISIT_ENTRY_ID + VISIT_ENTRY_ID_LENGTH) == id &&
-              probe.u32(VISIT_ENTRY_DATE) != 0;
+  bool kept =
+      found == 0 && probe.answer == 0 && probe.all_written(0, kCapacityBytes) &&
+      probe.count_written(kCapacityBytes, probe.written.size()) == 0 &&
+      probe.u32(VISIT_ENTRY_UNIQUE) == visit.unique &&
+      probe.text(VISIT_ENTRY_ID, std::size_t{VISIT_ENTRY_ID} + VISIT_ENTRY_ID_LENGTH) == id &&
+      probe.u32(VISIT_ENTRY_DATE) != 0;
   std::string did = std::string(patient.pid) + " " + answered(probe.answer);
   for (std::size_t slot = 0; slot < kCapacity; ++slot) {
     if (slot > 0) kept = kept && probe.u32(slot * VISIT_ENTRY_SIZE + VISIT_ENTRY_UNIQUE) == 0;
@@ -173,7 +174,7 @@ void check_visit_capacity(const HostFunctions& host, CheckRun& run) {
   const auto& patient = kPatients[3];
   const std::int32_t found = host.FindPatientByUnique(session.get(), patient.unique);
   const WrittenBytes probe = probe_visits(host, session.get(), kCapacity);
-  constexpr std::size_t kCapacityBytes = kCapacity * VISIT_ENTRY_SIZE;
+  constexpr std::size_t kCapacityBytes = std::size_t{kCapacity} * VISIT_ENTRY_SIZE;
   const std::set<std::uint32_t> theirs = visits_of(patient.unique);
   std::set<std::uint32_t> listed;
   std::string did = std::string(patient.pid) + " " + answered(probe.answer);

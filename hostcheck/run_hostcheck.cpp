@@ -54,7 +54,8 @@ int run_hostcheck(const HostcheckOptions& options, std::FILE* out) {
   const Binding binding = bind_host_functions(options.libraries);
   if (!binding.error.empty()) {
     // Nothing can be called: every chosen promise fails with the reason.
-    std::fprintf(out, "cannot load: %s\n", binding.error.c_str());
+    // The stream's write errors are the caller's to find (hostcheck.h).
+    (void)std::fprintf(out, "cannot load: %s\n", binding.error.c_str());
     for (const LibraryCheck& entry : library_checks()) {
       if (chosen(options, entry.library)) {
         run.fail_unreported(entry.library, "not checked: a host library would not load");
@@ -64,7 +65,8 @@ int run_hostcheck(const HostcheckOptions& options, std::FILE* out) {
     return 1;
   }
   for (const std::string& name : binding.missing) {
-    std::fprintf(out, "missing  %s: not found in the host's libraries\n", name.c_str());
+    // Its write errors are the caller's to find, as the report's.
+    (void)std::fprintf(out, "missing  %s: not found in the host's libraries\n", name.c_str());
   }
   for (const LibraryCheck& entry : library_checks()) {
     if (!chosen(options, entry.library)) continue;

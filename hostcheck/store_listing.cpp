@@ -13,7 +13,8 @@ namespace ts = test_store;
 std::string shown(ts::Date date) {
   if (date.year == 0) return "none";
   char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  // The test store's own dates (test_store.h), each a real day: 11 bytes.
+  (void)std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
   return text;
 }
 

@@ -30,8 +30,9 @@ void put_echo_back() {
 
 void restore_and_end(int signal) {
   put_echo_back();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  // A signal handler can do nothing about a failure of either.
+  (void)std::signal(signal, SIG_DFL);
+  (void)std::raise(signal);
 }
 
 class EchoOff {
@@ -97,8 +98,9 @@ bool is_terminal(int fd) {
 }
 
 LineRead ask_on_terminal(int fd, const char* prompt, SecretText& line) {
-  std::fputs(prompt, stderr);
-  std::fflush(stderr);
+  // A prompt that cannot be shown does not keep the password from being read.
+  (void)std::fputs(prompt, stderr);
+  (void)std::fflush(stderr);
   const EchoOff quiet(fd);
   return read_secret_line(fd, line);
 }

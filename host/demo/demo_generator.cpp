@@ -299,10 +299,10 @@ class DemoFiller {
       const auto at = static_cast<std::size_t>(position);
       const std::size_t chosen = at + random_.below(order.size() - at);
       std::swap(order[at], order[chosen]);
-      rows_.write(
-          StoreTable::kSampleProc,
-          {{RowValue::number(sample), RowValue::number(position + 1), RowValue::number(order[at]),
-            RowValue::number(static_cast<int64_t>(random_.weighted(kProcStatusWeights)))}});
+      rows_.write(StoreTable::kSampleProc,
+                  {{RowValue::number(sample), RowValue::number(int64_t{position} + 1),
+                    RowValue::number(order[at]),
+                    RowValue::number(static_cast<int64_t>(random_.weighted(kProcStatusWeights)))}});
       ++summary_.sample_procs;
     }
   }
@@ -311,7 +311,7 @@ class DemoFiller {
     const std::vector<uint32_t> owners = sample_owner_sequence();
     std::array<int, kSpecialCount + 1> special_seen{};
     const int first_day = days_of(kFirstSampleDay);
-    const int64_t span = days_of(kLastSampleDay) - first_day + 1;
+    const int64_t span = int64_t{days_of(kLastSampleDay)} - first_day + 1;
     int year = 0;
     int64_t number_in_year = 0;
     StageCount count(progress_, "samples", sample_count_);

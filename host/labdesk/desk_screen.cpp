@@ -133,7 +133,9 @@ std::string_view list_help_line(bool offers_marked) {
 
 std::string header_text(std::string_view technician, std::uint32_t context) {
   char right[24];
-  std::snprintf(right, sizeof right, "Context %08X ", static_cast<unsigned>(context));
+  // Eight hex digits at most for a 32-bit context, 18 bytes in all: nothing
+  // to cut.
+  (void)std::snprintf(right, sizeof right, "Context %08X ", static_cast<unsigned>(context));
   // Escaped before it is measured. The context keeps its place; a long text
   // is cut, a blank before it.
   const std::string shown = visible_host_text(technician);

@@ -12,7 +12,9 @@ namespace {
 
 template <typename Pointer>
 void write_pointer(unsigned char* record, std::size_t offset, Pointer value) {
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): the field holds the pointer itself
   static_assert(sizeof(Pointer) == sizeof(void*));
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): the pointer's bytes, not its target's
   std::memcpy(record + offset, &value, sizeof value);
 }
 

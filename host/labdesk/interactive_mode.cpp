@@ -30,7 +30,8 @@ namespace labdesk {
 namespace {
 
 void say(const std::string& message) {
-  std::fprintf(stderr, "labdesk: %s\n", host::text::visible_text(message).c_str());
+  // Nothing more is left to do when standard error fails.
+  (void)std::fprintf(stderr, "labdesk: %s\n", host::text::visible_text(message).c_str());
 }
 
 int say_unusable(const std::string& message) {

@@ -15,6 +15,7 @@ namespace labdesk {
 // The library's exports, typed as the public header declares them: one
 // member per name of the export list, named as the export.
 struct LookupFunctions {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a name to declare and qualify, not an expression
 #define LABDESK_EXPORT_MEMBER(name) decltype(&::name) name = nullptr;
   LABLOOKUP_EXPORT_LIST(LABDESK_EXPORT_MEMBER)
 #undef LABDESK_EXPORT_MEMBER

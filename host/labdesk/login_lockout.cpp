@@ -11,7 +11,7 @@ namespace labdesk {
 namespace {
 
 constexpr std::int64_t kFirstLockSeconds = 30;
-constexpr std::int64_t kLongestLockSeconds = 15 * 60;
+constexpr std::int64_t kLongestLockSeconds = std::int64_t{15} * 60;
 
 template <typename Number>
 bool read_number(std::string_view& text, Number& value) {
@@ -55,7 +55,9 @@ LockoutRecord parse_lockout(std::string_view text) {
 LoginLockout::LoginLockout(host::store::StoreSettings& settings, std::uint32_t context, Clock clock)
     : settings_(settings), clock_(std::move(clock)) {
   char key[32];
-  std::snprintf(key, sizeof key, "labdesk.login:%08X", static_cast<unsigned>(context));
+  // Eight hex digits at most for a 32-bit context, 23 bytes in all: nothing
+  // to cut.
+  (void)std::snprintf(key, sizeof key, "labdesk.login:%08X", static_cast<unsigned>(context));
   key_ = key;
 }
 

@@ -18,12 +18,13 @@ bool prints_any_high_byte() {
 
 }  // namespace
 
+// The "C" locale is in every C library: setting it cannot fail.
 std::string adopt_terminal_locale() {
-  if (std::setlocale(LC_ALL, "") == nullptr) std::setlocale(LC_ALL, "C");
-  std::setlocale(LC_NUMERIC, "C");
+  if (std::setlocale(LC_ALL, "") == nullptr) (void)std::setlocale(LC_ALL, "C");
+  (void)std::setlocale(LC_NUMERIC, "C");
   // In UTF-8 (and ASCII) a single byte past 0x7F is no character: isprint
   // is false, as the library's pick lists need for host bytes.
-  if (prints_any_high_byte()) std::setlocale(LC_CTYPE, "C");
+  if (prints_any_high_byte()) (void)std::setlocale(LC_CTYPE, "C");
   return nl_langinfo(CODESET);
 }
 

@@ -44,14 +44,18 @@ constexpr const char* kUsage =
 
 }  // namespace
 
+// A line that cannot be written changes nothing of what the command did to
+// the store, which the exit status tells; on standard error nothing more is
+// left to do.
 void say(std::FILE* out, const std::string& line) {
-  std::fprintf(out, "%s\n", host::text::visible_text(line).c_str());
+  (void)std::fprintf(out, "%s\n", host::text::visible_text(line).c_str());
 }
 
 void print_usage(std::FILE* out) {
-  std::fprintf(out, kUsage, static_cast<long long>(host::store::kDefaultDemoSamples),
-               static_cast<long long>(host::store::kMinimumDemoSamples),
-               static_cast<long long>(host::store::kMaximumDemoSamples));
+  // As with say(): the exit status does not hang on the usage being shown.
+  (void)std::fprintf(out, kUsage, static_cast<long long>(host::store::kDefaultDemoSamples),
+                     static_cast<long long>(host::store::kMinimumDemoSamples),
+                     static_cast<long long>(host::store::kMaximumDemoSamples));
 }
 
 int usage_error(const std::string& message) {

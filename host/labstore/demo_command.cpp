@@ -76,7 +76,9 @@ int demo_command(const Arguments& arguments, const ProgressSettings& progress_se
   if (const int status = outcome_status(made); status != 0) return status;
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   char counts[160];
-  std::snprintf(
+  // At most 10 million samples and a 64-bit seed: about 130 bytes, nothing to
+  // cut.
+  (void)std::snprintf(
       counts, sizeof counts,
       ": %lld patients, %lld samples, %lld sample procedures, %lld visits (seed %llu, %.2f s)",
       static_cast<long long>(summary.patients), static_cast<long long>(summary.samples),

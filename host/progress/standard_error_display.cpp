@@ -59,7 +59,7 @@ void clear_and_end(int signal) {
       sigaction(signal, &signal_guard.before[i], nullptr);
     }
   }
-  std::raise(signal);
+  (void)std::raise(signal);  // a signal handler can do nothing about its failure
 }
 
 bool take_guard(int fd) {

@@ -39,7 +39,7 @@ void go_on_as_before(std::size_t index, int signal, siginfo_t* info, void* conte
   } else {
     // Blocked while this runs, the signal ends the program on its return.
     sigaction(signal, &before, nullptr);
-    std::raise(signal);
+    (void)std::raise(signal);  // a signal handler can do nothing about its failure
   }
 }
 

@@ -34,7 +34,8 @@ void deliver(const std::string& line, ReportListener listener) {
   if (listener != nullptr) {
     listener(line.c_str());
   } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    // Nothing more is left to do when standard error fails.
+    (void)std::fprintf(stderr, "%s\n", line.c_str());
   }
 }
 

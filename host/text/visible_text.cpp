@@ -58,7 +58,9 @@ bool is_control(char32_t code_point) {
 
 void append_escape(std::string& out, const char* format, unsigned value) {
   char escape[8];
-  std::snprintf(escape, sizeof escape, format, value);
+  // The longest escape is a backslash, 'u' and four hex digits (no control is
+  // past U+2069): 7 bytes with the terminator.
+  (void)std::snprintf(escape, sizeof escape, format, value);
   out += escape;
 }
 

@@ -70,7 +70,7 @@ LABHOST_STORE_API int32_t GetSiteType(SiteDirectory* sites, void* type_code, voi
   return guarded(1, [&] {
     if (type_code == nullptr || detail == nullptr) return 1;
     const auto* current = current_of(sites);
-    const int8_t code = current != nullptr ? current->type_code : 0;
+    const int8_t code = current != nullptr ? current->type_code : int8_t{0};
     std::memcpy(type_code, &code, 1);
     host::store::write_host_padded(host::store::shared_host_text(), static_cast<char*>(detail),
                                    SITE_TYPE_DETAIL_AREA,

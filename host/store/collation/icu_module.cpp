@@ -51,6 +51,7 @@ std::int32_t to_upper(const char* utf8, std::int32_t length, char* upper, std::i
   std::string result;
   from_utf8(utf8, length).toUpper(icu::Locale::getRoot()).toUTF8String(result);
   const auto needed = static_cast<std::int32_t>(result.size());
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): counted bytes, as icu_module.h says
   if (needed <= capacity) std::memcpy(upper, result.data(), result.size());
   return needed;
 }

@@ -113,8 +113,8 @@ inline constexpr std::chrono::milliseconds kSettingsRetryStep{5};
 // The WAL: a commit that leaves it past kWalCheckpointBytes runs a passive
 // checkpoint (it never waits, and never holds up a writer), and a WAL that
 // has started again from its beginning is cut back to kWalSizeLimitBytes.
-inline constexpr std::int64_t kWalCheckpointBytes = 4 * 1024 * 1024;
-inline constexpr std::int64_t kWalSizeLimitBytes = 4 * 1024 * 1024;
+inline constexpr std::int64_t kWalCheckpointBytes = std::int64_t{4} * 1024 * 1024;
+inline constexpr std::int64_t kWalSizeLimitBytes = std::int64_t{4} * 1024 * 1024;
 
 }  // namespace host::store
 
