@@ -21,10 +21,11 @@ test: deps
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 
-# clang-tidy (.clang-tidy) over the library's folders, every finding an
-# error, with the compile commands of the build of `make test`. Those are
-# gcc's: clang-tidy passes over the warning options only gcc knows.
-TIDY_FOLDERS := lookups|picklist|concheck|common
+# clang-tidy (.clang-tidy) over the library's folders, the stand-in host's
+# and the kit's, every finding an error, with the compile commands of the
+# build of `make test`. Those are gcc's: clang-tidy passes over the warning
+# options only gcc knows.
+TIDY_FOLDERS := lookups|picklist|concheck|common|host|hostcheck
 tidy:
 	@scripts/install-deps --lint
 	$(CONFIGURE) -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
