@@ -1,0 +1,120 @@
+# How labdesk and labstore link, and which C++ runtime the lookup library
+# carries (docs/architecture.md, "How the programs link, and why").
+#
+# LABLOOKUP_STATIC_LINKING (on by default for ELF builds that are not
+# instrumented):
+#   - labdesk and labstore hold the stand-in store and screen (their whole
+#     archives), SQLite and libstdc++ themselves; libgcc_s stays shared, one
+#     unwinder in the process. labdesk exports exactly the host functions of
+#     hostapi/ that the lookup library binds (a dynamic list made from the
+#     headers), labstore nothing;
+#   - the lookup library links libstdc++ statically, every name of it kept
+#     inside, so that the process maps no libstdc++.so at all;
+#   - every target's functions and data in sections of their own, the
+#     unused ones dropped at the link, relative relocations packed (RELR).
+# Off: the programs link the shared stand-ins and everything maps
+# libstdc++.so.6 (the shape of the sanitizer, coverage and fuzz builds: ASan
+# intercepts the C++ runtime's throw in libstdc++.so, which a static copy
+# does not go through, and the coverage and fuzz runtimes expect the one
+# shared runtime too).
+# The shared stand-ins (liblabhost_store.so, liblabhost_screen.so) are built
+# in either shape, for the tests, the conformance kit and other hosts.
+include_guard(GLOBAL)
+
+if(UNIX AND NOT APPLE AND NOT LABLOOKUP_SANITIZE AND NOT LABLOOKUP_COVERAGE AND NOT LABLOOKUP_FUZZ)
+  set(static_linking_default ON)
+else()
+  set(static_linking_default OFF)
+endif()
+option(LABLOOKUP_STATIC_LINKING
+  "Static programs, a lookup library with its own C++ runtime, unused sections dropped (ELF)"
+  ${static_linking_default})
+if(LABLOOKUP_STATIC_LINKING AND (WIN32 OR APPLE))
+  message(FATAL_ERROR "LABLOOKUP_STATIC_LINKING is for ELF builds")
+endif()
+
+# Functions and data each in a section of their own, so that the link drops
+# what nothing reaches, and relative relocations packed (DT_RELR, glibc
+# 2.36): fewer pages to map and relocate at every start.
+function(lablookup_lean_sections target)
+  if(LABLOOKUP_STATIC_LINKING)
+    target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+    target_link_options(${target} PRIVATE LINKER:--gc-sections LINKER:-z,pack-relative-relocs)
+  endif()
+endfunction()
+
+# A shared library that carries its own libstdc++, every name of it local:
+# its C++ is its own business, and a process that loads it maps no
+# libstdc++.so for it.
+function(lablookup_static_runtime target)
+  if(LABLOOKUP_STATIC_LINKING)
+    target_link_options(${target} PRIVATE -static-libstdc++ LINKER:--exclude-libs,libstdc++.a)
+  endif()
+endfunction()
+
+# The names a program that loads the lookup library lets it bind: every
+# function and object the hostapi/ headers declare, as a linker dynamic
+# list. A declaration's first line holds its name, as the headers are laid
+# out.
+set(LABLOOKUP_HOST_FUNCTIONS_LIST ${CMAKE_BINARY_DIR}/host-functions.dynamic-list)
+function(lablookup_write_host_functions_list)
+  file(GLOB headers ${PROJECT_SOURCE_DIR}/hostapi/*.h)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${headers})
+  set(names "")
+  foreach(header IN LISTS headers)
+    file(STRINGS ${header} functions REGEX "^[A-Za-z_][^;(]*[ *][A-Za-z_][A-Za-z0-9_]*\\(")
+    foreach(line IN LISTS functions)
+      if(NOT line MATCHES "^typedef ")
+        string(REGEX REPLACE "^[^(]*[ *]([A-Za-z_][A-Za-z0-9_]*)\\(.*" "\\1" name "${line}")
+        list(APPEND names ${name})
+      endif()
+    endforeach()
+    file(STRINGS ${header} objects REGEX "^extern const [A-Za-z_][A-Za-z0-9_ ]* [A-Za-z_][A-Za-z0-9_]*;")
+    foreach(line IN LISTS objects)
+      string(REGEX REPLACE "^extern const [A-Za-z_][A-Za-z0-9_ ]* ([A-Za-z_][A-Za-z0-9_]*);.*" "\\1"
+        name "${line}")
+      list(APPEND names ${name})
+    endforeach()
+  endforeach()
+  if(NOT names)
+    message(FATAL_ERROR "no host functions found in ${PROJECT_SOURCE_DIR}/hostapi")
+  endif()
+  list(SORT names)
+  list(JOIN names ";\n  " body)
+  file(CONFIGURE OUTPUT ${LABLOOKUP_HOST_FUNCTIONS_LIST}
+    CONTENT "/* The host functions of hostapi/*.h, made by cmake/ProgramLinking.cmake. */\n{\n  ${body};\n};\n")
+endfunction()
+if(LABLOOKUP_STATIC_LINKING)
+  lablookup_write_host_functions_list()
+endif()
+
+# An INTERFACE target `name` through which the store's users link the
+# store: the shared library `shared`, or, in a program made static by
+# lablookup_host_program(), the whole of `archive` (the same objects), whole
+# since what the program exports must be in it whether the program calls it
+# or not. The choice is the linked program's, so that libraries between
+# (labhost_demo, labdesk_parts) serve both shapes.
+function(lablookup_host_library_link name shared archive)
+  add_library(${name} INTERFACE)
+  set(static_program $<BOOL:$<TARGET_PROPERTY:LABHOST_STATIC_PROGRAM>>)
+  target_link_libraries(${name} INTERFACE
+    $<IF:${static_program},$<LINK_LIBRARY:WHOLE_ARCHIVE,${archive}>,${shared}>)
+endfunction()
+
+# labdesk or labstore (and nothing else: a test build links the shared
+# stand-ins, which find their modules beside them in the build tree) as a
+# static program: the stand-ins' archives through their _link targets,
+# libstdc++ linked in, and, with HOST_FUNCTIONS (labdesk, which loads the
+# lookup library), exactly the host functions exported.
+function(lablookup_host_program target)
+  cmake_parse_arguments(ARG "HOST_FUNCTIONS" "" "" ${ARGN})
+  if(NOT LABLOOKUP_STATIC_LINKING)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES LABHOST_STATIC_PROGRAM ON)
+  target_link_options(${target} PRIVATE -static-libstdc++)
+  if(ARG_HOST_FUNCTIONS)
+    target_link_options(${target} PRIVATE "LINKER:--dynamic-list=${LABLOOKUP_HOST_FUNCTIONS_LIST}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${LABLOOKUP_HOST_FUNCTIONS_LIST})
+  endif()
+endfunction()
