@@ -85,9 +85,12 @@ int main(int argc, char** argv) {
   plan.writer_commits = arguments.rate * arguments.seconds;
   plan.seconds = arguments.seconds;
   fs::remove(database, error);
-  const desk_runs::Outcome made = desk_runs::run_program(
-      {arguments.labstore, "demo", plan.store, "--samples", std::to_string(arguments.samples)},
-      plan.environment, directory / "labstore.out", directory / "labstore.err");
+  test_support::Program labstore;
+  labstore.arguments = {arguments.labstore, "demo", plan.store, "--samples",
+                        std::to_string(arguments.samples)};
+  labstore.environment = plan.environment;
+  labstore.time_limit = std::chrono::hours(1);  // a store of millions takes minutes to make
+  const test_support::ProgramOutcome made = test_support::run_program(labstore);
   if (made.status != 0) {
     std::fprintf(stderr, "fair_writes_bench: cannot make the database: %s", made.err.c_str());
     return 1;

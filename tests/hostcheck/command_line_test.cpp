@@ -7,7 +7,6 @@
 
 #include "hostcheck/command_line.h"
 #include "kit_run.h"
-#include "scratch_directory.h"
 
 namespace {
 
@@ -61,16 +60,14 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
 }
 
 TEST(Program, BadArgumentsAreExitTwoWithTheReasonOnStandardError) {
-  const store_test::ScratchDirectory scratch;
-  const auto run = hostcheck_test::run_kit(scratch.path().string(), "", {"--only", "nothing"});
+  const auto run = hostcheck_test::run_kit("", {"--only", "nothing"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "lablookup-hostcheck: --only: no host library 'nothing' (see --help)\n");
 }
 
 TEST(Program, HelpNamesEveryLibraryOnlyAccepts) {
-  const store_test::ScratchDirectory scratch;
-  const auto run = hostcheck_test::run_kit(scratch.path().string(), "", {"--help"});
+  const auto run = hostcheck_test::run_kit("", {"--help"});
   EXPECT_EQ(run.status, 0);
   for (const std::string& name : hostcheck::checked_libraries()) {
     EXPECT_NE(run.out.find("    " + name + "\n"), std::string::npos) << name;

@@ -7,26 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
+
 namespace hostcheck_test {
-
-struct KitOutcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-  std::vector<std::string> lines;  // of out
-
-  const std::string& last_line() const;
-};
 
 // The stand-in's test-store.sql, as the integrator runs it.
 std::string test_store_sql();
 
 // The kit with `arguments`, LABDESK_DB `database` (none when empty) and
-// `environment` ("NAME=value" words) set, its streams through files in
-// `scratch`.
-KitOutcome run_kit(const std::string& scratch, const std::string& database,
-                   const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& environment = {});
+// `environment` ("NAME=value" words) set, nothing on its standard input.
+test_support::ProgramOutcome run_kit(const std::string& database,
+                                     const std::vector<std::string>& arguments,
+                                     const std::vector<std::string>& environment = {});
 
 // --library for each of our stand-in's libraries, store then screen, and
 // --host-keys: the headless screen takes its keys from the environment.

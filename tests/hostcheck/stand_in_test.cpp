@@ -27,15 +27,14 @@ std::size_t count_starting(const std::vector<std::string>& lines, const std::str
 class StandInHost : public ::testing::Test {
  protected:
   void SetUp() override { database_.exec(hostcheck_test::test_store_sql()); }
-  std::string scratch() const { return database_.directory().string(); }
   store_test::TempDatabase database_;
 };
 
 TEST_F(StandInHost, KeepsEveryPromiseOnTheTestStore) {
-  const auto run = run_kit(scratch(), database_.path(), hostcheck_test::stand_in_libraries());
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_EQ(count_starting(run.lines, "FAIL"), 0u) << run.out;
-  EXPECT_EQ(count_starting(run.lines, "pass  "), hostcheck::promises().size()) << run.out;
+  const auto run = run_kit(database_.path(), hostcheck_test::stand_in_libraries());
+  EXPECT_EQ(run.status, 0) << run.how_it_ended() << run.out << run.err;
+  EXPECT_EQ(count_starting(run.lines(), "FAIL"), 0u) << run.out;
+  EXPECT_EQ(count_starting(run.lines(), "pass  "), hostcheck::promises().size()) << run.out;
   EXPECT_EQ(run.last_line(), summary(hostcheck::promises().size(), 0));
 }
 
@@ -56,24 +55,25 @@ TEST_P(BrokenHost, FailsExactlyThePromiseItBreaks) {
     arguments.push_back(argument);
   }
   const Breakage& breakage = GetParam();
-  const auto run = run_kit(scratch(), database_.path(), arguments,
-                           {std::string("BROKEN_HOST_BREAKS=") + breakage.promise});
-  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  const auto run =
+      run_kit(database_.path(), arguments, {std::string("BROKEN_HOST_BREAKS=") + breakage.promise});
+  EXPECT_EQ(run.status, 1) << run.how_it_ended() << run.out << run.err;
+  const std::vector<std::string> lines = run.lines();
 
   const hostcheck::Promise& broken = hostcheck::promise(breakage.promise);
   const std::string fail_start =
       "FAIL  " + std::string(broken.operation) + " " + std::string(broken.situation) + ":";
-  const auto fail = std::find_if(run.lines.begin(), run.lines.end(),
+  const auto fail = std::find_if(lines.begin(), lines.end(),
                                  [&](const std::string& line) { return line.starts_with("FAIL"); });
-  ASSERT_NE(fail, run.lines.end()) << run.out;
+  ASSERT_NE(fail, lines.end()) << run.out;
   EXPECT_TRUE(fail->starts_with(fail_start)) << *fail;
   const std::size_t did_at = fail->find("; did: ");
   ASSERT_NE(did_at, std::string::npos) << *fail;
   EXPECT_NE(fail->find(breakage.did, did_at), std::string::npos) << *fail;
   EXPECT_NE(fail->find("; so: " + std::string(broken.if_not)), std::string::npos) << *fail;
 
-  EXPECT_EQ(count_starting(run.lines, "FAIL"), 1u) << run.out;
-  EXPECT_EQ(count_starting(run.lines, "pass  "), hostcheck::promises().size() - 1) << run.out;
+  EXPECT_EQ(count_starting(lines, "FAIL"), 1u) << run.out;
+  EXPECT_EQ(count_starting(lines, "pass  "), hostcheck::promises().size() - 1) << run.out;
   EXPECT_EQ(run.last_line(), summary(hostcheck::promises().size() - 1, 1));
 }
 

@@ -26,28 +26,28 @@ std::size_t promises_of(std::string_view library) {
 TEST(UnloadableHost, ALibraryThatWillNotLoadFailsEveryPromise) {
   const store_test::ScratchDirectory scratch;
   const std::string missing = scratch.file("no-such-library.so");
-  const auto run = hostcheck_test::run_kit(scratch.path().string(), "", {"--library", missing});
-  EXPECT_EQ(run.status, 1);
-  ASSERT_FALSE(run.lines.empty());
-  EXPECT_TRUE(run.lines.front().starts_with("cannot load: " + missing)) << run.lines.front();
+  const auto run = hostcheck_test::run_kit("", {"--library", missing});
+  EXPECT_EQ(run.status, 1) << run.how_it_ended();
+  const std::vector<std::string> lines = run.lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines.front().starts_with("cannot load: " + missing)) << lines.front();
   const std::size_t all = hostcheck::promises().size();
-  EXPECT_EQ(failed_lines(run.lines, "a host library would not load"), all) << run.out;
+  EXPECT_EQ(failed_lines(lines, "a host library would not load"), all) << run.out;
   EXPECT_EQ(run.last_line(), "0 passed, " + std::to_string(all) + " failed");
 }
 
 TEST(UnloadableHost, MissingFunctionsAreNamedAndTheirPromisesFail) {
   // The screen library alone has none of the sample store's functions.
-  const store_test::ScratchDirectory scratch;
-  const auto run =
-      hostcheck_test::run_kit(scratch.path().string(), "",
-                              {"--library", HOSTCHECK_SCREEN_LIBRARY, "--only", "sample_store"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(std::find(run.lines.begin(), run.lines.end(),
+  const auto run = hostcheck_test::run_kit(
+      "", {"--library", HOSTCHECK_SCREEN_LIBRARY, "--only", "sample_store"});
+  EXPECT_EQ(run.status, 1) << run.how_it_ended();
+  const std::vector<std::string> lines = run.lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "missing  OpenSampleStore: not found in the host's libraries"),
-            run.lines.end())
+            lines.end())
       << run.out;
   const std::size_t store_promises = promises_of("sample_store");
-  EXPECT_EQ(failed_lines(run.lines, ""), store_promises) << run.out;
+  EXPECT_EQ(failed_lines(lines, ""), store_promises) << run.out;
   EXPECT_EQ(run.last_line(), "0 passed, " + std::to_string(store_promises) + " failed");
 }
 

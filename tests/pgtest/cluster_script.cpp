@@ -2,59 +2,17 @@
 // they are, never quoted into a command line.
 #include "cluster_script.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-
-extern char** environ;
-
 namespace pgtest {
 
-ScriptRun run_cluster_script(const std::vector<std::string>& args) {
-  ScriptRun run;
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) {
-    run.output = "cannot make a pipe";
-    return run;
-  }
-  std::vector<std::string> words = {"sh", PG_THROWAWAY_SCRIPT};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+test_support::ProgramOutcome run_cluster_script(const std::vector<std::string>& args) {
+  test_support::Program script;
+  script.arguments = {"sh", PG_THROWAWAY_SCRIPT};
+  script.arguments.insert(script.arguments.end(), args.begin(), args.end());
+  return test_support::run_program(script);
+}
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, "sh", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(ends[1]);
-  if (spawned != 0) {
-    close(ends[0]);
-    run.output = "cannot run sh " PG_THROWAWAY_SCRIPT;
-    return run;
-  }
-  std::array<char, 4096> chunk;
-  for (;;) {
-    const ssize_t got = read(ends[0], chunk.data(), chunk.size());
-    if (got > 0) {
-      run.output.append(chunk.data(), static_cast<size_t>(got));
-    } else if (got == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  close(ends[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  return run;
+std::string said(const test_support::ProgramOutcome& run) {
+  return run.failure + run.out + run.err;
 }
 
 std::string last_line(const std::string& output) {

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
+
 namespace pgtest {
 
 // What the script's exit codes mean to a test.
 inline constexpr int kScriptDone = 0;
 inline constexpr int kScriptNoServer = 77;
 
-struct ScriptRun {
-  int status = -1;     // the exit code; -1 when it did not exit normally
-  std::string output;  // its stdout and stderr, interleaved
-};
-
 // Runs `sh pg-throwaway ARGS...` and waits for it.
-ScriptRun run_cluster_script(const std::vector<std::string>& args);
+test_support::ProgramOutcome run_cluster_script(const std::vector<std::string>& args);
+
+// What the script said, on standard output and then on standard error.
+std::string said(const test_support::ProgramOutcome& run);
 
 // The last non-empty line of a script's output (start prints its URI last).
 std::string last_line(const std::string& output);

@@ -25,14 +25,14 @@ std::filesystem::path new_folder() {
 }  // namespace
 
 OwnCluster::OwnCluster() : directory_(new_folder()), owner_(getpid()) {
-  const ScriptRun run = run_cluster_script({"start", directory_.string()});
+  const test_support::ProgramOutcome run = run_cluster_script({"start", directory_.string()});
   if (run.status != kScriptDone) {
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
-    throw std::runtime_error("pg-throwaway start " + directory_.string() + " failed (exit " +
-                             std::to_string(run.status) + "):\n" + run.output);
+    throw std::runtime_error("pg-throwaway start " + directory_.string() + " failed (" +
+                             run.how_it_ended() + "):\n" + said(run));
   }
-  uri_ = last_line(run.output);
+  uri_ = last_line(run.out);
   running_ = true;
 }
 
@@ -48,10 +48,9 @@ OwnCluster::~OwnCluster() {
 void OwnCluster::stop() {
   if (!running_) return;
   running_ = false;
-  const ScriptRun run = run_cluster_script({"stop", directory_.string()});
+  const test_support::ProgramOutcome run = run_cluster_script({"stop", directory_.string()});
   if (run.status != kScriptDone) {
-    throw std::runtime_error("pg-throwaway stop " + directory_.string() + " failed:\n" +
-                             run.output);
+    throw std::runtime_error("pg-throwaway stop " + directory_.string() + " failed:\n" + said(run));
   }
 }
 

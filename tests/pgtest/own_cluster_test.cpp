@@ -100,9 +100,9 @@ TEST_F(OwnClusterTest, TheScriptLeavesFoldersItDidNotMakeAlone) {
       {{"start", folder.string() + "/with space"}, "only letters, digits"},
   };
   for (const Case& c : cases) {
-    const pgtest::ScriptRun run = pgtest::run_cluster_script(c.args);
-    EXPECT_EQ(run.status, 1) << c.args[0] << " " << c.args[1] << ": " << run.output;
-    EXPECT_TRUE(contains(run.output, c.reason)) << run.output;
+    const test_support::ProgramOutcome run = pgtest::run_cluster_script(c.args);
+    EXPECT_EQ(run.status, 1) << c.args[0] << " " << c.args[1] << ": " << pgtest::said(run);
+    EXPECT_TRUE(contains(run.err, c.reason)) << pgtest::said(run);
     EXPECT_TRUE(fs::exists(folder / "kept")) << c.args[0] << " " << c.args[1];
   }
   fs::remove_all(folder);

@@ -32,12 +32,12 @@ SharedClusterState& state() {
 const ServerCheck& check_server() {
   SharedClusterState& shared = state();
   std::call_once(shared.checked, [&shared] {
-    const ScriptRun run = run_cluster_script({"available"});
+    const test_support::ProgramOutcome run = run_cluster_script({"available"});
     if (run.status == kScriptDone) {
       shared.check = {ServerState::kPresent, ""};
     } else {
       shared.check = {run.status == kScriptNoServer ? ServerState::kMissing : ServerState::kBroken,
-                      run.output};
+                      said(run)};
     }
   });
   return shared.check;

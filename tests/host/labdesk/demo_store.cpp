@@ -7,7 +7,6 @@
 
 #include <stdexcept>
 
-#include "labdesk_runs.h"
 #include "test_backend.h"
 #if defined(STORE_TEST_POSTGRESQL)
 #include "pg_connection.h"
@@ -47,13 +46,15 @@ DemoStore::~DemoStore() {
 }
 
 std::string DemoStore::make(const std::string& labstore_command, int samples,
-                            const std::vector<std::string>& environment) {
+                            const test_support::Environment& environment) {
   const auto labstore = [&](std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), labstore_command);
-    const desk_runs::Outcome run = desk_runs::run_program(
-        arguments, environment, directory_ / "labstore.out", directory_ / "labstore.err");
+    test_support::Program command;
+    command.arguments = {labstore_command};
+    command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
+    command.environment = environment;
+    const test_support::ProgramOutcome run = test_support::run_program(command);
     return run.status == 0 ? std::string()
-                           : arguments[1] + ": exit " + std::to_string(run.status) + ": " + run.err;
+                           : arguments[0] + ": " + run.how_it_ended() + ": " + run.err;
   };
   const std::string count = std::to_string(samples);
   if (!store_test::on_postgresql()) {

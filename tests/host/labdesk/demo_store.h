@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
+
 namespace desk_test {
 
 class DemoStore {
@@ -21,10 +23,10 @@ class DemoStore {
   DemoStore(const DemoStore&) = delete;
   DemoStore& operator=(const DemoStore&) = delete;
 
-  // Runs labstore (`labstore_command`) with `environment`, its output in the
-  // folder: "" when the store is there, else what went wrong.
+  // Runs labstore (`labstore_command`) with `environment`: "" when the
+  // store is there, else what went wrong.
   std::string make(const std::string& labstore_command, int samples,
-                   const std::vector<std::string>& environment);
+                   const test_support::Environment& environment);
 
   // What a terminal's --db says: the file, or the desk role's URI.
   const std::string& desk() const { return desk_; }

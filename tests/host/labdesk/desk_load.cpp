@@ -89,8 +89,6 @@ void run_terminal(const LoadPlan& plan, int number, LoadState& state, TerminalFi
                   LastChoice& last) {
   const std::string context = desk_runs::hex(plan.first_context + static_cast<unsigned>(number));
   last.context = context;
-  const fs::path out = plan.scratch / ("out-" + context);
-  const fs::path err = plan.scratch / ("err-" + context);
   const std::vector<std::string> again = {plan.labdesk, "lookup",    "sample",    "--db",
                                           plan.store,   "--context", context,     "--tech",
                                           "",           "--keys",    "Down Enter"};
@@ -103,8 +101,10 @@ void run_terminal(const LoadPlan& plan, int number, LoadState& state, TerminalFi
     const bool measured = state.measuring.load();
     ++state.runs_started;
     const auto begun = Clock::now();
-    const desk_runs::Outcome run =
-        desk_runs::run_program(first_run ? first : again, plan.environment, out, err);
+    test_support::Program labdesk;
+    labdesk.arguments = first_run ? first : again;
+    labdesk.environment = plan.environment;
+    const test_support::ProgramOutcome run = test_support::run_program(labdesk);
     const Milliseconds took = Clock::now() - begun;
     ++figures.runs;
     if (measured) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
+
 namespace desk_load {
 
 // Commits the writer's samples, one transaction each.
@@ -35,11 +37,11 @@ struct StoreSide {
 };
 
 struct LoadPlan {
-  std::string labdesk;                   // the program each terminal runs
-  std::string store;                     // what each terminal's --db says
-  StoreSide side;                        // of that store
-  std::filesystem::path scratch;         // where the runs keep their files
-  std::vector<std::string> environment;  // of every run
+  std::string labdesk;                    // the program each terminal runs
+  std::string store;                      // what each terminal's --db says
+  StoreSide side;                         // of that store
+  std::filesystem::path scratch;          // where the runs keep their files
+  test_support::Environment environment;  // of every run
   int terminals = 32;
   unsigned first_context = 0x7E570000;  // terminal t works in first_context + t
   // When not empty, terminal t's first run starts its list at

@@ -5,11 +5,8 @@
 // list and TraceLine are driven in this process. No output may hold a control
 // byte, and a harmless name must come through unchanged. Each row prints
 // "| row | input | expected | seen |" for docs/bad-inputs.md.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,63 +30,28 @@
 #include "hostapi/common_services.h"
 #include "hostapi/settings_store.h"
 #include "hostile_strings.h"
+#include "program_run.h"
 #include "scratch_directory.h"
 #include "screen_testing/screen_hooks.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ProgramOutcome;
 using text_test::HostileString;
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// `arguments` (the program first) run in `folder` without a shell, so that
-// they may hold any byte, in the caller's environment less the host's own
-// variables, with the data directory in `folder`.
-ProgramRun run_program(const fs::path& folder, const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& settings = {}) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string variable = *entry;
-    if (variable.starts_with("LABDESK_") || variable.starts_with("XDG_DATA_HOME=")) continue;
-    environment.push_back(variable);
-  }
-  environment.push_back("XDG_DATA_HOME=" + (folder / "data").string());
-  environment.insert(environment.end(), settings.begin(), settings.end());
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& variable : environment)
-    envp.push_back(const_cast<char*>(variable.c_str()));
-  envp.push_back(nullptr);
-
-  const fs::path out = folder / "out.txt";
-  const fs::path err = folder / "err.txt";
-  const pid_t child = fork();
-  if (child == 0) {
-    const int out_file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err_file = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (chdir(folder.c_str()) != 0 || out_file < 0 || err_file < 0) _exit(127);
-    dup2(out_file, STDOUT_FILENO);
-    dup2(err_file, STDERR_FILENO);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  ProgramRun run;
-  int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-    run.status = WEXITSTATUS(status);
-  }
-  run.out = store_test::file_bytes(out.string());
-  run.err = store_test::file_bytes(err.string());
-  return run;
+// `arguments` (the program first) run in `folder`, with no shell between so
+// that they may hold any byte, in the caller's environment less the host's
+// own variables, with the data directory in `folder`.
+ProgramOutcome run_program(const fs::path& folder, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& settings = {}) {
+  test_support::Program program;
+  program.arguments = arguments;
+  program.folder = folder;
+  program.environment.unset = {"LABDESK_*"};
+  program.environment.set = {"XDG_DATA_HOME=" + (folder / "data").string()};
+  program.environment.set.insert(program.environment.set.end(), settings.begin(), settings.end());
+  return test_support::run_program(program);
 }
 
 void exec_on(const fs::path& path, const std::string& sql, const std::string& text) {
@@ -233,7 +195,7 @@ TEST_P(HostileText, ReachesNoOutputAsAControl) {
   const fs::path crafted = dir_.path() / ("crafted-" + file_name);
   std::vector<Output> outputs;
 
-  const ProgramRun created = run_program(dir_.path(), {LABSTORE_COMMAND, "create", file_name});
+  const ProgramOutcome created = run_program(dir_.path(), {LABSTORE_COMMAND, "create", file_name});
   ASSERT_EQ(created.status, 0) << created.err;
   outputs.push_back({"labstore create", created.out, file_shown});
   fill(database, row.bytes);
@@ -246,7 +208,7 @@ TEST_P(HostileText, ReachesNoOutputAsAControl) {
   const std::vector<std::string> lookup = {
       LABDESK_PROGRAM, "lookup",    "patient-name", "--db",   file_name, "--tech",
       "EVIL",          "--context", "2F",           "--keys", "Enter",   "--screen"};
-  const ProgramRun desk = run_program(dir_.path(), lookup);
+  const ProgramOutcome desk = run_program(dir_.path(), lookup);
   EXPECT_EQ(desk.status, 0) << desk.err;
   // The header cuts the technician's words, escaped, so that the verdict
   // and the context beside them stay whole.
@@ -263,7 +225,7 @@ TEST_P(HostileText, ReachesNoOutputAsAControl) {
   outputs.push_back({"labdesk stderr", desk.err, "refused: " + row.shown});
   // With a trace log the store's report goes there instead; standard error
   // keeps only labdesk's own word that the choice was not remembered.
-  const ProgramRun traced = run_program(dir_.path(), lookup, {"LABDESK_TRACE=trace.log"});
+  const ProgramOutcome traced = run_program(dir_.path(), lookup, {"LABDESK_TRACE=trace.log"});
   EXPECT_EQ(traced.err.rfind("labdesk: patient-name chosen but not remembered: L_pat:2F: ", 0), 0u)
       << traced.err;
   EXPECT_EQ(std::count(traced.err.begin(), traced.err.end(), '\n'), 1) << traced.err;

@@ -8,26 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
+
 namespace labdesk_test {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-  std::vector<std::string> lines;  // of out
-
-  const std::string& last_line() const;
-  bool shows(const std::string& text) const { return out.find(text) != std::string::npos; }
-};
-
-std::string quoted(const std::string& text);
 std::string read_file(const std::filesystem::path& path);
 
-// labdesk with `arguments` and `input` as its standard input; its output
-// goes through files in `scratch`, XDG_DATA_HOME is `data_home`.
-Outcome run_labdesk(const std::filesystem::path& scratch, const std::filesystem::path& data_home,
-                    const std::vector<std::string>& arguments, const std::string& input = "",
-                    const std::string& locale = "C.UTF-8");
+// labdesk with `arguments` and `input` as its standard input, LC_ALL
+// `locale` and XDG_DATA_HOME `data_home`.
+test_support::ProgramOutcome run_labdesk(const std::filesystem::path& data_home,
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& input = "",
+                                         const std::string& locale = "C.UTF-8");
 
 }  // namespace labdesk_test
 

@@ -21,9 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using desk_runs::hex;
-using desk_runs::Outcome;
-using desk_runs::run_program;
 using desk_test::Connection;
+using test_support::ProgramOutcome;
 
 constexpr int kTerminals = 32;
 constexpr int kChoicesEach = 100;
@@ -57,18 +56,17 @@ class ManyTerminals : public ::testing::Test {
   // `order[start + 1 ...]` in turn, else what went wrong first.
   std::string terminal(int number, const std::vector<Sample>& order, std::size_t start) const {
     const std::string context = hex(kFirstContext + static_cast<unsigned>(number));
-    const fs::path out = directory_ / ("out-" + context);
-    const fs::path err = directory_ / ("err-" + context);
+    const test_support::Program labdesk{
+        .arguments = {LABDESK_PROGRAM, "lookup", "sample", "--db", store_->desk(), "--context",
+                      context, "--tech", "", "--keys", "Down Enter"},
+        .environment = environment_};
     for (int choice = 1; choice <= kChoicesEach; ++choice) {
-      const Outcome chosen =
-          run_program({LABDESK_PROGRAM, "lookup", "sample", "--db", store_->desk(), "--context",
-                       context, "--tech", "", "--keys", "Down Enter"},
-                      environment_, out, err);
+      const ProgramOutcome chosen = test_support::run_program(labdesk);
       const std::string expected =
           "result " + std::to_string(order[start + static_cast<std::size_t>(choice)].unique) + "\n";
       if (chosen.status != 0 || !chosen.err.empty() || chosen.out != expected) {
         std::ostringstream failure;
-        failure << "context " << context << ", choice " << choice << ": exit " << chosen.status
+        failure << "context " << context << ", choice " << choice << ": " << chosen.how_it_ended()
                 << ", wanted " << expected << "out: " << chosen.out << "err: " << chosen.err;
         return failure.str();
       }
@@ -78,7 +76,7 @@ class ManyTerminals : public ::testing::Test {
 
   fs::path directory_;
   std::unique_ptr<desk_test::DemoStore> store_;
-  std::vector<std::string> environment_;
+  test_support::Environment environment_;
 };
 
 TEST_F(ManyTerminals, EachContextRemembersItsOwnLastChoice) {

@@ -33,19 +33,18 @@ class ScriptedCharset : public ::testing::Test {
     database_->exec(kData);
   }
 
-  labdesk_test::Outcome names_screen(const std::string& locale) const {
+  test_support::ProgramOutcome names_screen(const std::string& locale) const {
     const std::vector<std::string> arguments = {
         "lookup", "patient-name", "--db", database_->path(), "--context", "2F",      "--tech",
         "",       "--text",       "m",    "--keys",          "Esc",       "--screen"};
-    return labdesk_test::run_labdesk(database_->directory(), database_->directory() / "data",
-                                     arguments, "", locale);
+    return labdesk_test::run_labdesk(database_->directory() / "data", arguments, "", locale);
   }
 
   std::unique_ptr<store_test::TempDatabase> database_;
 };
 
 TEST_F(ScriptedCharset, AccentedNamesPrintAsValidUtf8InAUtf8Locale) {
-  const labdesk_test::Outcome run = names_screen("C.UTF-8");
+  const test_support::ProgramOutcome run = names_screen("C.UTF-8");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(valid_utf8(run.out)) << run.out;
   EXPECT_TRUE(run.shows("00000001 Müller, Jürgen")) << run.out;
@@ -53,7 +52,7 @@ TEST_F(ScriptedCharset, AccentedNamesPrintAsValidUtf8InAUtf8Locale) {
 }
 
 TEST_F(ScriptedCharset, AccentedNamesPrintTransliteratedInTheCLocale) {
-  const labdesk_test::Outcome run = names_screen("C");
+  const test_support::ProgramOutcome run = names_screen("C");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.shows("00000001 Muller, Jurgen")) << run.out;
   for (const char byte : run.out) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-using labdesk_test::Outcome;
+using test_support::ProgramOutcome;
 
 constexpr const char* kPassword = "Correct horse 7";
 constexpr const char* kRefused = "labdesk: Unknown code or wrong password\n";
@@ -35,14 +35,13 @@ class ScriptedLogin : public ::testing::Test {
   }
 
   // The patient-name lookup as `tech` in `context`, `input` on standard input.
-  Outcome login(const std::string& context, const std::string& tech, const std::string& input,
-                bool password_stdin = true) const {
+  ProgramOutcome login(const std::string& context, const std::string& tech,
+                       const std::string& input, bool password_stdin = true) const {
     std::vector<std::string> arguments = {"lookup",          "patient-name", "--db",
                                           database_->path(), "--context",    context,
                                           "--tech",          tech,           "--screen"};
     if (password_stdin) arguments.push_back("--password-stdin");
-    return labdesk_test::run_labdesk(database_->directory(), database_->directory() / "data",
-                                     arguments, input);
+    return labdesk_test::run_labdesk(database_->directory() / "data", arguments, input);
   }
 
   std::unique_ptr<store_test::TempDatabase> database_;
@@ -74,7 +73,7 @@ TEST_F(ScriptedLogin, APasswordIsNeededAndChecked) {
   for (const Case& c : cases) {
     // A context each, so that the failures do not add up to a lock.
     static int context = 0x100;
-    const Outcome run = login(std::to_string(++context), c.tech, c.input, c.password_stdin);
+    const ProgramOutcome run = login(std::to_string(++context), c.tech, c.input, c.password_stdin);
     EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
     if (std::string(c.err).empty()) {
       EXPECT_EQ(run.err, "") << c.name;
@@ -87,8 +86,8 @@ TEST_F(ScriptedLogin, APasswordIsNeededAndChecked) {
 }
 
 TEST_F(ScriptedLogin, AWrongCodeAndAWrongPasswordReadTheSame) {
-  const Outcome wrong_code = login("201", "ZZZZ", std::string(kPassword) + "\n");
-  const Outcome wrong_password = login("202", "ANNA", "guess\n");
+  const ProgramOutcome wrong_code = login("201", "ZZZZ", std::string(kPassword) + "\n");
+  const ProgramOutcome wrong_password = login("202", "ANNA", "guess\n");
   EXPECT_EQ(wrong_code.status, 2);
   EXPECT_EQ(wrong_code.err, wrong_password.err);
   EXPECT_EQ(wrong_code.out, wrong_password.out);
@@ -98,7 +97,7 @@ TEST_F(ScriptedLogin, ThreeFailuresLockTheContextForTheRunsAfter) {
   const std::string right = std::string(kPassword) + "\n";
   EXPECT_EQ(login("301", "ANNA", "guess 1\n").err, kRefused);
   EXPECT_EQ(login("301", "ZZZZ", "guess 2\n").err, kRefused) << "an unknown code counts as well";
-  const Outcome third = login("301", "ANNA", "guess 3\n");
+  const ProgramOutcome third = login("301", "ANNA", "guess 3\n");
   EXPECT_EQ(third.status, 2);
   // The seconds left count down on the wall clock while the runs start; the
   // delay itself is pinned with a fake clock in LoginLockoutTest.
@@ -110,7 +109,7 @@ TEST_F(ScriptedLogin, ThreeFailuresLockTheContextForTheRunsAfter) {
   EXPECT_TRUE(seconds >= 1 && seconds <= 30) << third.err;
 
   // Each a run of its own: the count is the file's, not the process's.
-  const Outcome locked = login("301", "ANNA", right);
+  const ProgramOutcome locked = login("301", "ANNA", right);
   EXPECT_EQ(locked.status, 2);
   EXPECT_NE(locked.err.find("labdesk: Too many failed logins: locked for "), std::string::npos)
       << "the right password is not even checked: " << locked.err;
@@ -123,7 +122,7 @@ TEST_F(ScriptedLogin, ASuccessStartsTheCountAgain) {
   for (int round = 0; round < 2; ++round) {
     EXPECT_EQ(login("401", "ANNA", "guess\n").status, 2);
     EXPECT_EQ(login("401", "ANNA", "guess\n").status, 2);
-    const Outcome run = login("401", "ANNA", right);
+    const ProgramOutcome run = login("401", "ANNA", right);
     EXPECT_EQ(run.status, 0) << "round " << round << ": " << run.err;
   }
 }

@@ -46,8 +46,8 @@ INSERT INTO passwds (tech_code, name, flags) VALUES
   ('LONG', 'Maximiliane T. von Wittenberge', 0);
 )sql";
 
-using labdesk_test::Outcome;
 using labdesk_test::read_file;
+using test_support::ProgramOutcome;
 
 class ScriptedMode : public ::testing::Test {
  protected:
@@ -59,13 +59,13 @@ class ScriptedMode : public ::testing::Test {
 
   // labdesk with `arguments`, in an environment of its own: no database or
   // context from the caller's, the data directory inside the test's folder.
-  Outcome labdesk(const std::vector<std::string>& arguments) const {
-    return labdesk_test::run_labdesk(database_->directory(), data_home_, arguments);
+  ProgramOutcome labdesk(const std::vector<std::string>& arguments) const {
+    return labdesk_test::run_labdesk(data_home_, arguments);
   }
 
   // A lookup on the test's database, in a working context of its own; as no
   // technician unless the arguments name one.
-  Outcome lookup(const std::string& kind, std::vector<std::string> arguments) const {
+  ProgramOutcome lookup(const std::string& kind, std::vector<std::string> arguments) const {
     if (std::find(arguments.begin(), arguments.end(), "--tech") == arguments.end()) {
       arguments.insert(arguments.end(), {"--tech", ""});
     }
@@ -80,20 +80,20 @@ class ScriptedMode : public ::testing::Test {
 
 TEST_F(ScriptedMode, SampleListAndExactMatch) {
   // The list starts on the last sample; Up passes over the marked one.
-  Outcome run = lookup("sample", {"--keys", "Up Enter", "--screen"});
+  ProgramOutcome run = lookup("sample", {"--keys", "Up Enter", "--screen"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.last_line(), "result 1");
   EXPECT_TRUE(run.shows("< Select Sample >")) << run.out;
   EXPECT_TRUE(run.shows("S260000003")) << run.out;
   EXPECT_FALSE(run.shows("S260000002")) << "marked samples stay out unless asked for";
-  ASSERT_GE(run.lines.size(), 26u) << "the 80x25 screen, then the result";
-  EXPECT_NE(run.lines[0].find("labdesk"), std::string::npos) << "the desk behind the list";
+  ASSERT_GE(run.lines().size(), 26u) << "the 80x25 screen, then the result";
+  EXPECT_NE(run.lines()[0].find("labdesk"), std::string::npos) << "the desk behind the list";
 
   // The list now starts on the remembered S260000001; Down reaches the
   // marked sample once marked samples are offered.
   run = lookup("sample", {"--include-marked", "--keys", "Down Enter"});
   EXPECT_EQ(run.last_line(), "result 2");
-  EXPECT_EQ(run.lines.size(), 1u) << "without --screen only the result";
+  EXPECT_EQ(run.lines().size(), 1u) << "without --screen only the result";
 
   run = lookup("sample", {"--text", "S260000003", "--search-first", "--screen"});
   EXPECT_EQ(run.last_line(), "result 3");
@@ -152,7 +152,7 @@ TEST_F(ScriptedMode, ALookupLoadsICUOnlyForATypedNameAndNeverTheTerminalOrSodium
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     setenv("LD_DEBUG", "files", 1);
-    const Outcome run = lookup(c.kind, c.arguments);
+    const ProgramOutcome run = lookup(c.kind, c.arguments);
     unsetenv("LD_DEBUG");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> loaded = libraries_loaded_for_labdesk(run.err);
@@ -171,7 +171,7 @@ TEST_F(ScriptedMode, ALookupLoadsICUOnlyForATypedNameAndNeverTheTerminalOrSodium
 }
 
 TEST_F(ScriptedMode, PatientByNameAndByPid) {
-  Outcome run = lookup("patient-name", {"--text", "quiet", "--keys", "Enter", "--screen"});
+  ProgramOutcome run = lookup("patient-name", {"--text", "quiet", "--keys", "Enter", "--screen"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.last_line(), "result 2");
   EXPECT_TRUE(run.shows("00004712 Quiet, Quentin")) << run.out;
@@ -184,8 +184,8 @@ TEST_F(ScriptedMode, PatientByNameAndByPid) {
 
 TEST_F(ScriptedMode, PatientSamplesUnderEachTechnician) {
   // Newest first: S260000002 (marked, date in parentheses), 01, 03.
-  Outcome run = lookup("patient-sample",
-                       {"--patient", "1", "--tech", "ANNA", "--keys", "Down Enter", "--screen"});
+  ProgramOutcome run = lookup(
+      "patient-sample", {"--patient", "1", "--tech", "ANNA", "--keys", "Down Enter", "--screen"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.last_line(), "result 1");
   EXPECT_TRUE(run.shows("S260000002 (15.12.26)")) << run.out;
@@ -201,10 +201,10 @@ TEST_F(ScriptedMode, PatientSamplesUnderEachTechnician) {
 
   // A name too long for the header is cut; the right always shows whole.
   run = lookup("patient-sample", {"--patient", "1", "--tech", "LONG", "--screen"});
-  ASSERT_FALSE(run.lines.empty());
-  EXPECT_NE(run.lines[0].find(" labdesk   LONG Maximiliane T. von Witten: confidential hidden "),
+  ASSERT_FALSE(run.lines().empty());
+  EXPECT_NE(run.lines()[0].find(" labdesk   LONG Maximiliane T. von Witten: confidential hidden "),
             std::string::npos)
-      << run.lines[0];
+      << run.lines()[0];
 
   // No technician, asked for: with no site the confidentiality module shows
   // everything, and the header says so.
@@ -212,9 +212,9 @@ TEST_F(ScriptedMode, PatientSamplesUnderEachTechnician) {
                {"--patient", "1", "--tech", "", "--keys", "Down Enter", "--screen"});
   EXPECT_EQ(run.last_line(), "result 1");
   EXPECT_TRUE(run.shows("S260000001  01.12.26  NA, HIV")) << run.out;
-  ASSERT_FALSE(run.lines.empty());
-  EXPECT_NE(run.lines[0].find("No technician: sees all procedures"), std::string::npos)
-      << run.lines[0];
+  ASSERT_FALSE(run.lines().empty());
+  EXPECT_NE(run.lines()[0].find("No technician: sees all procedures"), std::string::npos)
+      << run.lines()[0];
 
   run =
       lookup("patient-sample", {"--patient", "1", "--tech", "ANNA", "--selector", "1", "--screen"});
@@ -227,13 +227,13 @@ TEST_F(ScriptedMode, PatientSamplesUnderEachTechnician) {
   run = lookup("patient-sample", {"--patient", "2", "--tech", "ANNA", "--screen"});
   EXPECT_EQ(run.last_line(), "result 0");
   EXPECT_TRUE(run.shows("message:  No samples for patient ")) << run.out;
-  ASSERT_GE(run.lines.size(), 2u);
-  EXPECT_NE(run.lines[1].find("No samples for patient"), std::string::npos)
+  ASSERT_GE(run.lines().size(), 2u);
+  EXPECT_NE(run.lines()[1].find("No samples for patient"), std::string::npos)
       << "the message line of the desk's screen";
 }
 
 TEST_F(ScriptedMode, VisitsNewestFirst) {
-  Outcome run = lookup("visit", {"--patient", "1", "--keys", "Down Enter", "--screen"});
+  ProgramOutcome run = lookup("visit", {"--patient", "1", "--keys", "Down Enter", "--screen"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.last_line(), "result 1");
   EXPECT_LT(run.out.find("V00000002"), run.out.find("V00000001")) << run.out;
@@ -256,7 +256,7 @@ TEST_F(ScriptedMode, AChoiceWhileAnotherProcessHoldsTheWriteLockIsSaidNotRemembe
   store_test::WriteLockHolder holder(database_->path());
   ASSERT_TRUE(holder.held());
   // From the remembered S260000001, Down passes over the marked 02.
-  Outcome run = lookup("sample", {"--keys", "Down Enter"});
+  ProgramOutcome run = lookup("sample", {"--keys", "Down Enter"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.last_line(), "result 3") << "the choice stands";
   EXPECT_NE(run.err.find("labdesk: sample chosen but not remembered: L_samall:2F: database locked "
@@ -344,7 +344,7 @@ TEST_F(ScriptedMode, AChoiceWhosePatientTheStoreRefusesLeavesThePairAsItWas) {
   };
   for (const Case& c : cases) {
     database_->exec(pair_then_refusing_trigger(c.before));
-    Outcome run = lookup(c.kind, c.arguments);
+    ProgramOutcome run = lookup(c.kind, c.arguments);
     EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
     EXPECT_EQ(run.last_line(), c.result) << c.name << ": the choice stands";
     // After the store's own report of the refusal.
@@ -365,7 +365,7 @@ TEST_F(ScriptedMode, AnUnusableDatabaseIsExitTwoAndNothingIsMadeInItsPlace) {
   const fs::path not_a_database = database_->directory() / "notes.txt";
   std::ofstream(not_a_database) << "not a database\n";
   for (const fs::path& path : {missing, not_a_database, database_->directory()}) {
-    const Outcome run = labdesk({"lookup", "sample", "--db", path.string(), "--tech", ""});
+    const ProgramOutcome run = labdesk({"lookup", "sample", "--db", path.string(), "--tech", ""});
     EXPECT_EQ(run.status, 2) << path;
     EXPECT_EQ(run.out, "") << path;
     EXPECT_NE(run.err.find(path.string()), std::string::npos) << "names the file: " << run.err;
@@ -380,19 +380,19 @@ TEST_F(ScriptedMode, UnusableArgumentsLibraryOrTerminalAreExitTwo) {
                                              {"lookup", "visit"},
                                              {"lookup", "sample", "--keys", "Down Sideways"},
                                              {"lookup", "sample", "--context", "G"}}) {
-    const Outcome run = labdesk(arguments);
+    const ProgramOutcome run = labdesk(arguments);
     EXPECT_EQ(run.status, 2) << arguments[1];
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err, "");
   }
-  const Outcome run =
+  const ProgramOutcome run =
       lookup("sample", {"--library", (database_->directory() / "none.so").string()});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("cannot load the lookup library"), std::string::npos) << run.err;
 }
 
 TEST_F(ScriptedMode, TheTechnicianIsAskedForAndMustBeInTheFile) {
-  Outcome run = labdesk({"lookup", "sample", "--db", database_->path(), "--keys", "Enter"});
+  ProgramOutcome run = labdesk({"lookup", "sample", "--db", database_->path(), "--keys", "Enter"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("labdesk lookup needs --tech CODE"), std::string::npos) << run.err;
@@ -412,7 +412,7 @@ TEST_F(ScriptedMode, TheTechnicianIsAskedForAndMustBeInTheFile) {
 
 TEST_F(ScriptedMode, WithoutADatabaseTheDemoOneIsMadeOnce) {
   const fs::path demo = data_home_ / "labdesk" / "demo.db";
-  Outcome run =
+  ProgramOutcome run =
       labdesk({"lookup", "patient-pid", "--text", "00000003", "--search-first", "--tech", ""});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find(demo.string()), std::string::npos) << "says where: " << run.err;

@@ -61,10 +61,9 @@ class StoreServerGone : public pgtest::PostgresqlTest {
     fs::remove_all(directory_, ignored);
   }
 
-  labdesk_test::Outcome lookup(const std::string& uri) const {
+  test_support::ProgramOutcome lookup(const std::string& uri) const {
     return labdesk_test::run_labdesk(
-        directory_, directory_ / "data",
-        {"lookup", "sample", "--db", uri, "--tech", "", "--keys", "Enter"});
+        directory_ / "data", {"lookup", "sample", "--db", uri, "--tech", "", "--keys", "Enter"});
   }
 
   fs::path directory_;
@@ -96,7 +95,7 @@ TEST_F(StoreServerGone, ALookupIsExitTwoWithOneLineNamingTheStoreAndWhy) {
   };
   for (const Case& c : cases) {
     const std::string uri = c.server(directory_ / "socket");
-    const labdesk_test::Outcome run = lookup(uri);
+    const test_support::ProgramOutcome run = lookup(uri);
     EXPECT_EQ(run.status, 2) << c.name << ": " << run.err;
     EXPECT_EQ(run.out, "") << c.name;
     EXPECT_NE(run.err.find(uri + ": cannot connect: "), std::string::npos)

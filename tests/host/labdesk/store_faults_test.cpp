@@ -5,12 +5,11 @@
 // byte, with no file added.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +24,7 @@
 
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
+#include "program_run.h"
 #include "temp_database.h"
 
 namespace {
@@ -46,12 +46,6 @@ INSERT INTO sample_proc (sample_unique, position, procno) SELECT i, 1, 101 FROM 
 INSERT INTO passwds (tech_code, name, flags) VALUES ('ANNA', 'Anna', 536870912), ('BEN1', 'Ben', 0);
 )sql";
 
-std::string quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return quoted + "'";
-}
-
 std::string file_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -59,11 +53,13 @@ std::string file_bytes(const fs::path& path) {
   return text.str();
 }
 
-struct Run {
-  int status = -1;
-  std::string err;
-  std::vector<std::string> lines;  // of standard output
-  std::string last_line() const { return lines.empty() ? "" : lines.back(); }
+using Run = test_support::ProgramOutcome;
+
+// How a row runs its program besides its arguments: variables set for it,
+// and a program it runs under (setpriv).
+struct Launch {
+  std::vector<std::string> settings;  // NAME=VALUE
+  std::vector<std::string> under;     // the arguments before the program
 };
 
 // The database's folder, file by file: what must not change after a refusal.
@@ -106,36 +102,37 @@ class StoreFaults {
     return files;
   }
 
-  // A command in an environment of its own, bounded so that a hang fails
-  // the row instead of the run. `prefix` goes before the program (env
-  // settings, setpriv).
-  Run command(const std::string& prefix, const std::string& program,
-              const std::vector<std::string>& arguments) const {
-    const fs::path out = database_.directory() / "out.txt";
-    const fs::path err = database_.directory() / "err.txt";
-    std::string line = "cd " + quoted(folder().string()) +
-                       " && env -u LABDESK_DB -u LABDESK_CONTEXT -u LABDESK_TRACE XDG_DATA_HOME=" +
-                       quoted((database_.directory() / "data").string()) + " " + prefix +
-                       " timeout 60 " + quoted(program);
-    for (const std::string& argument : arguments) line += " " + quoted(argument);
-    line += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-    const int status = std::system(line.c_str());
-    Run run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = file_bytes(err);
-    std::istringstream lines(file_bytes(out));
-    for (std::string text; std::getline(lines, text);) run.lines.push_back(text);
-    return run;
+  // `arguments` in the file's folder, in an environment of their own,
+  // bounded so that a hang fails the row instead of the run.
+  test_support::Program in_folder(std::vector<std::string> arguments) const {
+    test_support::Program program;
+    program.arguments = std::move(arguments);
+    program.folder = folder();
+    program.environment.unset = {"LABDESK_DB", "LABDESK_CONTEXT", "LABDESK_TRACE"};
+    program.environment.set = {"XDG_DATA_HOME=" + (database_.directory() / "data").string()};
+    program.time_limit = std::chrono::seconds(60);
+    return program;
   }
 
-  Run lookup(const std::vector<std::string>& arguments, const std::string& prefix = "") const {
+  Run command(const Launch& launch, const std::string& program,
+              const std::vector<std::string>& arguments) const {
+    std::vector<std::string> all = launch.under;
+    all.push_back(program);
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    test_support::Program run = in_folder(std::move(all));
+    run.environment.set.insert(run.environment.set.end(), launch.settings.begin(),
+                               launch.settings.end());
+    return test_support::run_program(run);
+  }
+
+  Run lookup(const std::vector<std::string>& arguments, const Launch& launch = {}) const {
     std::vector<std::string> all = {"lookup",    "sample", "--db",   "lab.db",
                                     "--context", "2F",     "--tech", ""};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    return command(prefix, LABDESK_PROGRAM, all);
+    return command(launch, LABDESK_PROGRAM, all);
   }
-  Run check() const { return command("", LABSTORE_COMMAND, {"check", "lab.db"}); }
-  Run upgrade() const { return command("", LABSTORE_COMMAND, {"upgrade", "lab.db"}); }
+  Run check() const { return command({}, LABSTORE_COMMAND, {"check", "lab.db"}); }
+  Run upgrade() const { return command({}, LABSTORE_COMMAND, {"upgrade", "lab.db"}); }
 
  private:
   store_test::TempDatabase database_;
@@ -151,7 +148,7 @@ std::string outcome(const Run& run, const StoreFaults& faults, bool name_as_path
   }
   while (!err.empty() && err.back() == '\n') err.pop_back();
   for (std::size_t at; (at = err.find('\n')) != std::string::npos;) err.replace(at, 1, " / ");
-  return "exit " + std::to_string(run.status) + (err.empty() ? "" : ": " + err);
+  return run.how_it_ended() + (err.empty() ? "" : ": " + err);
 }
 
 std::string files_after(const FolderSnapshot& before, const StoreFaults& faults) {
@@ -189,7 +186,8 @@ Row refused_row(std::string name, std::string input, std::string sql, std::strin
             const FolderSnapshot before = faults.snapshot();
             std::string seen = outcome(faults.lookup({"--keys", "Enter"}), faults);
             const Run check = faults.check();
-            const std::string schema_line = check.lines.empty() ? "" : check.lines.front();
+            const std::vector<std::string> check_lines = check.lines();
+            const std::string schema_line = check_lines.empty() ? "" : check_lines.front();
             const std::string prefix = "lab.db: schema: ";
             seen += "; check exit " + std::to_string(check.status) + ": PATH: schema: " +
                     (schema_line.rfind(prefix, 0) == 0 ? schema_line.substr(prefix.size())
@@ -336,7 +334,8 @@ Row trace_row(std::string name, std::string input, std::function<std::string(Sto
             faults.make_file();
             damage(faults.file(), 0.4, false);
             const std::string trace = make(faults);
-            Run run = faults.lookup({"--keys", "End Home Enter"}, "LABDESK_TRACE=" + quoted(trace));
+            Run run = faults.lookup({"--keys", "End Home Enter"},
+                                    {.settings = {"LABDESK_TRACE=" + trace}});
             for (std::size_t at; (at = run.err.find(trace)) != std::string::npos;) {
               run.err.replace(at, trace.size(), "TRACE");
             }
@@ -402,10 +401,11 @@ Row read_only_folder_row() {
             const std::filesystem::path counts = faults.folder().parent_path() / "counts";
             std::filesystem::create_directory(counts);
             chmod(counts.c_str(), 0777);
-            const std::string as = geteuid() == 0 ? "GCOV_PREFIX=" + quoted(counts.string()) +
-                                                        " setpriv --reuid=65534 --regid=65534 "
-                                                        "--clear-groups"
-                                                  : "";
+            Launch as;
+            if (geteuid() == 0) {
+              as.settings = {"GCOV_PREFIX=" + counts.string()};
+              as.under = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+            }
             std::string seen = outcome(faults.lookup({"--keys", "Enter"}, as), faults);
             chmod(faults.folder().c_str(), 0755);
             return seen + "; " + files_after(before, faults);
@@ -420,9 +420,9 @@ Row context_row(std::string name, std::string value) {
             faults.make_file();
             std::vector<std::string> arguments = {"lookup", "sample", "--db",   "lab.db",
                                                   "--tech", "",       "--keys", "Enter"};
-            return outcome(
-                faults.command("LABDESK_CONTEXT=" + quoted(value), LABDESK_PROGRAM, arguments),
-                faults);
+            return outcome(faults.command({.settings = {"LABDESK_CONTEXT=" + value}},
+                                          LABDESK_PROGRAM, arguments),
+                           faults);
           }};
 }
 
@@ -436,7 +436,7 @@ Row uri_row() {
             faults.make_file();
             const FolderSnapshot before = faults.snapshot();
             std::string seen =
-                outcome(faults.command("", LABDESK_PROGRAM,
+                outcome(faults.command({}, LABDESK_PROGRAM,
                                        {"lookup", "sample", "--db", "file:lab.db?mode=memory",
                                         "--context", "2F", "--tech", "", "--keys", "Enter"}),
                         faults, false);
@@ -453,20 +453,18 @@ Row disk_full_row() {
           "full (disk I/O error); left beside it: fill lab.db; lab.db unchanged",
           [](StoreFaults& faults) {
             faults.make_file();
+            // A shell for a real reason: the small disk is mounted only in the
+            // namespace unshare makes, so mounting it, filling it, running
+            // labdesk on it and listing what is left happen in one shell
+            // there. labdesk is the shell's $1, never quoted into the script.
             const std::string script =
                 "mkdir -p full && mount -t tmpfs -o size=600k tmpfs full && cp lab.db full/ &&"
                 " (dd if=/dev/zero of=full/fill bs=4k 2>/dev/null; true) &&"
-                " timeout 60 " +
-                quoted(LABDESK_PROGRAM) +
-                " lookup sample --db full/lab.db --context 2F --tech '' --keys Enter 2>err.txt;"
+                " \"$1\" lookup sample --db full/lab.db --context 2F --tech '' --keys Enter;"
                 " status=$?; ls -A full | tr '\\n' ' ' >listing.txt;"
                 " cmp -s lab.db full/lab.db && echo unchanged >>listing.txt; exit $status";
-            const std::string line =
-                "cd " + quoted(faults.folder().string()) + " && unshare -m sh -c " + quoted(script);
-            const int status = std::system(line.c_str());
-            Run run;
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            run.err = file_bytes(faults.folder() / "err.txt");
+            Run run = test_support::run_program(
+                faults.in_folder({"unshare", "-m", "sh", "-c", script, "sh", LABDESK_PROGRAM}));
             for (std::size_t at; (at = run.err.find("full/lab.db")) != std::string::npos;) {
               run.err.replace(at, 11, "PATH");
             }
@@ -502,10 +500,10 @@ bool can_mount_a_small_disk() {
   if (geteuid() != 0) return false;
   const fs::path probe = fs::temp_directory_path() / "labdesk-mount-probe";
   fs::create_directories(probe);
-  const std::string line = "unshare -m sh -c " +
-                           quoted("mount -t tmpfs -o size=64k tmpfs " + quoted(probe.string())) +
-                           " 2>/dev/null";
-  const bool mounted = std::system(line.c_str()) == 0;
+  const bool mounted =
+      test_support::run_program({.arguments = {"unshare", "-m", "mount", "-t", "tmpfs", "-o",
+                                               "size=64k", "tmpfs", probe.string()}})
+          .status == 0;
   fs::remove(probe);
   return mounted;
 }

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "program_run.h"
+
 namespace labdesk {
 namespace {
 
@@ -44,9 +46,10 @@ TEST(TerminalLocale, TheEnvironmentsLocaleWithinTheLibrarysRules) {
 TEST(TerminalLocale, ASingleByteLocaleGivesTheCCodeset) {
   char folder[] = "/tmp/terminal-locale-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string made = std::string("localedef -i en_US -f ISO-8859-1 ") + folder +
-                           "/en_US.ISO-8859-1 >/dev/null 2>&1";
-  const bool have_locale = std::system(made.c_str()) == 0;
+  const bool have_locale =
+      test_support::run_program({.arguments = {"localedef", "-i", "en_US", "-f", "ISO-8859-1",
+                                               std::string(folder) + "/en_US.ISO-8859-1"}})
+          .status == 0;
   setenv("LOCPATH", folder, 1);
   setenv("LC_ALL", "en_US.ISO-8859-1", 1);
   const bool latin1 = have_locale && std::setlocale(LC_ALL, "") != nullptr;

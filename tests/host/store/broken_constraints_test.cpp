@@ -3,18 +3,19 @@
 // refused at open, naming what differs, and found by labstore check, which
 // also counts the rows that break the schema's constraints and shows a few.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
 #include "host/store/open_connection.h"
 #include "host/store/sqlite/schema.h"
 #include "host/store/store_error.h"
+#include "program_run.h"
 #include "temp_database.h"
 #include "test_backend.h"
 
 namespace {
+
+using test_support::ProgramOutcome;
 
 using store_test::TempDatabase;
 
@@ -56,25 +57,9 @@ std::string rebuilt(const std::string& table, const std::string& from, const std
   return sql + " COMMIT;";
 }
 
-struct ProgramRun {
-  int status = -1;
-  std::string output;
-};
-
-// labstore `command` on `database`, standard output and error together.
-ProgramRun labstore(const std::string& command, const std::string& database) {
-  std::string line =
-      std::string("'") + LABSTORE_COMMAND + "' " + command + " '" + database + "' 2>&1";
-  ProgramRun run;
-  FILE* pipe = popen(line.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[512];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    run.output.append(buffer, got);
-  }
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// labstore `command` on `database`; its findings are on standard output.
+ProgramOutcome labstore(const std::string& command, const std::string& database) {
+  return test_support::run_program({.arguments = {LABSTORE_COMMAND, command, database}});
 }
 
 std::string open_error(const std::string& database) {
@@ -151,12 +136,12 @@ TEST(BrokenConstraints, AStoreThatLostAConstraintIsRefusedAtOpenAndByCheck) {
     const std::string refusal = std::string("not a host database of version 3: ") + c.reason;
     const std::string error = open_error(temp.path());
     EXPECT_TRUE(error.ends_with(": " + refusal)) << error;
-    const ProgramRun check = labstore("check", temp.owner_path());
-    EXPECT_EQ(check.status, 1) << check.output;
+    const ProgramOutcome check = labstore("check", temp.owner_path());
+    EXPECT_EQ(check.status, 1) << check.out << check.err;
     const std::string finding = store_test::on_postgresql()
                                     ? std::string(": schema: ") + c.server_finding
                                     : std::string(": schema: ") + c.reason + "\n";
-    EXPECT_NE(check.output.find(finding), std::string::npos) << check.output;
+    EXPECT_NE(check.out.find(finding), std::string::npos) << check.out << check.err;
   }
 }
 
@@ -231,9 +216,10 @@ TEST(BrokenConstraints, CheckCountsTheRowsThatBreakTheSchemasConstraints) {
     if (*c.rows != '\0') temp.exec(c.rows);
     const bool intact = on_this_backend(c.breakage).empty();
     EXPECT_EQ(open_error(temp.path()).empty(), intact) << open_error(temp.path());
-    const ProgramRun check = labstore("check", temp.owner_path());
-    EXPECT_EQ(check.status, intact ? 0 : 1) << check.output;
-    EXPECT_NE(check.output.find(": " + std::string(c.finding)), std::string::npos) << check.output;
+    const ProgramOutcome check = labstore("check", temp.owner_path());
+    EXPECT_EQ(check.status, intact ? 0 : 1) << check.out << check.err;
+    EXPECT_NE(check.out.find(": " + std::string(c.finding)), std::string::npos)
+        << check.out << check.err;
   }
 }
 
@@ -246,8 +232,8 @@ TEST(BrokenConstraints, CheckFindsOrphansInAFileWhoseSchemaIsWhole) {
       "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (7, 'S7', 99);"
       " INSERT INTO sample_proc (sample_unique, position, procno) VALUES (40, 1, 5);");
   EXPECT_EQ(open_error(temp.path()), "");
-  const ProgramRun check = labstore("check", temp.path());
-  EXPECT_EQ(check.status, 1) << check.output;
+  const ProgramOutcome check = labstore("check", temp.path());
+  EXPECT_EQ(check.status, 1) << check.out << check.err;
   for (const char* finding :
        {": schema: a host database of version 3\n",
         ": consistency: 1 row of sample refers to no row of patient, against FOREIGN KEY"
@@ -255,7 +241,8 @@ TEST(BrokenConstraints, CheckFindsOrphansInAFileWhoseSchemaIsWhole) {
         ": consistency: 1 row of sample_proc refers to no row of sample, against FOREIGN KEY"
         " (sample_unique) REFERENCES sample (unique_id): sample_unique 40, position 1"
         " (sample_unique 40)\n"}) {
-    EXPECT_NE(check.output.find(finding), std::string::npos) << finding << "\n" << check.output;
+    EXPECT_NE(check.out.find(finding), std::string::npos) << finding << "\n"
+                                                          << check.out << check.err;
   }
 }
 

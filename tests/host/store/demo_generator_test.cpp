@@ -4,9 +4,7 @@
 #include "host/demo/demo_generator.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +17,7 @@
 #include "host/store/sqlite/sqlite_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"
+#include "program_run.h"
 #include "temp_database.h"
 
 namespace {
@@ -370,13 +369,13 @@ TEST_F(DemoFiles, RefusesAnExistingFileAndBadSizes) {
   EXPECT_NE(host::store::generate_demo_database(file("no/such/dir.db"), {}), "");
 }
 
-// The labstore command run in `directory`: its exit status.
+// The labstore command with `arguments` (words split at blanks) run in
+// `directory`: its exit status.
 int labstore(const std::filesystem::path& directory, const std::string& arguments) {
-  std::string command = "cd '";
-  command.append(directory.string()).append("' && '").append(LABSTORE_COMMAND).append("' ");
-  command.append(arguments).append(" >/dev/null 2>&1");
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  test_support::Program run{.arguments = {LABSTORE_COMMAND}, .folder = directory};
+  const std::vector<std::string> words = test_support::words(arguments);
+  run.arguments.insert(run.arguments.end(), words.begin(), words.end());
+  return test_support::run_program(run).status;
 }
 
 TEST_F(DemoFiles, LabstoreCommand) {

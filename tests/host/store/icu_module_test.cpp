@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "program_run.h"
 #include "temp_database.h"
 
 namespace {
@@ -19,19 +20,17 @@ constexpr const char* kPatients =
     " (1, 'P1', 'Zimmer', 'Anna', ''), (2, 'P2', 'Müller', 'Hans', ''),"
     " (3, 'P3', 'mulder', 'Eva', '');";
 
-// What the probe process printed ("module=1 icu=1"), or how it failed.
+// The first line the probe process printed ("module=1 icu=1"), or how it
+// failed.
 std::string probe(const std::string& path, const std::string& name = "") {
-  std::string command = std::string(ICU_PROBE) + " '" + path + "'";
-  if (!name.empty()) command += " '" + name + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "cannot run " + command;
-  char line[64] = {};
-  const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-  const int status = pclose(pipe);
-  if (!read || status != 0) return "probe failed, status " + std::to_string(status);
-  std::string text(line);
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
+  test_support::Program run{.arguments = {ICU_PROBE, path}};
+  if (!name.empty()) run.arguments.push_back(name);
+  const test_support::ProgramOutcome probed = test_support::run_program(run);
+  const std::vector<std::string> lines = probed.lines();
+  if (lines.empty() || probed.status != 0) {
+    return "probe failed, " + probed.how_it_ended() + ": " + probed.err;
+  }
+  return lines.front();
 }
 
 std::string text_of(const std::string& path, const char* sql) {

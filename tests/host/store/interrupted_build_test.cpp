@@ -3,13 +3,9 @@
 // interrupted (Ctrl-C, SIGTERM, a hang-up), it also removes its temporary
 // before it ends, with its progress line taken away; a file that takes the
 // name meanwhile is neither replaced nor touched.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -23,69 +19,39 @@
 
 #include "host/store/connection.h"
 #include "host/store/sqlite/sqlite_connection.h"
+#include "program_run.h"
 #include "scratch_directory.h"
-
-extern char** environ;
 
 namespace {
 
 using store_test::file_bytes;
 using store_test::ScratchDirectory;
+using test_support::ProgramOutcome;
+using test_support::RunningProgram;
 
 // Large enough that a build is still running when the test acts on it.
 constexpr const char* kLongBuild = "2000000";
 
-// labstore with `arguments`, its output thrown away, or its standard error
-// into `error_file`; the child's pid.
-pid_t start_labstore(const std::vector<std::string>& arguments,
-                     const std::string& error_file = "/dev/null") {
-  std::vector<std::string> words = {LABSTORE_COMMAND};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  // The ending signals at their default actions whatever this test's parent
-  // left (a shell started in the background ignores SIGINT and SIGQUIT).
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t ending;
-  sigemptyset(&ending);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
-  posix_spawnattr_setsigdefault(&attributes, &ending);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  pid_t child = -1;
-  if (posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ) != 0) child = -1;
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return child;
-}
-
-int wait_status(pid_t child) {
-  int status = 0;
-  return waitpid(child, &status, 0) == child ? status : -1;
+// labstore with `arguments`, as a test starts it.
+test_support::Program labstore_program(const std::vector<std::string>& arguments,
+                                       const std::vector<std::string>& settings = {}) {
+  test_support::Program labstore{.arguments = {LABSTORE_COMMAND}, .environment = {.set = settings}};
+  labstore.arguments.insert(labstore.arguments.end(), arguments.begin(), arguments.end());
+  return labstore;
 }
 
 // labstore's exit status, or -1 when it did not exit.
 int labstore(const std::vector<std::string>& arguments) {
-  const pid_t child = start_labstore(arguments);
-  if (child < 0) return -1;
-  const int status = wait_status(child);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return test_support::run_program(labstore_program(arguments)).status;
 }
 
 // Polls until `seen` holds; false when the child ended first. The bound only
 // keeps a broken build from hanging the test.
-bool wait_until(pid_t child, const std::function<bool()>& seen) {
+bool wait_until(RunningProgram& child, const std::function<bool()>& seen) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (std::chrono::steady_clock::now() < give_up) {
     if (seen()) return true;
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) return seen();
+    if (child.ended()) return seen();
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   return false;
@@ -134,7 +100,7 @@ std::map<std::string, std::string> snapshot(const std::string& path) {
 
 // Waits until the build in `dir` has written the schema and is filling the
 // rows.
-bool filling(pid_t child, const ScratchDirectory& dir) {
+bool filling(RunningProgram& child, const ScratchDirectory& dir) {
   return wait_until(child, [&] {
     for (const std::string& name : dir.entries()) {
       std::error_code gone;  // renamed or removed meanwhile
@@ -147,13 +113,13 @@ bool filling(pid_t child, const ScratchDirectory& dir) {
 TEST(InterruptedBuild, KilledMidBuildLeavesNoFileAndTheNextRunBuildsOne) {
   const ScratchDirectory dir;
   const std::string path = dir.file("lab.db");
-  const pid_t child = start_labstore({"demo", path, "--samples", kLongBuild});
-  ASSERT_GT(child, 0);
+  RunningProgram child(labstore_program({"demo", path, "--samples", kLongBuild}));
+  ASSERT_GT(child.pid(), 0);
   const bool was_filling = filling(child, dir);
-  kill(child, SIGKILL);
-  const int status = wait_status(child);
+  child.send(SIGKILL);
+  const ProgramOutcome ended = child.finish();
   ASSERT_TRUE(was_filling);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed mid-build";
+  ASSERT_EQ(ended.signal, SIGKILL) << "killed mid-build: " << ended.how_it_ended();
 
   EXPECT_EQ(file_bytes(path), "<missing>") << "nothing under the name";
   for (const std::string& name : dir.entries()) EXPECT_TRUE(is_temporary(name)) << name;
@@ -166,31 +132,28 @@ TEST(InterruptedBuild, KilledMidBuildLeavesNoFileAndTheNextRunBuildsOne) {
 // as without the removal, having removed the temporary first; a line shown
 // is taken away, the cursor left at the start of the line.
 TEST(InterruptedBuild, AnInterruptRemovesTheTemporaryAndEndsByTheSignal) {
-  // The line at once, not after the first second of the build.
-  ASSERT_EQ(setenv("LABSTORE_TEST_ONLY_PROGRESS_AT_ONCE", "1", 1), 0);
   for (const bool progress : {false, true}) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
       SCOPED_TRACE(std::string(strsignal(signal)) + (progress ? ", progress shown" : ""));
       const ScratchDirectory dir;
-      const ScratchDirectory elsewhere;
       const std::string path = dir.file("lab.db");
-      const std::string error_file = elsewhere.file("stderr");
       std::vector<std::string> arguments = {"demo", path, "--samples", kLongBuild};
       if (progress) arguments.emplace_back("--progress");
-      const pid_t child = start_labstore(arguments, error_file);
-      ASSERT_GT(child, 0);
+      // The line at once, not after the first second of the build.
+      RunningProgram child(labstore_program(arguments, {"LABSTORE_TEST_ONLY_PROGRESS_AT_ONCE=1"}));
+      ASSERT_GT(child.pid(), 0);
       bool shown = filling(child, dir);
       if (progress) {
         shown = shown && wait_until(child, [&] {
-                  return file_bytes(error_file).find("samples") != std::string::npos;
+                  return child.err_so_far().find("samples") != std::string::npos;
                 });
       }
-      kill(child, signal);
-      const int status = wait_status(child);
+      child.send(signal);
+      const ProgramOutcome ended = child.finish();
       ASSERT_TRUE(shown);
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ended by the signal";
+      EXPECT_EQ(ended.signal, signal) << "ended by the signal: " << ended.how_it_ended();
       EXPECT_EQ(dir.entries(), std::set<std::string>{}) << "no file and no temporary";
-      const std::string error = file_bytes(error_file);
+      const std::string& error = ended.err;
       if (progress) {
         ASSERT_FALSE(error.empty());
         EXPECT_EQ(error.back(), '\r') << "the line taken away";
@@ -205,18 +168,18 @@ TEST(InterruptedBuild, AnInterruptRemovesTheTemporaryAndEndsByTheSignal) {
 TEST(InterruptedBuild, AFileThatTakesTheNameMeanwhileIsNeitherReplacedNorTouched) {
   const ScratchDirectory dir;
   const std::string path = dir.file("lab.db");
-  const pid_t child = start_labstore({"demo", path, "--samples", "50000"});
-  ASSERT_GT(child, 0);
+  RunningProgram child(labstore_program({"demo", path, "--samples", "50000"}));
+  ASSERT_GT(child.pid(), 0);
   const bool building = wait_until(child, [&] {
     for (const std::string& name : dir.entries()) {
       if (is_temporary(name)) return true;
     }
     return false;
   });
-  kill(child, SIGSTOP);
+  child.send(SIGSTOP);
   if (!building || file_bytes(path) != "<missing>") {
-    kill(child, SIGKILL);
-    wait_status(child);
+    child.send(SIGKILL);
+    child.finish();
     FAIL() << "the build was not caught under its temporary name";
   }
   std::map<std::string, std::string> before;
@@ -224,9 +187,9 @@ TEST(InterruptedBuild, AFileThatTakesTheNameMeanwhileIsNeitherReplacedNorTouched
     const LiveDatabase theirs(path);
     before = snapshot(path);
     ASSERT_NE(before["-wal"], "<missing>");
-    kill(child, SIGCONT);
-    const int status = wait_status(child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "refused as a file that exists";
+    child.send(SIGCONT);
+    const ProgramOutcome ended = child.finish();
+    EXPECT_EQ(ended.status, 2) << "refused as a file that exists: " << ended.how_it_ended();
     EXPECT_EQ(snapshot(path), before) << "byte for byte, -wal and -shm included";
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"lab.db", "lab.db-wal", "lab.db-shm"}));
   }

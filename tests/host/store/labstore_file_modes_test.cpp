@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "program_run.h"
 #include "scratch_directory.h"
 
 namespace {
@@ -19,18 +18,14 @@ mode_t mode_of(const std::string& path) {
   return lstat(path.c_str(), &file) == 0 ? file.st_mode & 07777 : 0;
 }
 
-std::string quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return quoted + "'";
-}
-
-// labstore's exit status, run under umask 000.
+// labstore's exit status, run under umask 000 (which it inherits).
 int labstore_under_open_umask(const std::vector<std::string>& arguments) {
-  std::string line = "umask 000 && exec " + quoted(LABSTORE_COMMAND);
-  for (const std::string& argument : arguments) line += " " + quoted(argument);
-  const int status = std::system((line + " >/dev/null").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  test_support::Program labstore{.arguments = {LABSTORE_COMMAND}};
+  labstore.arguments.insert(labstore.arguments.end(), arguments.begin(), arguments.end());
+  const mode_t saved = umask(0);
+  const test_support::ProgramOutcome run = test_support::run_program(labstore);
+  umask(saved);
+  return run.status;
 }
 
 TEST(LabstoreFileModes, DatabasesAndTheirSideFilesAreTheOwnersAloneUnderUmask000) {

@@ -3,43 +3,36 @@
 // nor anything printed, and refusals change nothing.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/credentials/password_hash.h"
+#include "program_run.h"
 #include "scratch_directory.h"
 
 namespace {
 
-using store_test::file_bytes;
-
 constexpr const char* kPassword = "Tr0ub4dor&3 horse";
-constexpr const char* kTestCost = "LABSTORE_TEST_ONLY_MINIMUM_COST=1 ";
+constexpr const char* kTestCost = "LABSTORE_TEST_ONLY_MINIMUM_COST=1";
 
-struct Finished {  // a labstore run
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Finished = test_support::ProgramOutcome;
 
-// labstore in `folder` with `arguments` (shell words), `input` on its
-// standard input, `environment` (shell assignments) before it.
+// labstore in `folder` with `arguments` (words split at blanks), `input` on
+// its standard input, `settings` (NAME=VALUE) in its environment.
 Finished labstore(const store_test::ScratchDirectory& folder, const std::string& arguments,
-                  const std::string& input, const std::string& environment = kTestCost) {
-  std::ofstream(folder.file("in.txt"), std::ios::binary | std::ios::trunc) << input;
-  std::string command = "cd '";
-  command.append(folder.path().string()).append("' && ").append(environment).append("'");
-  command.append(LABSTORE_COMMAND).append("' ").append(arguments);
-  command.append(" <in.txt >out.txt 2>err.txt");
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_bytes(folder.file("out.txt")),
-          file_bytes(folder.file("err.txt"))};
+                  const std::string& input,
+                  const std::vector<std::string>& settings = {kTestCost}) {
+  test_support::Program run{.arguments = {LABSTORE_COMMAND},
+                            .environment = {.set = settings},
+                            .input = input,
+                            .folder = folder.path()};
+  const std::vector<std::string> words = test_support::words(arguments);
+  run.arguments.insert(run.arguments.end(), words.begin(), words.end());
+  return test_support::run_program(run);
 }
 
 // A connection of the test's own. Held open while labstore writes, it keeps
@@ -76,9 +69,7 @@ class Reader {
 // holds on it, and the next writer would take the WAL away from the Reader.
 bool holds(const std::string& path, const std::string& text) {
   EXPECT_TRUE(std::filesystem::exists(path)) << path;
-  const std::string command = "grep -qaF -- '" + text + "' '" + path + "'";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return test_support::run_program({.arguments = {"grep", "-qaF", "--", text, path}}).status == 0;
 }
 
 class LabstorePasswd : public ::testing::Test {
@@ -108,7 +99,7 @@ TEST_F(LabstorePasswd, StoresOnlyAnArgon2idHashAndNoClearTextLandsInTheFileOrIts
   EXPECT_EQ(set.err.find("r0ub4dor"), std::string::npos);
 
   // Without the knob, the interactive cost; with an empty line, none at all.
-  const Finished interactive = labstore(folder_, "passwd lab.db BKL2", "other one\n", "");
+  const Finished interactive = labstore(folder_, "passwd lab.db BKL2", "other one\n", {});
   ASSERT_EQ(interactive.status, 0) << interactive.err;
   EXPECT_EQ(reader.hash("BKL2")->rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u);
   const Finished cleared = labstore(folder_, "passwd lab.db AMS1", "\n");

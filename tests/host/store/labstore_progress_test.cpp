@@ -3,36 +3,27 @@
 // command's own lines, and gone before its last one.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "program_run.h"
 #include "scratch_directory.h"
 
 namespace {
 
-using store_test::file_bytes;
 using store_test::ScratchDirectory;
+using test_support::ProgramOutcome;
 
-struct LabstoreRun {
-  int status = -1;
-  std::string out;
-  std::string error;
-};
-
-// labstore with `arguments` in `dir`, its standard output and error each
-// into a file, as a pipe would take them; the progress line at once.
-LabstoreRun labstore(const ScratchDirectory& dir, const std::string& arguments) {
-  const std::string command = "cd '" + dir.path().string() +
-                              "' && LABSTORE_TEST_ONLY_PROGRESS_AT_ONCE=1 '" LABSTORE_COMMAND "' " +
-                              arguments + " >out.txt 2>error.txt";
-  const int status = std::system(command.c_str());
-  LabstoreRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = file_bytes(dir.file("out.txt"));
-  run.error = file_bytes(dir.file("error.txt"));
-  return run;
+// labstore with `arguments` (words split at blanks) in `dir`, its standard
+// output and error each into a pipe of its own; the progress line at once.
+ProgramOutcome labstore(const ScratchDirectory& dir, const std::string& arguments) {
+  test_support::Program run{.arguments = {LABSTORE_COMMAND},
+                            .environment = {.set = {"LABSTORE_TEST_ONLY_PROGRESS_AT_ONCE=1"}},
+                            .folder = dir.path()};
+  const std::vector<std::string> words = test_support::words(arguments);
+  run.arguments.insert(run.arguments.end(), words.begin(), words.end());
+  return test_support::run_program(run);
 }
 
 bool has(const std::string& text, const std::string& part) {
@@ -57,20 +48,20 @@ TEST(LabstoreProgress, ShownOnlyWhenAskedAndGoneBeforeTheLastLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const LabstoreRun run = labstore(dir, c.arguments);
-    EXPECT_EQ(run.status, c.status) << run.error;
+    const ProgramOutcome run = labstore(dir, c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_TRUE(has(run.out, c.last_line_has)) << run.out;
     EXPECT_FALSE(has(run.out, "\r")) << "no progress among the command's lines";
     if (c.stage == nullptr) {
-      EXPECT_EQ(run.error, "");
+      EXPECT_EQ(run.err, "");
       continue;
     }
-    EXPECT_TRUE(has(run.error, std::string("\r") + c.stage)) << run.error;
-    EXPECT_TRUE(has(run.error, "%")) << run.error;
-    EXPECT_TRUE(has(run.error, " of ")) << run.error;
-    EXPECT_FALSE(has(run.error, "\n")) << "one line, redrawn in place";
-    ASSERT_FALSE(run.error.empty());
-    EXPECT_EQ(run.error.back(), '\r') << "taken away at the end";
+    EXPECT_TRUE(has(run.err, std::string("\r") + c.stage)) << run.err;
+    EXPECT_TRUE(has(run.err, "%")) << run.err;
+    EXPECT_TRUE(has(run.err, " of ")) << run.err;
+    EXPECT_FALSE(has(run.err, "\n")) << "one line, redrawn in place";
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.back(), '\r') << "taken away at the end";
   }
 }
 
@@ -85,12 +76,12 @@ TEST(LabstoreProgress, AnUpgradeShowsItsStage) {
   sqlite3_close(db);
   ASSERT_EQ(back_to_version_2, SQLITE_OK);
 
-  const LabstoreRun upgraded = labstore(dir, "upgrade old.db --progress");
-  EXPECT_EQ(upgraded.status, 0) << upgraded.error;
+  const ProgramOutcome upgraded = labstore(dir, "upgrade old.db --progress");
+  EXPECT_EQ(upgraded.status, 0) << upgraded.err;
   EXPECT_TRUE(has(upgraded.out, "upgraded from version 2")) << upgraded.out;
-  EXPECT_TRUE(has(upgraded.error, "\rindexing")) << upgraded.error;
-  ASSERT_FALSE(upgraded.error.empty());
-  EXPECT_EQ(upgraded.error.back(), '\r');
+  EXPECT_TRUE(has(upgraded.err, "\rindexing")) << upgraded.err;
+  ASSERT_FALSE(upgraded.err.empty());
+  EXPECT_EQ(upgraded.err.back(), '\r');
 }
 
 }  // namespace

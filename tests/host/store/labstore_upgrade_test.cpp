@@ -3,13 +3,9 @@
 // what is no store of an earlier version, and when a write fails (a file
 // size limit on SQLite, a read-only default on the server), after which the
 // store and its folder are as they were.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
 #include "scratch_directory.h"
 #include "temp_database.h"
 #include "test_backend.h"
@@ -28,35 +25,15 @@ namespace fs = std::filesystem;
 using store_test::file_bytes;
 using store_test::TempDatabase;
 
-struct Finished {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Finished = test_support::ProgramOutcome;
 
-// `labstore upgrade DATABASE`, its output into files of a folder of its own.
-// Under a file size limit SIGXFSZ is ignored, so that a write past the limit
-// fails as one on a full disk does instead of ending the program.
-Finished upgrade(const std::string& database, std::optional<rlim_t> file_size_limit = {}) {
-  const store_test::ScratchDirectory output;
-  const std::string out = output.file("out.txt");
-  const std::string err = output.file("err.txt");
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
-    if (file_size_limit) {
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{*file_size_limit, *file_size_limit};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-    }
-    execl(LABSTORE_COMMAND, LABSTORE_COMMAND, "upgrade", database.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = -1;
-  waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_bytes(out), file_bytes(err)};
+// `labstore upgrade DATABASE` in `folder` (the test's own when empty). Under
+// a file size limit a write past it fails as one on a full disk does.
+Finished upgrade(const std::string& database, std::optional<std::uint64_t> file_size_limit = {},
+                 const fs::path& folder = {}) {
+  return test_support::run_program({.arguments = {LABSTORE_COMMAND, "upgrade", database},
+                                    .folder = folder,
+                                    .file_size_limit = file_size_limit});
 }
 
 // Every file of the folder with its size and a hash of its bytes: a failed
@@ -135,11 +112,8 @@ TEST(LabstoreUpgrade, SaysWhatItDidOrWhyNotInOneLine) {
             : "";
 
     // Run where the store is, as the lines name the file as it was given.
-    const fs::path was = fs::current_path();
-    fs::current_path(store.directory());
     const std::string database = store_test::on_postgresql() ? store.owner_path() : "lab.db";
-    const Finished run = upgrade(database);
-    fs::current_path(was);
+    const Finished run = upgrade(database, {}, store.directory());
 
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     const std::vector<std::string> lines = lines_of(c.status == 0 ? run.out : run.err);
@@ -189,7 +163,7 @@ TEST(LabstoreUpgrade, AWriteThatFailsExits1WithTheReasonAndLeavesNothingBehind) 
   }
   struct Case {
     const char* name;
-    rlim_t file_size_limit;
+    std::uint64_t file_size_limit;
   } const cases[] = {
       // The WAL index of 32 KiB cannot be made: the first read fails.
       {"no room for the side files", 16 * 1024},

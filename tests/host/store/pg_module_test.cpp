@@ -4,17 +4,17 @@
 // PostgreSQL support is not installed when that is missing, no library, or
 // of another layout: naming the file and why, never the URI.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <vector>
 
 #include "backend_probe.h"
+#include "program_run.h"
 #include "scratch_directory.h"
 #include "temp_database.h"
 
@@ -71,19 +71,6 @@ TEST(PgModule, LoadedFromBesideTheStoreOnlyAndRefusedClearlyWhenNotInstalled) {
     EXPECT_NE(refused.find(c.reason), std::string::npos) << refused;
     EXPECT_EQ(refused.find("secret"), std::string::npos) << refused;
   }
-}
-
-// What a shell command printed (stdout and stderr) and its exit status.
-std::pair<std::string, int> run(const std::string& command) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return {"cannot run " + command, -1};
-  std::string output;
-  char buffer[512];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    output.append(buffer, got);
-  }
-  const int status = pclose(pipe);
-  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 // The files the loader's log (LD_DEBUG=files, to LD_DEBUG_OUTPUT=`log`.PID)
@@ -145,21 +132,30 @@ TEST(PgModule, LabstoreMapsLibpqOnlyForAUriAndSaysWhenTheBackendIsNotInstalled) 
     fs::create_directories(working);
     std::ofstream(working / "liblabhost_postgresql.so") << "not a shared library\n";
     const fs::path log = folder.path() / "loader";
-    const std::string labstore = "cd '" + working.string() + "' && PATH='" + bin.string() +
-                                 ":'\"$PATH\" LD_DEBUG=files LD_DEBUG_OUTPUT='" + log.string() +
-                                 "' labstore ";
-    const auto [sqlite, sqlite_status] =
-        run(labstore + "demo '" + folder.file("lab.db") + "' --samples 500");
-    EXPECT_EQ(sqlite_status, 0) << sqlite;
+    const char* path = std::getenv("PATH");
+    const std::string search = bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+    const auto labstore = [&](std::vector<std::string> arguments) {
+      arguments.insert(arguments.begin(), "labstore");
+      return test_support::run_program({.arguments = arguments,
+                                        .environment = {.set = {"PATH=" + search, "LD_DEBUG=files",
+                                                                "LD_DEBUG_OUTPUT=" + log.string()}},
+                                        .folder = working});
+    };
+
+    const test_support::ProgramOutcome sqlite =
+        labstore({"demo", folder.file("lab.db"), "--samples", "500"});
+    EXPECT_EQ(sqlite.status, 0) << sqlite.how_it_ended() << ": " << sqlite.out << sqlite.err;
     const std::string sqlite_files = files_looked_for(log);
     EXPECT_TRUE(names_file(sqlite_files, libraries / "liblabhost_icu.so")) << sqlite_files;
     EXPECT_EQ(sqlite_files.find("libpq.so"), std::string::npos) << sqlite_files;
 
     for (const std::string& command : commands) {
       SCOPED_TRACE(command);
-      const std::string roles = command == "roles" ? " owner desk" : "";
-      const auto [output, status] = run(labstore + command + " '" + kUri + "'" + roles);
-      EXPECT_EQ(status, 1) << output;
+      std::vector<std::string> arguments = {command, kUri};
+      if (command == "roles") arguments.insert(arguments.end(), {"owner", "desk"});
+      const test_support::ProgramOutcome run = labstore(arguments);
+      const std::string output = run.out + run.err;
+      EXPECT_EQ(run.status, 1) << run.how_it_ended() << ": " << output;
       const std::string files = files_looked_for(log);
       EXPECT_EQ(files.find("libpq.so") != std::string::npos, installed) << files;
       if (installed) {
@@ -169,13 +165,13 @@ TEST(PgModule, LabstoreMapsLibpqOnlyForAUriAndSaysWhenTheBackendIsNotInstalled) 
                   std::string::npos)
             << output;
       } else {
-        EXPECT_TRUE(output.starts_with("labstore: PostgreSQL support is not installed: "))
+        EXPECT_TRUE(run.err.starts_with("labstore: PostgreSQL support is not installed: "))
             << output;
         // The install's file, as the program or the store library it
         // found by its RUNPATH (bin/../lib) spells its folder.
         const fs::path as_found = bin / LABHOST_LIBDIR_FROM_BINDIR / module.filename();
-        EXPECT_TRUE(output.find(module.string()) != std::string::npos ||
-                    output.find(as_found.string()) != std::string::npos)
+        EXPECT_TRUE(run.err.find(module.string()) != std::string::npos ||
+                    run.err.find(as_found.string()) != std::string::npos)
             << output;
         EXPECT_EQ(output.find("postgresql://"), std::string::npos) << output;
       }

@@ -3,15 +3,11 @@
 // demo's, a fill that fails midway leaving nothing, the check's findings on
 // damaged stores, upgrade, and passwd through the built program, whose
 // messages never show a URI's password.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -26,6 +22,7 @@
 #include "host/store/store_error.h"
 #include "host/store/store_rows.h"
 #include "pg_connection.h"
+#include "program_run.h"
 #include "scratch_directory.h"
 #include "shared_cluster.h"
 #include "throwaway_database.h"
@@ -333,22 +330,16 @@ TEST_F(LabstorePgTest, UpgradeMakesTheNameOrderKeysCheckFoundOutdated) {
   }
 }
 
-struct Finished {  // a labstore run
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Finished = test_support::ProgramOutcome;
 
-Finished labstore(const store_test::ScratchDirectory& folder, const std::string& arguments,
-                  const std::string& input) {
-  std::ofstream(folder.file("in.txt"), std::ios::binary | std::ios::trunc) << input;
-  const std::string command = "cd '" + folder.path().string() +
-                              "' && LABSTORE_TEST_ONLY_MINIMUM_COST=1 '" LABSTORE_COMMAND "' " +
-                              arguments + " <in.txt >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-          store_test::file_bytes(folder.file("out.txt")),
-          store_test::file_bytes(folder.file("err.txt"))};
+Finished labstore(const store_test::ScratchDirectory& folder,
+                  const std::vector<std::string>& arguments, const std::string& input) {
+  test_support::Program run{.arguments = {LABSTORE_COMMAND},
+                            .environment = {.set = {"LABSTORE_TEST_ONLY_MINIMUM_COST=1"}},
+                            .input = input,
+                            .folder = folder.path()};
+  run.arguments.insert(run.arguments.end(), arguments.begin(), arguments.end());
+  return test_support::run_program(run);
 }
 
 // Ctrl-C while a fill's rows go to the server: the program ends by the
@@ -356,21 +347,11 @@ Finished labstore(const store_test::ScratchDirectory& folder, const std::string&
 // server rolls back.
 TEST_F(LabstorePgTest, AnInterruptedFillLeavesNoTables) {
   ThrowawayDatabase database;
-  const store_test::ScratchDirectory folder;
-  const pid_t child = fork();
-  if (child == 0) {
-    const int error = open(folder.file("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(error, STDERR_FILENO);
-    // SIGINT at its default action whatever this test's parent left (a
-    // shell started in the background ignores it).
-    struct sigaction default_action {};  // a null handler: SIG_DFL
-    sigaction(SIGINT, &default_action, nullptr);
-    setenv("LABSTORE_TEST_ONLY_PROGRESS_AT_ONCE", "1", 1);
-    execl(LABSTORE_COMMAND, LABSTORE_COMMAND, "demo", database.uri().c_str(), "--samples",
-          "2000000", "--progress", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(child, 0);
+  test_support::RunningProgram child(
+      {.arguments = {LABSTORE_COMMAND, "demo", database.uri(), "--samples", "2000000",
+                     "--progress"},
+       .environment = {.set = {"LABSTORE_TEST_ONLY_PROGRESS_AT_ONCE=1"}}});
+  ASSERT_GT(child.pid(), 0);
   Connection watcher(database.uri());
   const std::string others =
       "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
@@ -381,17 +362,15 @@ TEST_F(LabstorePgTest, AnInterruptedFillLeavesNoTables) {
     return seen();
   };
   const bool copying = poll([&] {
-    return watcher.rows(others + " AND query LIKE 'COPY%'")[0][0] != "0" ||
-           waitpid(child, nullptr, WNOHANG) == child;
+    return watcher.rows(others + " AND query LIKE 'COPY%'")[0][0] != "0" || child.ended();
   });
-  kill(child, SIGINT);
-  int status = 0;
-  waitpid(child, &status, 0);
+  child.send(SIGINT);
+  const Finished ended = child.finish();
   ASSERT_TRUE(copying);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(ended.signal, SIGINT) << ended.how_it_ended();
   EXPECT_TRUE(poll([&] { return watcher.rows(others)[0][0] == "0"; })) << "its session ended";
   EXPECT_EQ(store_tables(watcher), std::vector<std::string>{});
-  const std::string error = store_test::file_bytes(folder.file("err.txt"));
+  const std::string& error = ended.err;
   ASSERT_FALSE(error.empty());
   EXPECT_EQ(error.back(), '\r') << "the progress line taken away";
 }
@@ -400,23 +379,23 @@ TEST_F(LabstorePgTest, AnInterruptedFillLeavesNoTables) {
 // exit statuses scripts rely on, and the password in no message.
 TEST_F(LabstorePgTest, CommandsOnAUriNeverShowItsPassword) {
   ThrowawayDatabase database;
-  const std::string uri = "'" + database.uri() + "&password=Sekr1tWord'";
+  const std::string uri = database.uri() + "&password=Sekr1tWord";
   store_test::ScratchDirectory folder;
   struct Run {
-    std::string arguments;
+    std::vector<std::string> arguments;
     std::string input;
     int status;
     const char* said;  // on standard output or error
   } const runs[] = {
-      {"create " + uri, "", 0, "empty host database created"},
-      {"create " + uri, "", 2, "holds the store's tables"},
-      {"check " + uri, "", 0, "consistency: ok"},
-      {"upgrade " + uri, "", 0, "nothing to do"},
-      {"passwd " + uri + " NOPE", "x\n", 2, "no technician has the code \"NOPE\""},
-      {"demo " + uri + " --samples 500", "", 2, "holds the store's tables"},
+      {{"create", uri}, "", 0, "empty host database created"},
+      {{"create", uri}, "", 2, "holds the store's tables"},
+      {{"check", uri}, "", 0, "consistency: ok"},
+      {{"upgrade", uri}, "", 0, "nothing to do"},
+      {{"passwd", uri, "NOPE"}, "x\n", 2, "no technician has the code \"NOPE\""},
+      {{"demo", uri, "--samples", "500"}, "", 2, "holds the store's tables"},
   };
   for (const Run& run : runs) {
-    SCOPED_TRACE(run.arguments);
+    SCOPED_TRACE(run.arguments.front());
     const Finished finished = labstore(folder, run.arguments, run.input);
     EXPECT_EQ(finished.status, run.status) << finished.err;
     EXPECT_NE((finished.out + finished.err).find(run.said), std::string::npos)
@@ -429,9 +408,9 @@ TEST_F(LabstorePgTest, CommandsOnAUriNeverShowItsPassword) {
 TEST_F(LabstorePgTest, PasswdStoresOnlyAHashOnTheServer) {
   DemoStore store;
   store_test::ScratchDirectory folder;
-  const std::string uri = "'" + store.database.uri() + "'";
+  const std::string& uri = store.database.uri();
   Connection connection(store.database.uri());
-  const Finished set = labstore(folder, "passwd " + uri + " AMS1", "Tr0ub4dor&3 horse\n");
+  const Finished set = labstore(folder, {"passwd", uri, "AMS1"}, "Tr0ub4dor&3 horse\n");
   ASSERT_EQ(set.status, 0) << set.err;
   EXPECT_NE(set.out.find("password of AMS1 set"), std::string::npos) << set.out;
   const pgtest::Rows hashes = connection.rows(
@@ -441,7 +420,7 @@ TEST_F(LabstorePgTest, PasswdStoresOnlyAHashOnTheServer) {
   EXPECT_TRUE(hashes[0][1].starts_with("$argon2id$")) << hashes[0][1];
   EXPECT_EQ(hashes[0][1].find("Tr0ub4dor"), std::string::npos);
 
-  const Finished cleared = labstore(folder, "passwd " + uri + " AMS1", "\n");
+  const Finished cleared = labstore(folder, {"passwd", uri, "AMS1"}, "\n");
   ASSERT_EQ(cleared.status, 0) << cleared.err;
   EXPECT_EQ(connection.rows("SELECT count(*) FROM passwds WHERE password_hash IS NOT NULL"),
             (pgtest::Rows{{"0"}}));

@@ -4,15 +4,15 @@
 // found and the one needed. SQL_ASCII keeps whatever bytes it is given, and
 // one stored name that is not UTF-8 fails every read of the patients.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "host/store/open_connection.h"
 #include "host/store/postgresql/schema.h"
 #include "host/store/store_error.h"
 #include "pg_connection.h"
+#include "program_run.h"
 #include "scratch_directory.h"
 #include "shared_cluster.h"
 #include "throwaway_database.h"
@@ -28,22 +28,16 @@ constexpr const char* kSqlAscii =
     "ENCODING 'SQL_ASCII' TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C'";
 constexpr const char* kRefusal = "the database's encoding is SQL_ASCII; the store needs UTF8";
 
-struct Finished {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Finished = test_support::ProgramOutcome;
 
-// labstore with `arguments`, its output into files of a folder of its own.
-Finished labstore(const std::string& arguments) {
+// labstore with `arguments` in a folder of its own, nothing on its input.
+Finished labstore(const std::vector<std::string>& arguments) {
   const store_test::ScratchDirectory folder;
-  const std::string command = "cd '" + folder.path().string() +
-                              "' && LABSTORE_TEST_ONLY_MINIMUM_COST=1 '" LABSTORE_COMMAND "' " +
-                              arguments + " </dev/null >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-          store_test::file_bytes(folder.file("out.txt")),
-          store_test::file_bytes(folder.file("err.txt"))};
+  test_support::Program run{.arguments = {LABSTORE_COMMAND},
+                            .environment = {.set = {"LABSTORE_TEST_ONLY_MINIMUM_COST=1"}},
+                            .folder = folder.path()};
+  run.arguments.insert(run.arguments.end(), arguments.begin(), arguments.end());
+  return test_support::run_program(run);
 }
 
 std::string tables_of(Connection& connection) {
@@ -55,8 +49,9 @@ TEST_F(ServerEncodingTest, LabstoreMakesNoStoreThere) {
   for (const char* command : {"create", "demo"}) {
     SCOPED_TRACE(command);
     ThrowawayDatabase database(kSqlAscii);
-    const std::string extra = std::string(command) == "demo" ? " --samples 500" : "";
-    const Finished run = labstore(std::string(command) + " '" + database.uri() + "'" + extra);
+    std::vector<std::string> arguments = {command, database.uri()};
+    if (std::string(command) == "demo") arguments.insert(arguments.end(), {"--samples", "500"});
+    const Finished run = labstore(arguments);
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(kRefusal), std::string::npos) << run.err;
@@ -85,13 +80,13 @@ TEST_F(ServerEncodingTest, AStoreMadeThereIsRefusedByEveryOpen) {
   }
   EXPECT_NE(open_error.find(kRefusal), std::string::npos) << "the desk's open: " << open_error;
 
-  const std::string uri = " '" + database.uri() + "'";
+  const std::string& uri = database.uri();
   struct Case {
-    std::string arguments;
+    std::vector<std::string> arguments;
     int status;
-  } const cases[] = {{"check" + uri, 1}, {"upgrade" + uri, 2}, {"passwd" + uri + " AMS1", 2}};
+  } const cases[] = {{{"check", uri}, 1}, {{"upgrade", uri}, 2}, {{"passwd", uri, "AMS1"}, 2}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments);
+    SCOPED_TRACE(c.arguments.front());
     const Finished run = labstore(c.arguments);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_NE((run.out + run.err).find(kRefusal), std::string::npos) << run.out << run.err;
