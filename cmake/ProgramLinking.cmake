@@ -54,38 +54,19 @@ endfunction()
 
 # The names a program that loads the lookup library lets it bind: every
 # function and object the hostapi/ headers declare, as a linker dynamic
-# list. A declaration's first line holds its name, as the headers are laid
-# out.
+# list written at build time (WriteHostFunctionsList.cmake), anew whenever a
+# header changes.
 set(LABLOOKUP_HOST_FUNCTIONS_LIST ${CMAKE_BINARY_DIR}/host-functions.dynamic-list)
-function(lablookup_write_host_functions_list)
-  file(GLOB headers ${PROJECT_SOURCE_DIR}/hostapi/*.h)
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${headers})
-  set(names "")
-  foreach(header IN LISTS headers)
-    file(STRINGS ${header} functions REGEX "^[A-Za-z_][^;(]*[ *][A-Za-z_][A-Za-z0-9_]*\\(")
-    foreach(line IN LISTS functions)
-      if(NOT line MATCHES "^typedef ")
-        string(REGEX REPLACE "^[^(]*[ *]([A-Za-z_][A-Za-z0-9_]*)\\(.*" "\\1" name "${line}")
-        list(APPEND names ${name})
-      endif()
-    endforeach()
-    file(STRINGS ${header} objects REGEX "^extern const [A-Za-z_][A-Za-z0-9_ ]* [A-Za-z_][A-Za-z0-9_]*;")
-    foreach(line IN LISTS objects)
-      string(REGEX REPLACE "^extern const [A-Za-z_][A-Za-z0-9_ ]* ([A-Za-z_][A-Za-z0-9_]*);.*" "\\1"
-        name "${line}")
-      list(APPEND names ${name})
-    endforeach()
-  endforeach()
-  if(NOT names)
-    message(FATAL_ERROR "no host functions found in ${PROJECT_SOURCE_DIR}/hostapi")
-  endif()
-  list(SORT names)
-  list(JOIN names ";\n  " body)
-  file(CONFIGURE OUTPUT ${LABLOOKUP_HOST_FUNCTIONS_LIST}
-    CONTENT "/* The host functions of hostapi/*.h, made by cmake/ProgramLinking.cmake. */\n{\n  ${body};\n};\n")
-endfunction()
 if(LABLOOKUP_STATIC_LINKING)
-  lablookup_write_host_functions_list()
+  file(GLOB host_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/hostapi/*.h)
+  add_custom_command(OUTPUT ${LABLOOKUP_HOST_FUNCTIONS_LIST}
+    COMMAND ${CMAKE_COMMAND} -DCC=${CMAKE_C_COMPILER} -DHEADERS=${PROJECT_SOURCE_DIR}/hostapi
+      -DOUTPUT=${LABLOOKUP_HOST_FUNCTIONS_LIST}
+      -P ${CMAKE_CURRENT_LIST_DIR}/WriteHostFunctionsList.cmake
+    DEPENDS ${host_headers} ${CMAKE_CURRENT_LIST_DIR}/WriteHostFunctionsList.cmake
+    COMMENT "The host functions of hostapi/ as a dynamic list"
+    VERBATIM)
+  add_custom_target(lablookup_host_functions_list DEPENDS ${LABLOOKUP_HOST_FUNCTIONS_LIST})
 endif()
 
 # An INTERFACE target `name` through which the store's users link the
@@ -116,5 +97,6 @@ function(lablookup_host_program target)
   if(ARG_HOST_FUNCTIONS)
     target_link_options(${target} PRIVATE "LINKER:--dynamic-list=${LABLOOKUP_HOST_FUNCTIONS_LIST}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${LABLOOKUP_HOST_FUNCTIONS_LIST})
+    add_dependencies(${target} lablookup_host_functions_list)
   endif()
 endfunction()
