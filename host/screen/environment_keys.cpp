@@ -15,8 +15,9 @@ std::unique_ptr<HeadlessDriver> headless_driver_from_environment() {
   std::string unknown;
   const std::optional<std::vector<TsKey>> keys = keys_from_list(names, unknown);
   if (!keys) {
-    std::fprintf(stderr, "%s: \"%s\" is not a key; no keys queued\n", kScreenKeysVariable,
-                 unknown.c_str());
+    // A warning: if standard error cannot take it, there is no one else to tell.
+    (void)std::fprintf(stderr, "%s: \"%s\" is not a key; no keys queued\n", kScreenKeysVariable,
+                       unknown.c_str());
     return driver;
   }
   for (const TsKey key : *keys) driver->push_key(key);

@@ -195,7 +195,7 @@ void NcursesDriver::flush(const CellGrid& grid, CursorPosition cursor) {
       attr_t attributes = A_NORMAL;
       if (style.bold) attributes |= A_BOLD;
       if (style.reverse) attributes |= A_REVERSE;
-      const short pair = style.colour ? pair_for(style) : 0;
+      const short pair = style.colour ? pair_for(style) : short{0};
       wchar_t text[CCHARW_MAX + 1] = {glyphs_.glyph(static_cast<unsigned char>(cell.ch)), L'\0'};
       if (const cchar_t* line = line_drawing_ ? frame_glyph(curses_, cell.frame) : nullptr) {
         // The line character keeps its own alternate-set flag, if ncurses gives one.
