@@ -167,6 +167,9 @@ TEST_F(ScriptedMode, ALookupLoadsICUOnlyForATypedNameAndNeverTheTerminalOrSodium
     for (const char* never : {"libsodium", "libncurses", "libtinfo", "liblabhost_terminal"}) {
       EXPECT_FALSE(any_named(loaded, never)) << never;
     }
+    // On a SQLite file the PostgreSQL backend's module, and libpq, stay out.
+    EXPECT_EQ(any_named(loaded, "libpq"), store_test::on_postgresql());
+    EXPECT_EQ(any_named(loaded, "liblabhost_postgresql"), store_test::on_postgresql());
   }
 }
 
