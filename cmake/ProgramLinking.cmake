@@ -49,6 +49,9 @@ endfunction()
 function(lablookup_static_runtime target)
   if(LABLOOKUP_STATIC_LINKING)
     target_link_options(${target} PRIVATE -static-libstdc++ LINKER:--exclude-libs,libstdc++.a)
+    # What the runtime keeps for the process's life goes at unload
+    # (lookups/own_runtime_release.cpp).
+    target_compile_definitions(${target} PRIVATE LABLOOKUP_OWN_CXX_RUNTIME=1)
   endif()
 endfunction()
 
