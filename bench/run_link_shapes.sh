@@ -7,7 +7,7 @@
 # Builds nothing; the first shape is the base of every ratio.
 #   bench/run_link_shapes.sh NAME=BUILD_DIR [NAME=BUILD_DIR...]
 # Environment: LABLOOKUP_BENCH_CACHE (the demo stores demo-v3-seed1-N.db,
-# made here by the first build's labstore when missing; default
+# made here by a given build's labstore when missing; default
 # FIRST_BUILD/bench-cache), LINK_SHAPES_WORK (copies of the stores and the
 # tmux set-up; default $TMPDIR/labdesk-link-shapes), ROUNDS (101),
 # PANE_ROUNDS (41), RSS_ROUNDS (11), CALLGRIND_ROUNDS (3). Writes the rounds
@@ -20,11 +20,19 @@ first=${1#*=}
 cache=${LABLOOKUP_BENCH_CACHE:-$first/bench-cache}
 work=${LINK_SHAPES_WORK:-${TMPDIR:-/tmp}/labdesk-link-shapes}
 mkdir -p "$cache" "$work"
+# Missing stores are made by the labstore of the first build that has one
+# where this tree builds it.
+labstore=""
+for shape in "$@"; do
+  [ -n "$labstore" ] || [ ! -x "${shape#*=}/host/labstore/labstore" ] ||
+    labstore=${shape#*=}/host/labstore/labstore
+done
 for n in 1000000 10000000; do
   store="$cache/demo-v3-seed1-$n.db"
   if [ ! -f "$store" ]; then
+    [ -n "$labstore" ] || { echo "run_link_shapes.sh: no build has host/labstore/labstore to make $store" >&2; exit 2; }
     rm -f "$store.part"
-    "$first/host/labstore/labstore" demo "$store.part" --seed 1 --samples "$n"
+    "$labstore" demo "$store.part" --seed 1 --samples "$n"
     mv "$store.part" "$store"
   fi
 done
