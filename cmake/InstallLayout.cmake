@@ -5,6 +5,9 @@
 #                                  either folder is
 #   LABLOOKUP_PREFIX_FROM_PKGCONFIG the prefix seen from <libdir>/pkgconfig
 #                                  (../../..), "" when LIBDIR is absolute
+#   LABLOOKUP_HOST_LIBDIR_FROM_BINDIR the folder of the stand-in host's
+#                                  libraries and modules seen from bin/: the
+#                                  library folder, or LABLOOKUP_HOST_PRIVATE_LIBDIR
 # Sets plain variables, so each directory that needs them includes it.
 include(GNUInstallDirs)
 
@@ -29,4 +32,17 @@ if(IS_ABSOLUTE "${lablookup_libdir}")
 else()
   file(RELATIVE_PATH LABLOOKUP_PREFIX_FROM_PKGCONFIG "/prefix/${lablookup_libdir}/pkgconfig" "/prefix")
   string(REGEX REPLACE "/$" "" LABLOOKUP_PREFIX_FROM_PKGCONFIG "${LABLOOKUP_PREFIX_FROM_PKGCONFIG}")
+endif()
+
+# A distribution keeps the unversioned stand-in libraries out of the public
+# library folder: its package moves them to a private folder (Debian:
+# lib/<triplet>/lablookup-host), where the programs find them and their
+# modules, relative to their bin/ so that the install stays relocatable.
+set(LABLOOKUP_HOST_PRIVATE_LIBDIR "" CACHE STRING
+    "Folder under the prefix where a package puts the stand-in host libraries; empty: the library folder")
+if(LABLOOKUP_HOST_PRIVATE_LIBDIR)
+  file(RELATIVE_PATH LABLOOKUP_HOST_LIBDIR_FROM_BINDIR
+    "/prefix/${lablookup_bindir}" "/prefix/${LABLOOKUP_HOST_PRIVATE_LIBDIR}")
+else()
+  set(LABLOOKUP_HOST_LIBDIR_FROM_BINDIR "${LABLOOKUP_LIBDIR_FROM_BINDIR}")
 endif()

@@ -37,6 +37,8 @@ function(lablookup_defaults target)
   if(LABLOOKUP_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # Unused sections dropped, relocations packed (cmake/ProgramLinking.cmake).
+  lablookup_lean_sections(${target})
   if(LABLOOKUP_SANITIZE)
     target_compile_options(${target} PRIVATE ${LABLOOKUP_SANITIZER_FLAGS})
     target_link_options(${target} PRIVATE ${LABLOOKUP_SANITIZER_FLAGS})

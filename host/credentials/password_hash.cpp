@@ -18,12 +18,12 @@ constexpr const char* kNobodysHash =
 
 // The module's functions; null when it cannot be loaded, which then counts
 // as libsodium failing to start (no hash made, no password matched).
-const PasswordFunctions* password_functions() {
+const LabhostSodiumFunctions* password_functions() {
   try {
-    const auto* table = static_cast<const PasswordFunctions*>(
-        load_store_module(kPasswordModuleFile, kPasswordModuleEntry));
-    if (table->layout == kPasswordModuleLayout) return table;
-    report_error(std::string(kPasswordModuleFile) + " is not the module of this store");
+    const auto* table = static_cast<const LabhostSodiumFunctions*>(
+        load_store_module(LABHOST_SODIUM_MODULE_FILE, LABHOST_SODIUM_MODULE_ENTRY));
+    if (table->layout == LABHOST_SODIUM_MODULE_LAYOUT) return table;
+    report_error(std::string(LABHOST_SODIUM_MODULE_FILE) + " is not the module of this store");
   } catch (const StoreError& error) {
     report_error(error.what());
   }
@@ -33,21 +33,21 @@ const PasswordFunctions* password_functions() {
 }  // namespace
 
 std::optional<std::string> hash_password(std::string_view password, HashCost cost) {
-  const PasswordFunctions* sodium = password_functions();
-  char hash[kPasswordHashCapacity];
-  if (sodium == nullptr ||
-      !sodium->hash(hash, password.data(), password.size(), cost == HashCost::kTestMinimum)) {
+  const LabhostSodiumFunctions* sodium = password_functions();
+  char hash[LABHOST_PASSWORD_HASH_CAPACITY];
+  if (sodium == nullptr || sodium->hash(hash, password.data(), password.size(),
+                                        cost == HashCost::kTestMinimum ? 1 : 0) == 0) {
     return std::nullopt;
   }
   return std::string(hash);
 }
 
 bool password_matches(const std::string& hash, std::string_view password) {
-  const PasswordFunctions* sodium = password_functions();
-  if (sodium == nullptr || hash.size() >= kPasswordHashCapacity) return false;
-  char stored[kPasswordHashCapacity] = {};
+  const LabhostSodiumFunctions* sodium = password_functions();
+  if (sodium == nullptr || hash.size() >= LABHOST_PASSWORD_HASH_CAPACITY) return false;
+  char stored[LABHOST_PASSWORD_HASH_CAPACITY] = {};
   hash.copy(stored, hash.size());
-  return sodium->verify(stored, password.data(), password.size());
+  return sodium->verify(stored, password.data(), password.size()) != 0;
 }
 
 void match_nothing(std::string_view password, const std::optional<std::string>& like) {

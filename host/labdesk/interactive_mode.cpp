@@ -18,9 +18,8 @@
 #include "host/labdesk/login.h"
 #include "host/labdesk/login_check.h"
 #include "host/labdesk/store_report_line.h"
-#include "host/module/lazy_module.h"
+#include "host/screen/ncurses_driver.h"
 #include "host/screen/screen_control.h"
-#include "host/screen/terminal_module.h"
 #include "host/text/host_charset.h"
 #include "host/text/visible_text.h"
 #include "hostapi/common_services.h"
@@ -83,21 +82,12 @@ std::optional<LoggedIn> log_in(const Options& options, Session& session, LoginLo
   return ask_login(session, lockout, options.tech);
 }
 
-// The terminal driver, from its module beside the screen library (the
-// program is position-independent: the address of a screen function is the
-// library's own, not a stub of the program's).
+// The terminal driver, which loads ncurses on first need.
 std::unique_ptr<host::screen::Driver> open_terminal(const std::string& host_charset,
                                                     std::string& error, bool mouse) {
-  const auto* terminal =
-      static_cast<const host::screen::TerminalFunctions*>(host::module::load_beside(
-          reinterpret_cast<const void*>(&host::screen::install_driver),
-          host::screen::kTerminalModuleFile, host::screen::kTerminalModuleEntry, error));
-  if (terminal == nullptr) return nullptr;
-  if (terminal->layout != host::screen::kTerminalModuleLayout) {
-    error = std::string(host::screen::kTerminalModuleFile) + " is not the module of this screen";
-    return nullptr;
-  }
-  return terminal->open(host_charset, error, mouse);
+  return host::screen::NcursesDriver::open(
+      host_charset, error,
+      mouse ? host::screen::MouseReporting::kOn : host::screen::MouseReporting::kOff);
 }
 
 // The demo database made with the desk's screen up, as far as it goes

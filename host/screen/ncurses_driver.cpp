@@ -1,10 +1,9 @@
 // The ncurses driver: set-up and tear-down of the terminal, drawing the grid
-// cell by cell in its colours, and reading keys and resizes.
+// cell by cell in its colours, and reading keys and resizes, every curses
+// call through the terminal module's table (terminal_module.h).
 #include "host/screen/ncurses_driver.h"
 
-#include <curses.h>
 #include <langinfo.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,8 @@
 #include <utility>
 
 #include "host/screen/terminal_keys.h"
+#include "host/screen/terminal_loader.h"
+#include "host/screen/terminal_module.h"
 
 namespace host::screen {
 namespace {
@@ -26,62 +27,62 @@ SCREEN* as_screen(void* screen) {
 }
 
 // The line-drawing character of a frame part, from ncurses' WACS table.
-const cchar_t* frame_glyph(FramePart part) {
+const cchar_t* frame_glyph(const LabhostCursesFunctions& curses, FramePart part) {
   switch (part) {
     case FramePart::kHorizontal:
-      return WACS_HLINE;
+      return curses.line_character(LABHOST_LINE_HORIZONTAL);
     case FramePart::kVertical:
-      return WACS_VLINE;
+      return curses.line_character(LABHOST_LINE_VERTICAL);
     case FramePart::kTopLeft:
-      return WACS_ULCORNER;
+      return curses.line_character(LABHOST_LINE_TOP_LEFT);
     case FramePart::kTopRight:
-      return WACS_URCORNER;
+      return curses.line_character(LABHOST_LINE_TOP_RIGHT);
     case FramePart::kBottomLeft:
-      return WACS_LLCORNER;
+      return curses.line_character(LABHOST_LINE_BOTTOM_LEFT);
     case FramePart::kBottomRight:
-      return WACS_LRCORNER;
+      return curses.line_character(LABHOST_LINE_BOTTOM_RIGHT);
     case FramePart::kNone:
       break;
   }
   return nullptr;
 }
 
+bool has_capability(const LabhostCursesFunctions& curses, const char* name) {
+  const char* value = curses.tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && value[0] != '\0';
+}
+
 // Line drawing needs a UTF-8 terminal (ncurses then sends the Unicode box
 // characters) that knows an alternate character set and colours: a plain
 // vt100 or an ASCII locale keeps the ASCII frames.
-bool can_draw_lines(const std::string& codeset) {
-  const char* acs = tigetstr(const_cast<char*>("acsc"));
-  const bool has_acs = acs != nullptr && acs != reinterpret_cast<char*>(-1) && acs[0] != '\0';
-  return codeset == "UTF-8" && has_acs && has_colors();
+bool can_draw_lines(const LabhostCursesFunctions& curses, const std::string& codeset) {
+  return codeset == "UTF-8" && has_capability(curses, "acsc") && curses.has_colors();
 }
 
-void teach_home_and_end() {
+void teach_home_and_end(const LabhostCursesFunctions& curses) {
   for (const KeySequence& sequence : home_end_sequences()) {
     // A sequence terminfo binds already keeps its binding; the mapping to our
     // keys covers the other names terminals give Home and End.
-    if (key_defined(sequence.sequence) == 0) define_key(sequence.sequence, sequence.curses_code);
+    if (curses.key_defined(sequence.sequence) == 0) {
+      curses.define_key(sequence.sequence, sequence.curses_code);
+    }
   }
-}
-
-bool has_capability(const char* name) {
-  const char* value = tigetstr(name);
-  return value != nullptr && value != reinterpret_cast<char*>(-1) && value[0] != '\0';
 }
 
 // Why the terminal cannot be driven, if it cannot; asked of terminfo alone,
 // since newterm on such a terminal may already write to it. A screen that
 // cannot move the cursor cannot show windows, nor take them down again.
-std::optional<std::string> unusable_terminal() {
+std::optional<std::string> unusable_terminal(const LabhostCursesFunctions& curses) {
   const char* term = std::getenv("TERM");
   const std::string named = term != nullptr && term[0] != '\0' ? std::string("TERM=") + term
                                                                : std::string("TERM (not set)");
   const std::string instead = ": use a terminal that has it, such as xterm";
   int status = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+  if (curses.setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
     return named + " names no terminal type known to terminfo, so no cursor addressing" + instead;
   }
-  const bool addressing = has_capability("cup");
-  del_curterm(cur_term);
+  const bool addressing = has_capability(curses, "cup");
+  curses.free_terminal_description();
   if (!addressing) return named + " is a terminal without cursor addressing" + instead;
   return std::nullopt;
 }
@@ -89,16 +90,16 @@ std::optional<std::string> unusable_terminal() {
 // The wheel and the first button. Without click resolution a press acts at
 // once and a double click comes as two clicks; with it, every click would
 // wait for a second one.
-void report_mouse(MouseReporting mouse) {
+void report_mouse(const LabhostCursesFunctions& curses, MouseReporting mouse) {
   if (mouse == MouseReporting::kOff) {
     // A report that comes all the same (mouse reporting left on by another
     // program) is then an unknown sequence, swallowed whole, not a mouse
     // key whose bytes curses would leave behind as typing.
-    keyok(KEY_MOUSE, FALSE);
+    curses.keyok(KEY_MOUSE, FALSE);
     return;
   }
-  mousemask(static_cast<mmask_t>(mouse_events_wanted()), nullptr);
-  mouseinterval(0);
+  curses.mousemask(static_cast<mmask_t>(mouse_events_wanted()), nullptr);
+  curses.mouseinterval(0);
 }
 
 }  // namespace
@@ -109,6 +110,8 @@ std::unique_ptr<NcursesDriver> NcursesDriver::open(const std::string& host_chars
     error = "standard input and output are not a terminal";
     return nullptr;
   }
+  const LabhostCursesFunctions* const curses = curses_functions(error);
+  if (curses == nullptr) return nullptr;
   const std::string codeset = nl_langinfo(CODESET);
   std::optional<TerminalGlyphs> glyphs;
   try {
@@ -118,61 +121,63 @@ std::unique_ptr<NcursesDriver> NcursesDriver::open(const std::string& host_chars
             " terminal: " + failure.what();
     return nullptr;
   }
-  if (const auto reason = unusable_terminal()) {
+  if (const auto reason = unusable_terminal(*curses)) {
     error = *reason;
     return nullptr;
   }
   // Before the terminal is set up, so the first Escape is quick as well.
-  set_escdelay(kEscapeDelayMilliseconds);
+  curses->set_escdelay(kEscapeDelayMilliseconds);
   // newterm also catches SIGINT and SIGTERM, where they are left at their
   // defaults: curses ends the screen (cursor, alternate screen, mouse
   // reporting as they were) before the program ends, also while no key is
   // read, as when labdesk makes its demo database.
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  SCREEN* screen = curses->newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     const char* term = std::getenv("TERM");
     error = std::string("cannot drive a terminal of type '") + (term != nullptr ? term : "") + "'";
     return nullptr;
   }
-  set_term(screen);
-  set_escdelay(kEscapeDelayMilliseconds);
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  teach_home_and_end();
-  report_mouse(mouse);
-  auto driver = std::unique_ptr<NcursesDriver>(new NcursesDriver(screen, std::move(*glyphs)));
-  driver->line_drawing_ = can_draw_lines(codeset);
+  curses->set_term(screen);
+  curses->set_escdelay(kEscapeDelayMilliseconds);
+  curses->cbreak();
+  curses->noecho();
+  curses->nonl();
+  WINDOW* const standard = curses->standard_screen();
+  curses->intrflush(standard, FALSE);
+  curses->keypad(standard, TRUE);
+  teach_home_and_end(*curses);
+  report_mouse(*curses, mouse);
+  auto driver =
+      std::unique_ptr<NcursesDriver>(new NcursesDriver(*curses, screen, std::move(*glyphs)));
+  driver->line_drawing_ = can_draw_lines(*curses, codeset);
   return driver;
 }
 
-NcursesDriver::NcursesDriver(void* screen, TerminalGlyphs glyphs)
-    : screen_(screen), glyphs_(std::move(glyphs)) {
-  if (has_colors()) {
-    start_color();
-    support_ = {true, COLORS};
+NcursesDriver::NcursesDriver(const LabhostCursesFunctions& curses, void* screen,
+                             TerminalGlyphs glyphs)
+    : curses_(curses), screen_(screen), glyphs_(std::move(glyphs)) {
+  if (curses_.has_colors()) {
+    curses_.start_color();
+    support_ = {true, curses_.colours()};
   }
 }
 
 NcursesDriver::~NcursesDriver() {
-  endwin();
-  delscreen(as_screen(screen_));
+  curses_.endwin();
+  curses_.delscreen(as_screen(screen_));
 }
 
 ScreenSize NcursesDriver::size() const {
-  int rows = 0;
-  int cols = 0;
-  getmaxyx(stdscr, rows, cols);
-  return {rows, cols};
+  WINDOW* const standard = curses_.standard_screen();
+  return {curses_.getmaxy(standard), curses_.getmaxx(standard)};
 }
 
 short NcursesDriver::pair_for(const CellStyle& style) {
   const std::pair<short, short> colours{style.foreground, style.background};
   const auto found = pairs_.find(colours);
   if (found != pairs_.end()) return found->second;
-  if (next_pair_ >= COLOR_PAIRS || init_pair(next_pair_, colours.first, colours.second) == ERR) {
+  if (next_pair_ >= curses_.colour_pairs() ||
+      curses_.init_pair(next_pair_, colours.first, colours.second) == ERR) {
     return 0;
   }
   pairs_.emplace(colours, next_pair_);
@@ -180,6 +185,7 @@ short NcursesDriver::pair_for(const CellStyle& style) {
 }
 
 void NcursesDriver::flush(const CellGrid& grid, CursorPosition cursor) {
+  WINDOW* const standard = curses_.standard_screen();
   const ScreenSize shown = size();
   for (int row = 0; row < shown.rows; ++row) {
     for (int col = 0; col < shown.cols; ++col) {
@@ -189,38 +195,38 @@ void NcursesDriver::flush(const CellGrid& grid, CursorPosition cursor) {
       attr_t attributes = A_NORMAL;
       if (style.bold) attributes |= A_BOLD;
       if (style.reverse) attributes |= A_REVERSE;
-      const short pair = style.colour ? pair_for(style) : 0;
+      const short pair = style.colour ? pair_for(style) : short{0};
       wchar_t text[CCHARW_MAX + 1] = {glyphs_.glyph(static_cast<unsigned char>(cell.ch)), L'\0'};
-      if (const cchar_t* line = line_drawing_ ? frame_glyph(cell.frame) : nullptr) {
+      if (const cchar_t* line = line_drawing_ ? frame_glyph(curses_, cell.frame) : nullptr) {
         // The line character keeps its own alternate-set flag, if ncurses gives one.
         attr_t line_attributes = A_NORMAL;
         short line_pair = 0;
-        getcchar(line, text, &line_attributes, &line_pair, nullptr);
+        curses_.getcchar(line, text, &line_attributes, &line_pair, nullptr);
         attributes |= line_attributes & A_ALTCHARSET;
       }
       cchar_t shown_cell;
-      setcchar(&shown_cell, text, attributes, pair, nullptr);
+      curses_.setcchar(&shown_cell, text, attributes, pair, nullptr);
       // The bottom-right cell answers ERR (the cursor cannot move on); it is drawn.
-      mvwadd_wch(stdscr, row, col, &shown_cell);
+      curses_.mvwadd_wch(standard, row, col, &shown_cell);
     }
   }
   const bool cursor_shown = cursor.visible && cursor.row >= 0 && cursor.row < shown.rows &&
                             cursor.col >= 0 && cursor.col < shown.cols;
   const int visibility = cursor_shown ? 1 : 0;
   if (visibility != cursor_visibility_) {
-    curs_set(visibility);
+    curses_.curs_set(visibility);
     cursor_visibility_ = visibility;
   }
-  if (cursor_shown) wmove(stdscr, cursor.row, cursor.col);
+  if (cursor_shown) curses_.wmove(standard, cursor.row, cursor.col);
   if (repaint_all_) {
-    clearok(curscr, TRUE);
+    curses_.clearok(curses_.current_screen(), TRUE);
     repaint_all_ = false;
   }
-  wrefresh(stdscr);
+  curses_.wrefresh(standard);
 }
 
 void NcursesDriver::beep(std::int32_t, std::int32_t) {
-  ::beep();
+  curses_.beep();
 }
 
 NcursesDriver::Code NcursesDriver::read_code(int timeout_ms) {
@@ -229,10 +235,11 @@ NcursesDriver::Code NcursesDriver::read_code(int timeout_ms) {
     pending_codes_.pop_front();
     return code;
   }
-  wtimeout(stdscr, timeout_ms);
+  WINDOW* const standard = curses_.standard_screen();
+  curses_.wtimeout(standard, timeout_ms);
   wint_t value = 0;
-  const int status = wget_wch(stdscr, &value);
-  wtimeout(stdscr, kWaitForEver);
+  const int status = curses_.wget_wch(standard, &value);
+  curses_.wtimeout(standard, kWaitForEver);
   if (status == ERR) return {ERR, false};
   // A function key, or a character: ASCII ones are codes as before.
   const auto code = static_cast<int>(value);
@@ -266,7 +273,7 @@ void NcursesDriver::read_mouse() {
   // the newest given first.
   std::deque<MouseEvent> newest_first;
   MEVENT event{};
-  while (getmouse(&event) == OK) {
+  while (curses_.getmouse(&event) == OK) {
     if (const auto mouse = mouse_from_curses(event.bstate, event.y, event.x)) {
       newest_first.push_back(*mouse);
     }
@@ -288,7 +295,7 @@ InputEvent NcursesDriver::next_event() {
       if (const auto byte = glyphs_.host_byte(static_cast<wchar_t>(read.value))) {
         return {InputEvent::Kind::kKey, TsKey{*byte}, {}};
       }
-      ::beep();
+      curses_.beep();
       continue;
     }
     const int code = read.value;

@@ -16,21 +16,26 @@
 #include <utility>
 
 #include "host/screen/driver.h"
+#include "host/screen/export.h"
 #include "host/screen/terminal_colours.h"
 #include "host/screen/terminal_glyphs.h"
 #include "host/screen/terminal_keys.h"
+
+struct LabhostCursesFunctions;
 
 namespace host::screen {
 
 // Whether the terminal reports the mouse to us; off, its own selection works.
 enum class MouseReporting { kOn, kOff };
 
-class NcursesDriver final : public Driver {
+class LABHOST_SCREEN_API NcursesDriver final : public Driver {
  public:
   // Takes over the terminal on standard input and output, whose codeset is
   // the locale's (LC_CTYPE, set by the program); the grid's bytes are in
-  // `host_charset`. Null, with the reason in `error`, when they are not a
-  // terminal curses can drive or iconv knows not the set.
+  // `host_charset`. Loads ncurses on the first call (terminal_loader.h).
+  // Null, with the reason in `error`, when the terminal module cannot be
+  // loaded, they are not a terminal curses can drive or iconv knows not
+  // the set.
   static std::unique_ptr<NcursesDriver> open(const std::string& host_charset, std::string& error,
                                              MouseReporting mouse = MouseReporting::kOn);
   // Gives the terminal back as it was.
@@ -51,7 +56,7 @@ class NcursesDriver final : public Driver {
     bool operator==(const Code&) const = default;
   };
 
-  NcursesDriver(void* screen, TerminalGlyphs glyphs);
+  NcursesDriver(const LabhostCursesFunctions& curses, void* screen, TerminalGlyphs glyphs);
 
   // The attribute's curses colour pair, made on first use; 0 (the terminal's
   // own colours) once the terminal has no pairs left.
@@ -67,7 +72,8 @@ class NcursesDriver final : public Driver {
   // pending_mouse_, oldest first.
   void read_mouse();
 
-  void* screen_;  // curses' SCREEN
+  const LabhostCursesFunctions& curses_;  // the module's, kept for the process's life
+  void* screen_;                          // curses' SCREEN
   ColourSupport support_;
   std::map<std::pair<short, short>, short> pairs_;
   short next_pair_ = 1;

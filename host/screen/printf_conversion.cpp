@@ -94,8 +94,9 @@ std::optional<std::string> format_value(const std::string& format, Value value) 
   const int size = std::snprintf(nullptr, 0, format.c_str(), value);
   if (size < 0) return std::nullopt;
   std::string text(static_cast<std::size_t>(size), '\0');
-  // The same conversion as measured above, into room for all of it.
-  (void)std::snprintf(text.data(), text.size() + 1, format.c_str(), value);
+  if (std::snprintf(text.data(), text.size() + 1, format.c_str(), value) != size) {
+    return std::nullopt;
+  }
   return text;
 }
 

@@ -13,11 +13,15 @@
 
 namespace {
 
+// Each function of the table is noexcept: no exception of the module's C++
+// runtime (libstdc++.so, which ICU brings) unwinds into a caller that may run
+// another, such as a program that holds its own.
+
 icu::UnicodeString from_utf8(const char* utf8, std::int32_t length) {
   return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8, length));
 }
 
-void* open_collator(const char* locale, char* version, std::size_t version_size) {
+void* open_collator(const char* locale, char* version, std::size_t version_size) noexcept {
   UErrorCode status = U_ZERO_ERROR;
   UCollator* collator = ucol_open(locale, &status);
   // A fallback to root is ICU's answer to a name it does not know: refused,
@@ -36,18 +40,19 @@ void* open_collator(const char* locale, char* version, std::size_t version_size)
   return collator;
 }
 
-void close_collator(void* collator) {
+void close_collator(void* collator) noexcept {
   ucol_close(static_cast<UCollator*>(collator));
 }
 
 std::int32_t sort_key(const void* collator, const char* utf8, std::int32_t length,
-                      std::uint8_t* key, std::int32_t capacity) {
+                      std::uint8_t* key, std::int32_t capacity) noexcept {
   const icu::UnicodeString text = from_utf8(utf8, length);
   return ucol_getSortKey(static_cast<const UCollator*>(collator), text.getBuffer(), text.length(),
                          key, capacity);
 }
 
-std::int32_t to_upper(const char* utf8, std::int32_t length, char* upper, std::int32_t capacity) {
+std::int32_t to_upper(const char* utf8, std::int32_t length, char* upper,
+                      std::int32_t capacity) noexcept {
   std::string result;
   from_utf8(utf8, length).toUpper(icu::Locale::getRoot()).toUTF8String(result);
   const auto needed = static_cast<std::int32_t>(result.size());

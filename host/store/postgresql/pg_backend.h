@@ -1,4 +1,4 @@
-// The PostgreSQL backend inside its module: a store in a database on a
+// The PostgreSQL backend, in the store over libpq's module: a store in a database on a
 // server, named by a postgresql:// or postgres:// URI.
 #ifndef HOST_STORE_POSTGRESQL_PG_BACKEND_H
 #define HOST_STORE_POSTGRESQL_PG_BACKEND_H

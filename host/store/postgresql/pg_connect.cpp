@@ -2,10 +2,9 @@
 // override; those after it are what the store's code needs.
 #include "host/store/postgresql/pg_connect.h"
 
-#include <libpq-fe.h>
-
 #include <array>
 
+#include "host/store/postgresql/pg_loader.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/store_error.h"
 
@@ -27,15 +26,15 @@ pg_conn* pg_connect(const std::string& uri, const std::string& shown_name) {
                                           uri.c_str(),
                                           "UTF8",
                                           nullptr};
-  PGconn* connection = PQconnectdbParams(keywords.data(), values.data(), 1);
-  if (connection == nullptr || PQstatus(connection) != CONNECTION_OK) {
-    const std::string reason = one_line_reason(PQerrorMessage(connection));
-    PQfinish(connection);
+  PGconn* connection = libpq().PQconnectdbParams(keywords.data(), values.data(), 1);
+  if (connection == nullptr || libpq().PQstatus(connection) != CONNECTION_OK) {
+    const std::string reason = one_line_reason(libpq().PQerrorMessage(connection));
+    libpq().PQfinish(connection);
     throw StoreError(shown_name + ": cannot connect: " + reason);
   }
   // What matters of a notice (the server shutting down) comes as the error
   // of the statement it ends, reported as the store reports.
-  PQsetNoticeProcessor(
+  libpq().PQsetNoticeProcessor(
       connection, [](void*, const char*) {}, nullptr);
   return connection;
 }

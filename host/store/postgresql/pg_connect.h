@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "labhost/store_export.h"
+
 struct pg_conn;
 
 namespace host::store::postgresql {
@@ -21,7 +23,7 @@ inline constexpr int kKeepaliveCount = 3;
 // server's notices not printed (libpq would write them on the terminal the
 // desk draws on). The caller PQfinish()es it. Throws StoreError
 // "<shown_name>: cannot connect: <reason>", never naming the password.
-pg_conn* pg_connect(const std::string& uri, const std::string& shown_name);
+LABHOST_STORE_API pg_conn* pg_connect(const std::string& uri, const std::string& shown_name);
 
 }  // namespace host::store::postgresql
 

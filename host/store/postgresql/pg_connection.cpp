@@ -2,14 +2,13 @@
 // cache, its held read and its write transactions.
 #include "host/store/postgresql/pg_connection.h"
 
-#include <libpq-fe.h>
-
 #include <optional>
 #include <vector>
 
 #include "host/store/host_charset_setting.h"
 #include "host/store/postgresql/pg_connect.h"
 #include "host/store/postgresql/pg_encoding.h"
+#include "host/store/postgresql/pg_loader.h"
 #include "host/store/postgresql/pg_name_order.h"
 #include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_text.h"
@@ -20,6 +19,9 @@
 #include "host/text/host_charset.h"
 
 namespace host::store {
+
+using postgresql::libpq;
+
 namespace {
 
 // SQLSTATE lock_not_available: lock_timeout ran out.
@@ -40,7 +42,7 @@ PgConnection::PgConnection(const std::string& uri, host::progress::WorkProgress&
     collation_locale_ = setting(kCollationSetting, "");
     postgresql::require_current_name_order(*this, collation_locale_, shown_name_, progress);
   } catch (const StoreError& error) {
-    PQfinish(connection_);
+    libpq().PQfinish(connection_);
     connection_ = nullptr;
     const std::string message = error.what();
     throw StoreError(message.starts_with(shown_name_ + ": ") ? message
@@ -50,25 +52,27 @@ PgConnection::PgConnection(const std::string& uri, host::progress::WorkProgress&
 
 PgConnection::~PgConnection() {
   statements_.clear();
-  PQfinish(connection_);  // an open read ends with the session
+  libpq().PQfinish(connection_);  // an open read ends with the session
 }
 
 void PgConnection::check(PGresult* result, int expected, const std::string& what) {
-  if (result != nullptr && PQresultStatus(result) == expected) return;
-  const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  if (result != nullptr && libpq().PQresultStatus(result) == expected) return;
+  const char* state =
+      result != nullptr ? libpq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   last_sqlstate_ = state != nullptr ? state : "";
   // Without a result (the connection is gone), the connection says why.
-  const std::string reason = postgresql::one_line_reason(
-      result != nullptr && *PQresultErrorMessage(result) != '\0' ? PQresultErrorMessage(result)
-                                                                 : PQerrorMessage(connection_));
-  PQclear(result);
+  const std::string reason =
+      postgresql::one_line_reason(result != nullptr && *libpq().PQresultErrorMessage(result) != '\0'
+                                      ? libpq().PQresultErrorMessage(result)
+                                      : libpq().PQerrorMessage(connection_));
+  libpq().PQclear(result);
   throw StoreError(shown_name_ + ": " + what + ": " + reason);
 }
 
 void PgConnection::command(const char* sql) {
-  PGresult* result = PQexec(connection_, sql);
+  PGresult* result = libpq().PQexec(connection_, sql);
   check(result, PGRES_COMMAND_OK, std::string("cannot run \"") + sql + "\"");
-  PQclear(result);
+  libpq().PQclear(result);
 }
 
 // The catalogue and the version are read in one round trip, and the
@@ -78,37 +82,39 @@ void PgConnection::command(const char* sql) {
 void PgConnection::check_schema() {
   const std::string reads =
       std::string(postgresql::kSchemaShapeQuery) + ";\nSELECT version FROM schema_version";
-  if (PQsendQuery(connection_, reads.c_str()) == 0) {
+  if (libpq().PQsendQuery(connection_, reads.c_str()) == 0) {
     check(nullptr, PGRES_TUPLES_OK, "not a readable database");
   }
   const SchemaShape& expected = store_schema_shape();
-  PGresult* found = PQgetResult(connection_);
-  PGresult* version = PQresultStatus(found) == PGRES_TUPLES_OK ? PQgetResult(connection_) : nullptr;
-  while (PGresult* rest = PQgetResult(connection_)) PQclear(rest);
-  if (PQresultStatus(found) != PGRES_TUPLES_OK) {
-    PQclear(version);
+  PGresult* found = libpq().PQgetResult(connection_);
+  PGresult* version =
+      libpq().PQresultStatus(found) == PGRES_TUPLES_OK ? libpq().PQgetResult(connection_) : nullptr;
+  while (PGresult* rest = libpq().PQgetResult(connection_)) libpq().PQclear(rest);
+  if (libpq().PQresultStatus(found) != PGRES_TUPLES_OK) {
+    libpq().PQclear(version);
     check(found, PGRES_TUPLES_OK, "not a readable database");
   }
   std::vector<postgresql::CatalogueRow> rows;
-  for (int row = 0; row < PQntuples(found); ++row) {
+  for (int row = 0; row < libpq().PQntuples(found); ++row) {
     postgresql::CatalogueRow& values = rows.emplace_back();
-    for (int column = 0; column < PQnfields(found); ++column) {
-      values.push_back(PQgetisnull(found, row, column) != 0
+    for (int column = 0; column < libpq().PQnfields(found); ++column) {
+      values.push_back(libpq().PQgetisnull(found, row, column) != 0
                            ? std::nullopt
-                           : std::optional<std::string>(PQgetvalue(found, row, column)));
+                           : std::optional<std::string>(libpq().PQgetvalue(found, row, column)));
     }
   }
-  PQclear(found);
+  libpq().PQclear(found);
   const postgresql::CatalogueShape catalogue = postgresql::shape_from_catalogue(rows);
   const std::string wanted =
       "not a host database of version " + std::to_string(postgresql::kSchemaVersion);
   if (!catalogue.has_version_table) {
-    PQclear(version);
+    libpq().PQclear(version);
     throw StoreError(wanted + ": it has no table schema_version");
   }
   check(version, PGRES_TUPLES_OK, "not a readable database");
-  const std::string stored = PQntuples(version) == 1 ? PQgetvalue(version, 0, 0) : "";
-  PQclear(version);
+  const std::string stored =
+      libpq().PQntuples(version) == 1 ? libpq().PQgetvalue(version, 0, 0) : "";
+  libpq().PQclear(version);
   if (stored != std::to_string(postgresql::kSchemaVersion)) {
     throw StoreError(
         wanted + ": " +
@@ -121,11 +127,12 @@ void PgConnection::check_schema() {
 
 std::string PgConnection::setting(const char* key, const std::string& otherwise) {
   const std::array<const char*, 1> values{key};
-  PGresult* found = PQexecParams(connection_, "SELECT value FROM setting WHERE key = $1", 1,
-                                 nullptr, values.data(), nullptr, nullptr, 0);
+  PGresult* found = libpq().PQexecParams(connection_, "SELECT value FROM setting WHERE key = $1", 1,
+                                         nullptr, values.data(), nullptr, nullptr, 0);
   check(found, PGRES_TUPLES_OK, "cannot read the setting table");
-  const std::string value = PQntuples(found) == 1 ? PQgetvalue(found, 0, 0) : otherwise;
-  PQclear(found);
+  const std::string value =
+      libpq().PQntuples(found) == 1 ? libpq().PQgetvalue(found, 0, 0) : otherwise;
+  libpq().PQclear(found);
   return value;
 }
 
@@ -147,8 +154,8 @@ PgStatement& PgConnection::statement(const char* sql) {
 }
 
 bool PgConnection::in_transaction() const {
-  return PQtransactionStatus(connection_) != PQTRANS_IDLE &&
-         PQtransactionStatus(connection_) != PQTRANS_UNKNOWN;
+  return libpq().PQtransactionStatus(connection_) != PQTRANS_IDLE &&
+         libpq().PQtransactionStatus(connection_) != PQTRANS_UNKNOWN;
 }
 
 void PgConnection::begin_read() {
@@ -176,7 +183,7 @@ Snapshot PgConnection::snapshot() const {
 }
 
 void PgConnection::roll_back_if_open() {
-  if (in_transaction()) PQclear(PQexec(connection_, "ROLLBACK"));
+  if (in_transaction()) libpq().PQclear(libpq().PQexec(connection_, "ROLLBACK"));
 }
 
 void PgConnection::write_in_transaction(int lock_timeout_milliseconds,

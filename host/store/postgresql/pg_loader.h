@@ -1,19 +1,19 @@
-// liblabhost_postgresql.so, loaded on the first URI from beside the store
-// library (pg_module.h), and its backend.
+// liblabhost_postgresql.so, libpq's functions for the PostgreSQL backend,
+// loaded on the first command on a URI from where the store's modules lie
+// (store_module.h, pg_module.h).
 #ifndef HOST_STORE_POSTGRESQL_PG_LOADER_H
 #define HOST_STORE_POSTGRESQL_PG_LOADER_H
 
-#include "host/store/store_backend.h"
-#include "labhost/store_export.h"
+#include "host/store/postgresql/pg_module.h"
 
-namespace host::store {
+namespace host::store::postgresql {
 
-// The module's backend, loaded and checked once per process. Throws
+// The module's table, loaded and checked once per process. Throws
 // StoreError when the module is missing, unloadable or of another layout:
 // one that says PostgreSQL support is not installed and names the file and
 // why, but never a URI (it may carry a password).
-LABHOST_STORE_API const StoreBackend& pg_module_backend();
+const LabhostPgFunctions& libpq();
 
-}  // namespace host::store
+}  // namespace host::store::postgresql
 
 #endif

@@ -1,38 +1,66 @@
-// The entry of liblabhost_postgresql.so, the PostgreSQL backend: libpq and
-// the libraries it brings (TLS, Kerberos, LDAP) are some twenty more to map
-// and relocate, which a process on a SQLite file never needs, so the store
-// loads this module on the first PostgreSQL URI (pg_loader.h). Its entry
-// answers the backend (StoreBackend: the connection and labstore's commands
-// on server stores), so that labstore too maps libpq only for a URI.
-//
-// Unlike the ICU and libsodium modules, C++ objects cross the boundary: the
-// backend is a StoreBackend, a Connection comes back in a std::unique_ptr,
-// texts go as std::string and a failure comes back as a thrown StoreError.
-// The store and the module come from one build and share libstdc++ and its
-// allocator; the store exports StoreBackend, Connection, Statement and
-// StoreError, so that both sides use one vtable base and one type to catch.
-// The module is never unloaded, so its connections' code stays mapped while
-// they live.
+/* The table of liblabhost_postgresql.so: the libpq functions the PostgreSQL
+ * backend calls, and nothing of ours. libpq and the libraries it brings
+ * (TLS, Kerberos, LDAP) are some twenty more to map and relocate, which a
+ * process on a SQLite file never needs: the backend lives in the store and
+ * loads this module on its first command (pg_loader.h). A C module over a C
+ * library: no C++ type, exception or allocation of ours crosses it, so a
+ * program that holds its own C++ runtime loads it as any other. */
 #ifndef HOST_STORE_POSTGRESQL_PG_MODULE_H
 #define HOST_STORE_POSTGRESQL_PG_MODULE_H
 
-#include "host/store/store_backend.h"
+#include <libpq-fe.h>
 
-namespace host::store {
+/* Bumped whenever the table changes; a module of another layout is refused. */
+#define LABHOST_PG_MODULE_LAYOUT 5
+/* The file name, looked for where the store's modules lie only. */
+#define LABHOST_PG_MODULE_FILE "liblabhost_postgresql.so"
+/* The one symbol the module exports: it answers its table. */
+#define LABHOST_PG_MODULE_ENTRY "labhost_postgresql_functions"
 
-// Bumped whenever PgModuleEntry or StoreBackend changes; a module of another
-// layout is refused.
-inline constexpr int kPgModuleLayout = 4;
-// The file name, looked for beside the store library only.
-inline constexpr char kPgModuleFile[] = "liblabhost_postgresql.so";
-// The one symbol the module exports for the store: it answers its entry.
-inline constexpr char kPgModuleEntry[] = "labhost_postgresql_functions";
+/* Every libpq function the backend calls, once: the table's members, each of
+ * libpq's own type and name, in this order. */
+#define LABHOST_LIBPQ_FUNCTIONS(X) \
+  X(PQconnectdbParams)             \
+  X(PQstatus)                      \
+  X(PQfinish)                      \
+  X(PQerrorMessage)                \
+  X(PQsetNoticeProcessor)          \
+  X(PQparameterStatus)             \
+  X(PQtransactionStatus)           \
+  X(PQexec)                        \
+  X(PQexecParams)                  \
+  X(PQprepare)                     \
+  X(PQdescribePrepared)            \
+  X(PQexecPrepared)                \
+  X(PQsendQuery)                   \
+  X(PQgetResult)                   \
+  X(PQputCopyData)                 \
+  X(PQputCopyEnd)                  \
+  X(PQresultStatus)                \
+  X(PQresultErrorMessage)          \
+  X(PQresultErrorField)            \
+  X(PQntuples)                     \
+  X(PQnfields)                     \
+  X(PQnparams)                     \
+  X(PQftype)                       \
+  X(PQgetvalue)                    \
+  X(PQgetlength)                   \
+  X(PQgetisnull)                   \
+  X(PQcmdStatus)                   \
+  X(PQcmdTuples)                   \
+  X(PQclear)
 
-struct PgModuleEntry {
-  int layout;                   // kPgModuleLayout, read before anything else
-  const StoreBackend* backend;  // the module's backend (pg_backend.h)
-};
+#ifdef __cplusplus
+#define LABHOST_LIBPQ_MEMBER(name) decltype(&::name) name;
+#else
+#define LABHOST_LIBPQ_MEMBER(name) __typeof__(&name) name;
+#endif
 
-}  // namespace host::store
+typedef struct LabhostPgFunctions {
+  int layout; /* LABHOST_PG_MODULE_LAYOUT, read before anything else */
+  LABHOST_LIBPQ_FUNCTIONS(LABHOST_LIBPQ_MEMBER)
+} LabhostPgFunctions;
+
+#undef LABHOST_LIBPQ_MEMBER
 
 #endif

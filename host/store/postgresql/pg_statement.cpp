@@ -1,15 +1,17 @@
 // Prepared PostgreSQL statements.
 #include "host/store/postgresql/pg_statement.h"
 
-#include <libpq-fe.h>
-
 #include <cstdlib>
 #include <cstring>
 
+#include "host/store/postgresql/pg_loader.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/store_error.h"
 
 namespace host::store {
+
+using postgresql::libpq;
+
 namespace {
 
 // The type OIDs the binary column reads decode (pg_type.dat).
@@ -45,13 +47,13 @@ PgStatement::PgStatement(PgStatementOwner& connection, std::string name, std::st
     : connection_(connection), name_(std::move(name)), sql_(sql) {
   const std::string translated = postgresql::numbered_parameters(sql);
   PGresult* prepared =
-      PQprepare(connection_.handle(), name_.c_str(), translated.c_str(), 0, nullptr);
+      libpq().PQprepare(connection_.handle(), name_.c_str(), translated.c_str(), 0, nullptr);
   connection_.check(prepared, PGRES_COMMAND_OK, "cannot prepare " + quoted_start(sql_));
-  PQclear(prepared);
-  PGresult* described = PQdescribePrepared(connection_.handle(), name_.c_str());
+  libpq().PQclear(prepared);
+  PGresult* described = libpq().PQdescribePrepared(connection_.handle(), name_.c_str());
   connection_.check(described, PGRES_COMMAND_OK, "cannot prepare " + quoted_start(sql_));
-  parameters_.resize(static_cast<std::size_t>(PQnparams(described)));
-  PQclear(described);
+  parameters_.resize(static_cast<std::size_t>(libpq().PQnparams(described)));
+  libpq().PQclear(described);
 }
 
 PgStatement::~PgStatement() {
@@ -96,26 +98,28 @@ void PgStatement::run() {
     lengths.push_back(static_cast<int>(p.bytes.size()));
     formats.push_back(p.binary ? 1 : 0);
   }
-  result_ = PQexecPrepared(connection_.handle(), name_.c_str(), static_cast<int>(values.size()),
-                           values.data(), lengths.data(), formats.data(), 1);
-  const ExecStatusType status = PQresultStatus(result_);
+  result_ =
+      libpq().PQexecPrepared(connection_.handle(), name_.c_str(), static_cast<int>(values.size()),
+                             values.data(), lengths.data(), formats.data(), 1);
+  const ExecStatusType status = libpq().PQresultStatus(result_);
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
     PGresult* failed = result_;
     result_ = nullptr;
     connection_.check(failed, PGRES_TUPLES_OK, "cannot run " + quoted_start(sql_));
   }
-  changed_rows_ = is_write(PQcmdStatus(result_)) ? std::atoll(PQcmdTuples(result_)) : 0;
+  changed_rows_ =
+      is_write(libpq().PQcmdStatus(result_)) ? std::atoll(libpq().PQcmdTuples(result_)) : 0;
   connection_.count_changes(changed_rows_);
 }
 
 bool PgStatement::step() {
   if (result_ == nullptr) run();
-  if (row_ < PQntuples(result_)) ++row_;
-  return row_ < PQntuples(result_);
+  if (row_ < libpq().PQntuples(result_)) ++row_;
+  return row_ < libpq().PQntuples(result_);
 }
 
 void PgStatement::clear_result() {
-  PQclear(result_);
+  libpq().PQclear(result_);
   result_ = nullptr;
   row_ = -1;
 }
@@ -126,15 +130,15 @@ void PgStatement::reset() {
 }
 
 bool PgStatement::is_null(int column) const {
-  return result_ == nullptr || row_ < 0 || row_ >= PQntuples(result_) ||
-         column >= PQnfields(result_) || PQgetisnull(result_, row_, column) != 0;
+  return result_ == nullptr || row_ < 0 || row_ >= libpq().PQntuples(result_) ||
+         column >= libpq().PQnfields(result_) || libpq().PQgetisnull(result_, row_, column) != 0;
 }
 
 int64_t PgStatement::integer(int column) const {
   if (is_null(column)) return 0;
-  const char* bytes = PQgetvalue(result_, row_, column);
-  const int size = PQgetlength(result_, row_, column);
-  switch (PQftype(result_, column)) {
+  const char* bytes = libpq().PQgetvalue(result_, row_, column);
+  const int size = libpq().PQgetlength(result_, row_, column);
+  switch (libpq().PQftype(result_, column)) {
     case kBoolOid:
     case kInt2Oid:
     case kInt4Oid:
@@ -153,8 +157,8 @@ std::string_view PgStatement::text(int column) const {
 
 std::string_view PgStatement::blob(int column) const {
   if (is_null(column)) return {};
-  return {PQgetvalue(result_, row_, column),
-          static_cast<std::size_t>(PQgetlength(result_, row_, column))};
+  return {libpq().PQgetvalue(result_, row_, column),
+          static_cast<std::size_t>(libpq().PQgetlength(result_, row_, column))};
 }
 
 int64_t PgStatement::changed_rows() const {

@@ -13,6 +13,7 @@
 
 #include "host/progress/work_progress.h"
 #include "host/store/command_outcomes.h"
+#include "labhost/store_export.h"
 
 namespace host::store::postgresql {
 
@@ -20,8 +21,8 @@ namespace host::store::postgresql {
 // the right to make temporary tables (the owner has it). `progress` hears
 // the stage "checking": each search for rows that break a constraint, then
 // (in a store whose schema is the store's) its indexes and keys.
-DatabaseCheck check_store(const std::string& uri,
-                          host::progress::WorkProgress& progress = host::progress::no_progress());
+LABHOST_STORE_API DatabaseCheck check_store(
+    const std::string& uri, host::progress::WorkProgress& progress = host::progress::no_progress());
 
 }  // namespace host::store::postgresql
 

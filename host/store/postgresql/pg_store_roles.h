@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "labhost/store_export.h"
+
 namespace host::store::postgresql {
 
 // "" when done, else why not (starting with the URI without its password).
 // The names reach SQL only as values, quoted by the server.
-std::string set_up_store_roles(const std::string& uri, const std::string& owner,
-                               const std::string& desk);
+LABHOST_STORE_API std::string set_up_store_roles(const std::string& uri, const std::string& owner,
+                                                 const std::string& desk);
 
 }  // namespace host::store::postgresql
 

@@ -7,6 +7,7 @@
 
 #include "host/progress/work_progress.h"
 #include "host/store/command_outcomes.h"
+#include "labhost/store_export.h"
 
 namespace host::store::postgresql {
 
@@ -15,7 +16,7 @@ namespace host::store::postgresql {
 // "upgrading", one unit a patient), else kNotAnEarlierVersion naming what
 // was found (also a database whose encoding is not UTF8); kFailed when the
 // server cannot be asked or refuses a write.
-UpgradeOutcome upgrade_store(
+LABHOST_STORE_API UpgradeOutcome upgrade_store(
     const std::string& uri, host::progress::WorkProgress& progress = host::progress::no_progress());
 
 }  // namespace host::store::postgresql

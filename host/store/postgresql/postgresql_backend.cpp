@@ -1,19 +1,23 @@
-// The registered PostgreSQL backend: each command asks for the module's
-// backend, which is loaded once, then handed the command as it is.
+// The registered PostgreSQL backend: each command first asks for libpq's
+// module, which is loaded once, then goes to the backend as it is.
 #include "host/store/postgresql/postgresql_backend.h"
 
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/store_error.h"
 #if defined(LABHOST_POSTGRESQL)
+#include "host/store/postgresql/pg_backend.h"
 #include "host/store/postgresql/pg_loader.h"
 #endif
 
 namespace host::store {
 namespace {
 
+// The backend once its module is loaded: a missing module is refused
+// before a command starts, in the same words whichever command it is.
 const StoreBackend& module_backend() {
 #if defined(LABHOST_POSTGRESQL)
-  return pg_module_backend();
+  postgresql::libpq();
+  return postgresql::pg_backend();
 #else
   throw StoreError("this build has no PostgreSQL support");
 #endif

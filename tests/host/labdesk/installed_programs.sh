@@ -56,9 +56,16 @@ check_programs() {
   labstore=$root/$bindir/labstore labdesk=$root/$bindir/labdesk
   [ "$("$labstore" --version)" = "labstore $version ($soname)" ] ||
     fail "labstore --version: $("$labstore" --version)"
-  # The host's libraries come from beside bin/ (the RUNPATH), not the build.
-  ldd "$labdesk" | grep -q "liblabhost_store.so => $root/$bindir/../$libdir/" ||
-    fail "labdesk's host libraries: $(ldd "$labdesk" | grep labhost)"
+  # The host's libraries come from beside bin/ (the RUNPATH), not the build;
+  # a program that holds them and its C++ runtime itself maps neither, and
+  # finds the modules (ICU's for the demo's names, PostgreSQL's for a URI)
+  # in the same folder.
+  if readelf -d "$labdesk" | grep -q 'NEEDED.*\[liblabhost_store.so\]'; then
+    ldd "$labdesk" | grep -q "liblabhost_store.so => $root/$bindir/../$libdir/" ||
+      fail "labdesk's host libraries: $(ldd "$labdesk" | grep labhost)"
+  elif ldd "$labdesk" | grep -q 'labhost\|libstdc++'; then
+    fail "labdesk holds the host's libraries and maps some too: $(ldd "$labdesk")"
+  fi
   "$labstore" demo "$work/$name.db" --samples 500
   versions=$("$labdesk" --version)
   echo "$versions"

@@ -108,7 +108,7 @@ TEST_F(ScriptedMode, SampleListAndExactMatch) {
 
 // The libraries the loader brought into labdesk's process, by name, from
 // LD_DEBUG=files on standard error: each line starts with the process id,
-// and labdesk's process is the one that loads the store for labdesk (the
+// and labdesk's process is the one where labdesk needs or loads a file (the
 // shell of the run loads its own).
 std::vector<std::string> libraries_loaded_for_labdesk(const std::string& err) {
   std::vector<std::pair<std::string, std::string>> loads;  // process id, file
@@ -121,8 +121,7 @@ std::vector<std::string> libraries_loaded_for_labdesk(const std::string& err) {
     std::string process;
     words >> process;
     const std::string name = line.substr(file + 5, line.find(' ', file) - file - 5);
-    if (name.find("liblabhost_store") != std::string::npos &&
-        line.find("labdesk", line.find(" by ")) != std::string::npos) {
+    if (line.find("labdesk", line.find(" by ")) != std::string::npos) {
       labdesk_process = process;
     }
     loads.emplace_back(process, name);
@@ -158,12 +157,20 @@ TEST_F(ScriptedMode, ALookupLoadsICUOnlyForATypedNameAndNeverTheTerminalOrSodium
     unsetenv("LD_DEBUG");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> loaded = libraries_loaded_for_labdesk(run.err);
-    ASSERT_TRUE(any_named(loaded, "liblabhost_store")) << "LD_DEBUG said nothing:\n" << run.err;
+    ASSERT_TRUE(any_named(loaded, "liblablookup")) << "LD_DEBUG said nothing:\n" << run.err;
     EXPECT_EQ(any_named(loaded, "liblabhost_icu"), c.icu);
     EXPECT_EQ(any_named(loaded, "libicu"), c.icu);
+#if defined(LABDESK_STATIC_PROGRAM)
+    // The program and the lookup library carry their own C++ runtime: the
+    // shared one comes only with ICU, which needs it.
+    EXPECT_EQ(any_named(loaded, "libstdc++"), c.icu);
+#endif
     for (const char* never : {"libsodium", "libncurses", "libtinfo", "liblabhost_terminal"}) {
       EXPECT_FALSE(any_named(loaded, never)) << never;
     }
+    // On a SQLite file the PostgreSQL backend's module, and libpq, stay out.
+    EXPECT_EQ(any_named(loaded, "libpq"), store_test::on_postgresql());
+    EXPECT_EQ(any_named(loaded, "liblabhost_postgresql"), store_test::on_postgresql());
   }
 }
 

@@ -5,8 +5,10 @@
 // of another layout: naming the file and why, never the URI.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,35 +94,59 @@ std::string files_looked_for(const fs::path& log) {
   return files;
 }
 
-// labstore with a copy of the store (and the ICU module the demo's name
-// keys need) searched first: a SQLite file never brings libpq in, whether
-// the backend lies beside the store or not; each command on a URI loads the
-// backend from there, or says PostgreSQL support is not installed, naming
-// the file but not the URI, and fails as its other failures do.
+// Whether `files` (files_looked_for()) names `path`, however the loader
+// spelled it (a store found by RUNPATH names its folder as bin/../lib).
+bool names_file(const std::string& files, const fs::path& path) {
+  std::istringstream lines(files);
+  for (std::string line; std::getline(lines, line);) {
+    if (fs::path(line).lexically_normal() == path) return true;
+  }
+  return false;
+}
+
+// labstore copied into an install of its own (bin/ and the folder its
+// modules and stand-in libraries lie in, LABHOST_LIBDIR_FROM_BINDIR: the
+// store library, the ICU module the demo's name keys need) and run by its
+// bare name from PATH in a working folder that holds a file of the
+// backend's name that is no library: a SQLite file never brings libpq in,
+// whether the backend lies in the install or not; each command on a URI
+// loads the backend from the install, never the working folder, or says
+// PostgreSQL support is not installed, naming the install's file but not
+// the URI, and fails as its other failures do.
 TEST(PgModule, LabstoreMapsLibpqOnlyForAUriAndSaysWhenTheBackendIsNotInstalled) {
   const std::string commands[] = {"create", "demo", "check", "upgrade", "roles"};
   for (const bool installed : {true, false}) {
-    SCOPED_TRACE(installed ? "backend beside the store" : "no backend");
+    SCOPED_TRACE(installed ? "backend in the install" : "no backend");
     store_test::ScratchDirectory folder;
+    const fs::path bin = folder.path() / "bin";
+    const fs::path libraries = (bin / LABHOST_LIBDIR_FROM_BINDIR).lexically_normal();
+    fs::create_directories(bin);
+    fs::create_directories(libraries);
+    fs::copy_file(LABSTORE_COMMAND, bin / "labstore");
     for (const fs::path& library : {fs::path(STORE_LIBRARY), fs::path(ICU_MODULE)}) {
-      fs::copy_file(library, folder.path() / library.filename());
+      fs::copy_file(library, libraries / library.filename());
     }
-    const fs::path module = folder.path() / "liblabhost_postgresql.so";
+    const fs::path module = libraries / "liblabhost_postgresql.so";
     if (installed) fs::copy_file(PG_MODULE, module);
+    const fs::path working = folder.path() / "working";
+    fs::create_directories(working);
+    std::ofstream(working / "liblabhost_postgresql.so") << "not a shared library\n";
     const fs::path log = folder.path() / "loader";
+    const char* path = std::getenv("PATH");
+    const std::string search = bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
     const auto labstore = [&](std::vector<std::string> arguments) {
-      arguments.insert(arguments.begin(), LABSTORE_COMMAND);
-      return test_support::run_program(
-          {.arguments = arguments,
-           .environment = {.set = {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + log.string(),
-                                   "LD_LIBRARY_PATH=" + folder.path().string()}}});
+      arguments.insert(arguments.begin(), "labstore");
+      return test_support::run_program({.arguments = arguments,
+                                        .environment = {.set = {"PATH=" + search, "LD_DEBUG=files",
+                                                                "LD_DEBUG_OUTPUT=" + log.string()}},
+                                        .folder = working});
     };
 
     const test_support::ProgramOutcome sqlite =
         labstore({"demo", folder.file("lab.db"), "--samples", "500"});
     EXPECT_EQ(sqlite.status, 0) << sqlite.how_it_ended() << ": " << sqlite.out << sqlite.err;
     const std::string sqlite_files = files_looked_for(log);
-    EXPECT_NE(sqlite_files.find("liblabhost_store.so\n"), std::string::npos) << sqlite_files;
+    EXPECT_TRUE(names_file(sqlite_files, libraries / "liblabhost_icu.so")) << sqlite_files;
     EXPECT_EQ(sqlite_files.find("libpq.so"), std::string::npos) << sqlite_files;
 
     for (const std::string& command : commands) {
@@ -133,6 +159,7 @@ TEST(PgModule, LabstoreMapsLibpqOnlyForAUriAndSaysWhenTheBackendIsNotInstalled) 
       const std::string files = files_looked_for(log);
       EXPECT_EQ(files.find("libpq.so") != std::string::npos, installed) << files;
       if (installed) {
+        EXPECT_TRUE(names_file(files, module)) << files;
         EXPECT_NE(output.find("postgresql://lab@/lab?host=/nonexistent-lablookup-server: "
                               "cannot connect: "),
                   std::string::npos)
@@ -140,7 +167,12 @@ TEST(PgModule, LabstoreMapsLibpqOnlyForAUriAndSaysWhenTheBackendIsNotInstalled) 
       } else {
         EXPECT_TRUE(run.err.starts_with("labstore: PostgreSQL support is not installed: "))
             << output;
-        EXPECT_NE(run.err.find(module.string()), std::string::npos) << output;
+        // The install's file, as the program or the store library it
+        // found by its RUNPATH (bin/../lib) spells its folder.
+        const fs::path as_found = bin / LABHOST_LIBDIR_FROM_BINDIR / module.filename();
+        EXPECT_TRUE(run.err.find(module.string()) != std::string::npos ||
+                    run.err.find(as_found.string()) != std::string::npos)
+            << output;
         EXPECT_EQ(output.find("postgresql://"), std::string::npos) << output;
       }
       EXPECT_EQ(output.find("secret"), std::string::npos) << output;
