@@ -68,8 +68,10 @@ enum {
   X(beep)
 
 #ifdef __cplusplus
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a name to declare and qualify, not an expression
 #define LABHOST_CURSES_MEMBER(name) decltype(&::name) name;
 #else
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a name to declare and qualify, not an expression
 #define LABHOST_CURSES_MEMBER(name) __typeof__(&name) name;
 #endif
 

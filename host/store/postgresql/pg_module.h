@@ -51,8 +51,10 @@
   X(PQclear)
 
 #ifdef __cplusplus
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a name to declare and qualify, not an expression
 #define LABHOST_LIBPQ_MEMBER(name) decltype(&::name) name;
 #else
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a name to declare and qualify, not an expression
 #define LABHOST_LIBPQ_MEMBER(name) __typeof__(&name) name;
 #endif
 
