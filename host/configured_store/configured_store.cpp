@@ -10,10 +10,10 @@
 #include "host/store/connection.h"
 #include "host/store/host_charset_setting.h"
 #include "host/store/open_connection.h"
-#include "host/store/records/setting_queries.h"
-#include "host/store/records/technician_passwords.h"
+#include "host/store/records/technician_login.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
+#include "host/store/store_error.h"
 #include "host/text/host_charset.h"
 #include "hostapi/record_manager.h"
 
@@ -24,6 +24,12 @@ static_assert(kLongestPassword == kMaximumPasswordLength);
 
 constexpr const char* kTechnicianList =
     "SELECT tech_code, name, flags FROM passwds ORDER BY tech_code LIMIT ?1";
+
+// What a file's login takes from the password library.
+const LoginCrypto& login_crypto() {
+  static const LoginCrypto crypto{fake_salt, same_text};
+  return crypto;
+}
 
 }  // namespace
 
@@ -76,31 +82,33 @@ std::vector<TechnicianListing> list_technicians(std::size_t limit) {
 }
 
 PasswordNeed technician_password_need(std::string_view code) {
-  const TechnicianPassword found = technician_password(shared_connection(), code);
-  if (!found.found) return PasswordNeed::kUnknownCode;
-  return found.hash ? PasswordNeed::kPassword : PasswordNeed::kNoPassword;
+  return begin_login(shared_connection(), code, login_crypto()).needs_password
+             ? PasswordNeed::kPassword
+             : PasswordNeed::kNoPassword;
 }
 
-bool technician_password_matches(std::string_view code, std::string_view password) {
+PasswordCheck check_technician_password(std::string_view code, std::string_view password) {
   Connection& database = shared_connection();
-  const TechnicianPassword found = technician_password(database, code);
-  if (found.hash) return password_matches(*found.hash, password);
-  match_nothing(password, any_password_hash(database));
-  return false;
-}
-
-StoreSettings::StoreSettings() : settings_(&settings_connection()) {}
-
-std::optional<std::string> StoreSettings::read(const std::string& key) {
-  return read_setting(*settings_, key);
-}
-
-void StoreSettings::update(const std::string& key, const Update& update) {
-  settings_->write_transaction([&] {
-    if (const std::optional<std::string> kept = update(read_setting(*settings_, key))) {
-      write_setting_in_transaction(*settings_, key, *kept);
-    }
-  });
+  const LoginStart start = begin_login(database, code, login_crypto());
+  if (!start.needs_password) return {PasswordVerdict::kLoggedIn, 0};
+  // A setting that cannot be read (a hash someone wrote by hand) costs a
+  // hash all the same, and a candidate that matches nothing is counted.
+  std::optional<std::string> candidate = hash_with_setting(password, start.setting);
+  if (!candidate) {
+    candidate = hash_with_setting(
+        password, std::string(kInteractiveHashCost) + "$" + fake_salt(start.setting, code));
+  }
+  if (!candidate) throw StoreError("the password could not be hashed");
+  const LoginAnswer answer = check_login(database, code, *candidate, login_crypto());
+  switch (answer.verdict) {
+    case LoginVerdict::kLoggedIn:
+      return {PasswordVerdict::kLoggedIn, 0};
+    case LoginVerdict::kThrottled:
+      return {PasswordVerdict::kThrottled, answer.wait_seconds};
+    case LoginVerdict::kRefused:
+      break;
+  }
+  return {PasswordVerdict::kRefused, 0};
 }
 
 }  // namespace host::store

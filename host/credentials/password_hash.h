@@ -33,11 +33,26 @@ std::optional<std::string> hash_password(std::string_view password, HashCost cos
 // not such a hash.
 bool password_matches(const std::string& hash, std::string_view password);
 
-// For a code that has no hash: spends as long as password_matches would, so
-// the time of a refusal does not tell why. `like` is a hash of the same
-// file, whose cost is the file's (its answer is not used); without one, a
-// hash of the default cost.
-void match_nothing(std::string_view password, const std::optional<std::string>& like);
+// The candidate a login sends to be compared with the stored hash: the
+// hash of `password` with the parameters and salt of `setting`, a stored
+// hash without its digest ("$argon2id$v=19$m=65536,t=2,p=1$SALT"), in the
+// very text crypto_pwhash_str writes, so it equals the stored hash exactly
+// when the password is right. None when `setting` is no such text or
+// libsodium cannot make it.
+std::optional<std::string> hash_with_setting(std::string_view password, std::string_view setting);
+
+// The parameters of a hash made at the interactive cost, without a salt:
+// what a login hashes with when a store has no hash to take its cost from.
+inline constexpr std::string_view kInteractiveHashCost = "$argon2id$v=19$m=65536,t=2,p=1";
+
+// A salt for a code no technician has, the same for that code at every
+// call: the first 16 bytes of SHA-256 over `secret` then `code`, in the
+// modular crypt format's base64.
+std::string fake_salt(std::string_view secret, std::string_view code);
+
+// Whether `a` and `b` are the same text, in a time that does not depend on
+// where they differ.
+bool same_text(std::string_view a, std::string_view b);
 
 // "" when the desk can take `password` (1 to kMaximumPasswordLength
 // printable ASCII characters), else why not. Names no character of it.

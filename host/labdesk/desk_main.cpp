@@ -21,7 +21,6 @@
 #include "host/labdesk/interactive_mode.h"
 #include "host/labdesk/library_search.h"
 #include "host/labdesk/login.h"
-#include "host/labdesk/login_lockout.h"
 #include "host/labdesk/options.h"
 #include "host/labdesk/scripted_login.h"
 #include "host/labdesk/scripted_mode.h"
@@ -123,8 +122,7 @@ int run(const labdesk::Options& options) {
   }
   const auto store = labdesk::open_desk_store(options, database, error);
   if (!store) return unusable(error);
-  if (const std::string refusal = labdesk::scripted_login(options, *store->lockout);
-      !refusal.empty()) {
+  if (const std::string refusal = labdesk::scripted_login(options); !refusal.empty()) {
     return unusable(refusal);
   }
   const std::string& tech = *options.tech;

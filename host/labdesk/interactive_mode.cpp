@@ -64,14 +64,13 @@ class MessageWindowScope {
   HostRecords& records_;
 };
 
-// --tech names a technician of the file (main has checked): one without a
-// password comes in at once unless the terminal's login is locked; else the
-// password window asks. Without --tech, the login window.
-std::optional<LoggedIn> log_in(const Options& options, Session& session, LoginLockout& lockout) {
-  if (!options.tech) return ask_login(session, lockout, std::nullopt);
+// With --tech, a technician without a password comes in at once; any other
+// code, known or not, gets the password window. Without --tech, the login
+// window.
+std::optional<LoggedIn> log_in(const Options& options, Session& session) {
+  if (!options.tech) return ask_login(session, std::nullopt);
   try {
-    if (password_need(*options.tech) == PasswordNeed::kNoPassword &&
-        check_open_login(lockout).verdict == LoginVerdict::kLoggedIn) {
+    if (password_need(*options.tech) == PasswordNeed::kNoPassword) {
       if (const auto technician = session.find_technician(*options.tech)) {
         return LoggedIn{*technician, true};
       }
@@ -79,7 +78,7 @@ std::optional<LoggedIn> log_in(const Options& options, Session& session, LoginLo
   } catch (const std::exception&) {
     // The password window says what the store answers.
   }
-  return ask_login(session, lockout, options.tech);
+  return ask_login(session, options.tech);
 }
 
 // The terminal driver, which loads ncurses on first need.
@@ -157,7 +156,7 @@ int run_desk(const Options& options, const LookupFunctions& functions, HostRecor
   {
     const HelpScope help(screen, kLoginHelpLine);
     screen.draw();
-    in = log_in(options, session, *store->lockout);
+    in = log_in(options, session);
   }
   if (!in) return 0;
   const std::string& tech = in->technician.code;

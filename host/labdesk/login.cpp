@@ -1,7 +1,6 @@
 // The login window and the technician summary.
 #include "host/labdesk/login.h"
 
-#include <cctype>
 #include <exception>
 
 #include "host/labdesk/desk_screen.h"
@@ -11,6 +10,7 @@
 #include "host/labdesk/text_form.h"
 #include "host/screen/function_keys.h"
 #include "labhost/configured_store.h"
+#include "labhost/technician_code.h"
 #include "lablookup.h"
 
 namespace labdesk {
@@ -51,19 +51,16 @@ FormLayout login_layout(const std::vector<Technician>& technicians,
   return layout;
 }
 
-// Codes stand in the file in capitals; a person may type them in either case.
-std::string typed_code(const TextForm& login) {
-  std::string code = login.field_text(kCodeField);
-  for (char& ch : code) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  code.resize(4, ' ');
-  return code;
+// As every way in matches codes (technician_code()); the field takes only
+// what it can hold, so none is a code that cannot be typed.
+std::optional<std::string> typed_code(const TextForm& login) {
+  return host::store::technician_code(login.field_text(kCodeField));
 }
 
 // One Enter in the login window: let in, refuse, or ask for the password.
 class LoginWindow {
  public:
-  LoginWindow(Session& session, LoginLockout& lockout, TextForm& form)
-      : session_(session), lockout_(lockout), form_(form) {}
+  LoginWindow(Session& session, TextForm& form) : session_(session), form_(form) {}
 
   std::optional<LoggedIn> run() {
     form_.run([this](TsKey key) { on_key(key); });
@@ -81,7 +78,13 @@ class LoginWindow {
   }
 
   void enter() {
-    const std::string code = typed_code(form_);
+    const std::optional<std::string> typed = typed_code(form_);
+    if (!typed) {
+      form_.wipe_field(kPasswordField);
+      refuse(LoginAnswer(LoginVerdict::kRefused));
+      return;
+    }
+    const std::string& code = *typed;
     // No code is no attempt: nothing to check, nothing counted.
     if (code.find_first_not_of(' ') == std::string::npos) {
       form_.wipe_field(kPasswordField);
@@ -89,7 +92,7 @@ class LoginWindow {
       form_.focus(kCodeField);
       return;
     }
-    PasswordNeed need = PasswordNeed::kUnknownCode;
+    PasswordNeed need = PasswordNeed::kPassword;
     try {
       need = password_need(code);
     } catch (const std::exception& failure) {
@@ -98,7 +101,7 @@ class LoginWindow {
     }
     if (need == PasswordNeed::kNoPassword) {
       form_.wipe_field(kPasswordField);
-      finish(code, check_open_login(lockout_), true);
+      finish(code, LoginAnswer(LoginVerdict::kLoggedIn), true);
       return;
     }
     // An unknown code asks for a password as a known one does: which of the
@@ -108,8 +111,7 @@ class LoginWindow {
       form_.focus(kPasswordField);
       return;
     }
-    const LoginAnswer answer =
-        check_password_login(lockout_, code, form_.typed_text(kPasswordField));
+    const LoginAnswer answer = check_password_login(code, form_.typed_text(kPasswordField));
     form_.wipe_field(kPasswordField);
     finish(code, answer, false);
   }
@@ -134,15 +136,13 @@ class LoginWindow {
   }
 
   Session& session_;
-  LoginLockout& lockout_;
   TextForm& form_;
   std::optional<LoggedIn> logged_in_;
 };
 
 }  // namespace
 
-std::optional<LoggedIn> ask_login(Session& session, LoginLockout& lockout,
-                                  const std::optional<std::string>& fixed_code) {
+std::optional<LoggedIn> ask_login(Session& session, const std::optional<std::string>& fixed_code) {
   const std::vector<Technician> technicians =
       fixed_code ? std::vector<Technician>{} : session.technicians(kListed);
   TextForm form(login_layout(technicians, fixed_code));
@@ -158,7 +158,7 @@ std::optional<LoggedIn> ask_login(Session& session, LoginLockout& lockout,
     form.set_field_text(kCodeField, *fixed_code);
     form.focus(kPasswordField);
   }
-  return LoginWindow(session, lockout, form).run();
+  return LoginWindow(session, form).run();
 }
 
 std::string no_password_notice(const Technician& technician) {

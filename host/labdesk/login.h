@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "host/labdesk/library_loader.h"
-#include "host/labdesk/login_lockout.h"
 #include "host/labdesk/session.h"
 
 namespace labdesk {
@@ -20,12 +19,12 @@ struct LoggedIn {
 };
 
 // Asks until a technician of the file logs in: Enter on the code of one
-// without a password lets them in, else the password is asked and checked
-// (three failures in a row lock the terminal's login). With `fixed_code`
-// (--tech, 4 characters) the code stands and only the password is asked.
-// None when the operator leaves (F10, Escape) or the input ends.
-std::optional<LoggedIn> ask_login(Session& session, LoginLockout& lockout,
-                                  const std::optional<std::string>& fixed_code);
+// without a password lets them in, else the password is asked and the store
+// checks it (failures of one code in a row throttle that code's checks).
+// With `fixed_code` (--tech, 4 characters) the code stands and only the
+// password is asked. None when the operator leaves (F10, Escape) or the
+// input ends.
+std::optional<LoggedIn> ask_login(Session& session, const std::optional<std::string>& fixed_code);
 
 // The message line's words after a login without a password.
 std::string no_password_notice(const Technician& technician);

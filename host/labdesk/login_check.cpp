@@ -1,5 +1,4 @@
-// A login attempt in its order: the lock first (counting the attempt), then
-// the hash; store failures refuse the login rather than let anyone in.
+// A login attempt as the store answers it.
 #include "host/labdesk/login_check.h"
 
 #include <exception>
@@ -7,38 +6,24 @@
 #include "host/labdesk/host_messages.h"
 
 namespace labdesk {
-namespace {
-
-LoginAnswer locked(LoginLockout& lockout) {
-  return LoginAnswer(LoginVerdict::kLocked, lockout.locked_for());
-}
-
-}  // namespace
 
 PasswordNeed password_need(std::string_view code) {
   return host::store::technician_password_need(code);
 }
 
-LoginAnswer check_password_login(LoginLockout& lockout, std::string_view code,
-                                 std::string_view password) {
+LoginAnswer check_password_login(std::string_view code, std::string_view password) {
   try {
-    if (!lockout.begin_attempt()) return locked(lockout);
-    if (host::store::technician_password_matches(code, password)) {
-      lockout.succeeded();
-      return LoginAnswer(LoginVerdict::kLoggedIn);
+    const host::store::PasswordCheck checked =
+        host::store::check_technician_password(code, password);
+    switch (checked.verdict) {
+      case host::store::PasswordVerdict::kLoggedIn:
+        return LoginAnswer(LoginVerdict::kLoggedIn);
+      case host::store::PasswordVerdict::kThrottled:
+        return LoginAnswer(LoginVerdict::kThrottled, checked.wait_seconds);
+      case host::store::PasswordVerdict::kRefused:
+        break;
     }
-    const std::int64_t lock = lockout.locked_for();
-    return lock > 0 ? LoginAnswer(LoginVerdict::kLocked, lock)
-                    : LoginAnswer(LoginVerdict::kRefused);
-  } catch (const std::exception& failure) {
-    return LoginAnswer(LoginVerdict::kFailed, 0, failure.what());
-  }
-}
-
-LoginAnswer check_open_login(LoginLockout& lockout) {
-  try {
-    if (lockout.locked_for() > 0) return locked(lockout);
-    return LoginAnswer(LoginVerdict::kLoggedIn);
+    return LoginAnswer(LoginVerdict::kRefused);
   } catch (const std::exception& failure) {
     return LoginAnswer(LoginVerdict::kFailed, 0, failure.what());
   }
@@ -50,8 +35,9 @@ std::string login_refusal_text(const LoginAnswer& answer) {
       return "";
     case LoginVerdict::kRefused:
       return std::string(host_message(HostMessage::kLoginRefused));
-    case LoginVerdict::kLocked:
-      return " Too many failed logins: locked for " + std::to_string(answer.locked_seconds) + " s ";
+    case LoginVerdict::kThrottled:
+      return " Too many failures for this code: try again in " +
+             std::to_string(answer.wait_seconds) + " s ";
     case LoginVerdict::kFailed:
       return " The login could not be checked ";
   }

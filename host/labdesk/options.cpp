@@ -9,6 +9,7 @@
 
 #include "host/screen/key_names.h"
 #include "labhost/configured_store.h"
+#include "labhost/technician_code.h"
 #include "lablookup.h"
 
 namespace labdesk {
@@ -23,15 +24,12 @@ std::optional<Number> parse_number(std::string_view text, int base = 10) {
   return value;
 }
 
-// 0 to 4 printable characters, blank-padded to the record's 4.
+static_assert(host::store::kTechnicianCodeLength == LABLOOKUP_OPERATOR_TECH_CODE_LENGTH);
+
+// 0 to 4 printable characters, matched as the login window matches what is
+// typed: in capitals, blank-padded to the record's 4.
 std::optional<std::string> parse_tech(std::string_view text) {
-  if (text.size() > LABLOOKUP_OPERATOR_TECH_CODE_LENGTH) return std::nullopt;
-  for (const char ch : text) {
-    if (ch < 0x20 || ch > 0x7E) return std::nullopt;
-  }
-  std::string code(text);
-  code.resize(LABLOOKUP_OPERATOR_TECH_CODE_LENGTH, ' ');
-  return code;
+  return host::store::technician_code(text);
 }
 
 class Parser {

@@ -36,39 +36,27 @@ std::string read_password(host::store::SecretText& password) {
   return "";
 }
 
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 }  // namespace
 
-std::string scripted_login(const Options& options, LoginLockout& lockout) {
+std::string scripted_login(const Options& options) {
   const std::string& code = *options.tech;
   if (code.find_first_not_of(' ') == std::string::npos) return "";
-  PasswordNeed need = PasswordNeed::kUnknownCode;
+  PasswordNeed need = PasswordNeed::kPassword;
   try {
     need = password_need(code);
   } catch (const std::exception& failure) {
     return refusal_line(LoginAnswer(LoginVerdict::kFailed, 0, failure.what()));
   }
+  if (need == PasswordNeed::kNoPassword) return "";
+  // Worded alike for every code: "the technician has one" would tell a
+  // code that exists.
   if (!options.password_stdin) {
-    if (need == PasswordNeed::kUnknownCode) {
-      return "--tech " + trimmed(code) + ": no technician has that code";
-    }
-    if (need == PasswordNeed::kPassword) {
-      return "--tech " + trimmed(code) +
-             ": the technician has a password; give it on standard input with --password-stdin";
-    }
-  } else if (need != PasswordNeed::kNoPassword) {
-    host::store::SecretText password;
-    if (std::string problem = read_password(password); !problem.empty()) return problem;
-    const LoginAnswer answer = check_password_login(lockout, code, password.view());
-    password.clear();
-    return answer.verdict == LoginVerdict::kLoggedIn ? "" : refusal_line(answer);
+    return "--tech: the login needs a password; give it on standard input with --password-stdin";
   }
-  // A technician without a password.
-  const LoginAnswer answer = check_open_login(lockout);
+  host::store::SecretText password;
+  if (std::string problem = read_password(password); !problem.empty()) return problem;
+  const LoginAnswer answer = check_password_login(code, password.view());
+  password.clear();
   return answer.verdict == LoginVerdict::kLoggedIn ? "" : refusal_line(answer);
 }
 

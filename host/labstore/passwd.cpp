@@ -12,6 +12,7 @@
 #include "host/labstore/commands.h"
 #include "host/store/store_backend.h"
 #include "labhost/password_input.h"
+#include "labhost/technician_code.h"
 
 namespace labstore {
 namespace {
@@ -87,13 +88,12 @@ int set_password(const std::string& database, std::string_view code,
 
 int passwd_command(const Arguments& arguments, host::store::HashCost hash_cost) {
   if (arguments.size() != 2) return usage_error("passwd takes a PATH or URI and a technician CODE");
-  const std::string_view code = arguments[1];
-  if (code.empty() || code.size() > 4 || code.find_first_not_of(' ') == std::string_view::npos) {
+  // Matched as the desk's login matches what is typed.
+  const std::optional<std::string> code = host::store::technician_code(arguments[1]);
+  if (!code || code->find_first_not_of(' ') == std::string::npos) {
     return usage_error("passwd: a technician CODE has 1 to 4 characters");
   }
-  std::string padded(code);
-  padded.resize(4, ' ');
-  return set_password(std::string(arguments[0]), padded, hash_cost);
+  return set_password(std::string(arguments[0]), *code, hash_cost);
 }
 
 }  // namespace labstore

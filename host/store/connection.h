@@ -138,6 +138,11 @@ class LABHOST_STORE_API Connection {
   // is held, the rest kept for the next moves: 1 where a statement costs no
   // round trip (a file in this process), more where each costs one (a server).
   virtual int rows_read_ahead() const { return 1; }
+  // Whether the store checks passwords itself, in functions of its own that
+  // keep the hashes from the connection's role (a server), rather than
+  // leaving the check to this process (a file, which whoever opens it
+  // reads whole): records/technician_login.h.
+  virtual bool checks_logins_on_server() const { return false; }
 
   // Runs `write`, a settings write, in one short transaction: the write
   // lock is taken at once or within kSettingsBusyTimeoutMilliseconds, and

@@ -446,36 +446,48 @@ lacks login "No password is set" || fail login "a technician with a password is 
 keys login F10
 poll ended_with login 0 || fail login "labdesk did not end with status 0"
 
-step "three failures in a row lock the terminal's login, also for the next labdesk"
-context=5EC00002 start locked
-expect locked "< Technician login >" "the login"
-keys locked -l "cjo3"
-keys locked Enter
-for guess in bad1 bad2; do
-  keys locked -l "$guess"
-  keys locked Enter
-  expect locked " Unknown code or wrong password " "failure $guess"
+step "failures of one code slow its checks, on every terminal and for the next labdesk"
+context=5EC00002 start throttled
+expect throttled "< Technician login >" "the login"
+keys throttled -l "cjo3"
+keys throttled Enter
+for guess in bad1 bad2 bad3; do
+  keys throttled -l "$guess"
+  keys throttled Enter
+  expect throttled " Unknown code or wrong password " "failure $guess, which costs no wait"
 done
-keys locked -l "bad3"
-keys locked Enter
-# The seconds left count down on the wall clock; the delay itself is pinned
-# with a fake clock in LoginLockoutTest.
-expect locked " Too many failed logins: locked for ([1-9]|[12][0-9]|30) s " "the third failure locks"
-keys locked -l "$password"
-expect locked "$masked_password" "the right password typed"
-keys locked Enter
-expect_gone locked "$masked_password" "the password is taken and wiped"
-expect locked " Too many failed logins: locked for [0-9]+ s " "the right password is refused while locked"
-lacks locked "Carla J. Ortiz: " || fail locked "logged in while locked"
-keys locked F10
-poll ended_with locked 0 || fail locked "labdesk did not end with status 0"
-context=5EC00002 start relocked --tech CJO3
-expect relocked "< Password for CJO3 >" "--tech asks the password of a technician that has one"
-keys relocked -l "$password"
-keys relocked Enter
-expect relocked " Too many failed logins: locked for [0-9]+ s " "the lock outlives labdesk"
-keys relocked F10
-poll ended_with relocked 0 || fail relocked "labdesk did not end with status 0"
+# The waits after the free failures are seconds on the wall clock; the
+# sqlite3 shell sets the code's row to a long one, as many failures leave
+# it, so that nothing here races the clock (the rows' own arithmetic is
+# LoginThrottle's table).
+if ! command -v sqlite3 >/dev/null 2>&1; then
+  echo "SKIP (the rest of this step): the sqlite3 shell is not installed"
+  keys throttled F10
+  poll ended_with throttled 0 || fail throttled "labdesk did not end with status 0"
+else
+  sqlite3 "$work/lab.db" "UPDATE login_throttle SET failures = 9,
+    next_check = CAST(strftime('%s', 'now') AS INTEGER) + 60 WHERE tech_code = 'CJO3'" ||
+    fail throttled "the sqlite3 shell could not set the code's row"
+  keys throttled -l "$password"
+  expect throttled "$masked_password" "the right password typed"
+  keys throttled Enter
+  expect_gone throttled "$masked_password" "the password is taken and wiped"
+  expect throttled " Too many failures for this code: try again in [0-9]+ s " \
+    "the right password is not checked while the code waits"
+  lacks throttled "Carla J. Ortiz: " || fail throttled "logged in while the code waits"
+  keys throttled F10
+  poll ended_with throttled 0 || fail throttled "labdesk did not end with status 0"
+  context=5EC0000A start elsewhere --tech CJO3
+  expect elsewhere "< Password for CJO3 >" "--tech asks the password of a technician that has one"
+  keys elsewhere -l "$password"
+  keys elsewhere Enter
+  expect elsewhere " Too many failures for this code: try again in [0-9]+ s " \
+    "another terminal and another labdesk wait as well"
+  keys elsewhere F10
+  poll ended_with elsewhere 0 || fail elsewhere "labdesk did not end with status 0"
+  sqlite3 "$work/lab.db" "DELETE FROM login_throttle" ||
+    fail elsewhere "the sqlite3 shell could not clear the throttle"
+fi
 
 step "--tech with the right password in the password window"
 context=5EC00003 start fixed --tech CJO3

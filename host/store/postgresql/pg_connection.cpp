@@ -115,6 +115,10 @@ void PgConnection::check_schema() {
   const std::string stored =
       libpq().PQntuples(version) == 1 ? libpq().PQgetvalue(version, 0, 0) : "";
   libpq().PQclear(version);
+  if (stored == "3") {
+    throw StoreError("a host database of version 3; upgrade it with: labstore upgrade " +
+                     shown_name_);
+  }
   if (stored != std::to_string(postgresql::kSchemaVersion)) {
     throw StoreError(
         wanted + ": " +

@@ -41,6 +41,8 @@ class LABHOST_STORE_API PgConnection final : public Connection, private PgStatem
   // A page of a pick list and a little more: a PgDn costs one or two round
   // trips instead of one a line.
   int rows_read_ahead() const override { return 32; }
+  // login_begin() and login_check() (postgresql/login_functions.h).
+  bool checks_logins_on_server() const override { return true; }
 
   // BEGIN, lock_timeout at kSettingsBusyTimeoutMilliseconds, the write,
   // COMMIT; a lock not had in time throws the locked error.

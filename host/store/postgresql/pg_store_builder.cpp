@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/store/postgresql/login_functions.h"
 #include "host/store/postgresql/pg_session.h"
 #include "host/store/postgresql/schema.h"
 #include "host/store/store_error.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Every table the schema makes.
 std::vector<std::string> store_tables() {
-  std::vector<std::string> tables{"schema_version"};
+  std::vector<std::string> tables{"schema_version", "login_throttle", "login_secret"};
   for (std::size_t t = 0; t < kStoreTableCount; ++t) {
     tables.emplace_back(store_table_columns(static_cast<StoreTable>(t)).table);
   }
@@ -93,6 +94,7 @@ CommandOutcome build_store(const std::string& uri, const std::function<void(RowW
     session->exec(schema_sql());
     session->exec("INSERT INTO schema_version (version) VALUES (" + std::to_string(kSchemaVersion) +
                   ")");
+    session->exec(login_functions_sql());
     const Deferred deferred = deferred_keys_and_indexes(*session);
     for (const std::string& drop : deferred.drops) session->exec(drop);
     // The tables are this transaction's own: their rows need no later

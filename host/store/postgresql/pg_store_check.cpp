@@ -13,6 +13,7 @@
 
 #include "host/store/broken_rows.h"
 #include "host/store/collation/name_collation.h"
+#include "host/store/postgresql/login_functions.h"
 #include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_session.h"
 #include "host/store/postgresql/pg_text.h"
@@ -48,6 +49,18 @@ UNION ALL
 SELECT t.relname, 'index ' || quote_ident(t.relname) || '.' || quote_ident(x.relname) || ' '
     || regexp_replace(pg_get_indexdef(i.indexrelid), ' ON \S+?\.', ' ON ')
   FROM t JOIN pg_index AS i ON i.indrelid = t.oid JOIN pg_class AS x ON x.oid = i.indexrelid
+)sql";
+
+// (name, arguments, SECURITY DEFINER, settings, body, owned by the owner of
+// passwds, run by PUBLIC) of the login's functions in the namespace $1.
+constexpr const char* kDescribeFunctions = R"sql(
+SELECT p.proname, pg_get_function_identity_arguments(p.oid), p.prosecdef,
+       coalesce(array_to_string(p.proconfig, ';'), ''), p.prosrc,
+       (p.proowner = (SELECT c.relowner FROM pg_class AS c
+                      WHERE c.relnamespace = $1::oid AND c.relname = 'passwds')),
+       has_function_privilege('public', p.oid, 'EXECUTE')
+FROM pg_proc AS p
+WHERE p.pronamespace = $1::oid AND p.proname IN ('login_begin', 'login_check')
 )sql";
 
 struct Described {
@@ -112,6 +125,7 @@ class StoreChecker {
             : "";
     const Described actual = describe(session_, store_namespace_);
     const SchemaShape found = shape_from_catalogue(session_.rows(kSchemaShapeQuery)).shape;
+    const std::vector<TextRow> functions = session_.rows(kDescribeFunctions, {store_namespace_});
     session_.exec("COMMIT");
 
     const Described expected = expected_schema();
@@ -122,10 +136,14 @@ class StoreChecker {
       say("schema: not a host database: it has none of the store's tables");
       return {false, std::move(findings_)};
     }
-    const bool schema_matches = compare(expected, actual);
+    const bool tables_match = compare(expected, actual);
+    const bool schema_matches = compare_functions(functions) && tables_match;
     if (!has_version) {
       say("schema: not a host database of version " + std::to_string(kSchemaVersion) +
           ": it has no table schema_version");
+    } else if (version == "3") {
+      say("schema: a host database of version 3; upgrade it with: labstore upgrade " +
+          session_.shown_name());
     } else if (version != std::to_string(kSchemaVersion)) {
       say("schema: not a host database of version " + std::to_string(kSchemaVersion) +
           ": schema_version says " + (version.empty() ? "nothing" : version));
@@ -182,6 +200,41 @@ class StoreChecker {
       say("schema: not the store's " + different[i]);
     }
     return missing.empty() && different.empty();
+  }
+
+  // Whether the login's functions are the store's own: each there, of our
+  // body, run as the store's owner with its search_path pinned, and not
+  // for every role; says what is not.
+  bool compare_functions(const std::vector<TextRow>& found) {
+    bool whole = true;
+    for (const LoginFunction& expected : login_functions()) {
+      const std::string named = "function " + expected.name + "(" + expected.arguments + ")";
+      const auto row = std::find_if(found.begin(), found.end(), [&](const TextRow& function) {
+        return function.at(0) == expected.name && function.at(1) == expected.arguments;
+      });
+      std::string differs;
+      if (row == found.end()) {
+        say("schema: missing " + named);
+        whole = false;
+        continue;
+      }
+      if (row->at(4) != expected.body) {
+        differs = "its body is not the store's";
+      } else if (row->at(2) != "t") {
+        differs = "it is not SECURITY DEFINER";
+      } else if (row->at(3) != expected.config) {
+        differs = "its search_path is not pinned to " + expected.config;
+      } else if (row->at(5) != "t") {
+        differs = "it is not owned by the owner of the store's tables";
+      } else if (row->at(6) == "t") {
+        differs = "every role (PUBLIC) may run it";
+      }
+      if (!differs.empty()) {
+        say("schema: not the store's " + named + ": " + differs);
+        whole = false;
+      }
+    }
+    return whole;
   }
 
   // One unit of "checking" for each search for rows that break a

@@ -1,14 +1,100 @@
-// No earlier PostgreSQL layout exists: an upgrade brings a current store's
-// name order keys up to date, which a writer may have left out.
+// Version 3 is the one earlier layout on a server: the upgrade makes the
+// login's throttle, the table of the store's secret and the login's
+// functions, moves what the desk reached of the hashes behind them, and
+// removes the desk's former lock rows, in one transaction that stands only
+// if the store then has the schema whole. A current store's name order keys are brought up to date
+// too, which a writer may have left out.
 #include "host/store/postgresql/pg_store_upgrade.h"
 
+#include "host/store/postgresql/login_functions.h"
 #include "host/store/postgresql/pg_connection.h"
+#include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_session.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
+#include "host/store/schema_shape.h"
 #include "host/store/store_error.h"
 
 namespace host::store::postgresql {
+namespace {
+
+constexpr const char* kEarlierVersion = "3";
+
+// The new objects are the store's owner's, as the rest is; a role that read
+// the technicians (the desk) keeps their columns and gains the login, but
+// loses the hashes; no one but the owner reaches the new tables, which the
+// owner's default privileges would have let the desk read.
+constexpr const char* kLoginReach = R"sql(
+DO $login_reach$
+DECLARE
+  store_owner text := (SELECT c.relowner::regrole::text FROM pg_class AS c
+                       WHERE c.oid = 'public.passwds'::regclass);
+  grantee text;
+BEGIN
+  EXECUTE format('ALTER TABLE public.login_throttle OWNER TO %s', store_owner);
+  EXECUTE format('ALTER TABLE public.login_secret OWNER TO %s', store_owner);
+  EXECUTE format('ALTER FUNCTION public.login_begin(text) OWNER TO %s', store_owner);
+  EXECUTE format('ALTER FUNCTION public.login_check(text, text) OWNER TO %s', store_owner);
+  FOR grantee IN
+    SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE a.grantee::regrole::text END
+    FROM pg_class AS c, aclexplode(c.relacl) AS a
+    WHERE c.oid IN ('public.login_throttle'::regclass, 'public.login_secret'::regclass)
+      AND a.grantee <> c.relowner
+  LOOP
+    EXECUTE format('REVOKE ALL ON public.login_throttle, public.login_secret FROM %s', grantee);
+  END LOOP;
+  FOR grantee IN
+    SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE a.grantee::regrole::text END
+    FROM pg_class AS c, aclexplode(c.relacl) AS a
+    WHERE c.oid = 'public.passwds'::regclass AND a.privilege_type = 'SELECT'
+      AND a.grantee <> c.relowner
+  LOOP
+    EXECUTE format('REVOKE SELECT ON public.passwds FROM %s', grantee);
+    EXECUTE format('GRANT SELECT (tech_code, name, flags) ON public.passwds TO %s', grantee);
+    EXECUTE format('GRANT EXECUTE ON FUNCTION public.login_begin(text), '
+                   'public.login_check(text, text) TO %s', grantee);
+  END LOOP;
+END
+$login_reach$;
+)sql";
+
+// The rows the desk kept per working context before the throttle was per
+// technician code; nothing reads them now.
+constexpr const char* kFormerLockRows = "DELETE FROM setting WHERE key LIKE 'labdesk.login:%'";
+
+// Version 3 to this one on `session`; "" when done, else why the store is
+// not one of version 3 (the transaction then rolled back). Throws
+// StoreError when the server fails or refuses a write.
+std::string upgrade_from_version_3(PgSession& session) {
+  session.exec("BEGIN");
+  try {
+    // One upgrade at a time: a second waits here, then finds version 4.
+    const auto version = session.rows("SELECT version FROM schema_version FOR UPDATE");
+    if (version.size() != 1 || version.at(0).at(0) != kEarlierVersion) {
+      session.roll_back_if_open();
+      return "schema_version changed meanwhile";
+    }
+    session.exec(login_schema_sql());
+    session.exec(login_functions_sql());
+    session.exec(kLoginReach);
+    session.exec(kFormerLockRows);
+    session.exec("UPDATE schema_version SET version = " + std::to_string(kSchemaVersion));
+    const std::string mismatch = shape_mismatch(
+        store_schema_shape(), shape_from_catalogue(session.rows(kSchemaShapeQuery)).shape);
+    if (!mismatch.empty()) {
+      session.roll_back_if_open();
+      return mismatch;
+    }
+    session.exec("COMMIT");
+  } catch (const StoreError&) {
+    session.roll_back_if_open();
+    if (session.last_sqlstate() == kDuplicateTable) return "it has a table of a later version";
+    throw;
+  }
+  return "";
+}
+
+}  // namespace
 
 UpgradeOutcome upgrade_store(const std::string& uri, host::progress::WorkProgress& progress) {
   const std::string shown = uri_without_password(uri);
@@ -36,10 +122,21 @@ UpgradeOutcome upgrade_store(const std::string& uri, host::progress::WorkProgres
                   " already; nothing to do to its schema; name order "
                   "keys current"};
     }
+    if (version == kEarlierVersion) {
+      if (const std::string refusal = upgrade_from_version_3(session); !refusal.empty()) {
+        return {UpgradeResult::kNotAnEarlierVersion,
+                shown + ": not a host database of version " + kEarlierVersion + ": " + refusal};
+      }
+      PgConnection connection(uri, progress);
+      return {UpgradeResult::kDone, shown + ": upgraded from version " + kEarlierVersion +
+                                        " to version " + current +
+                                        " (the login's throttle per technician code, the "
+                                        "password hashes out of the desk's reach)"};
+    }
     return {UpgradeResult::kNotAnEarlierVersion,
             shown + ": schema version " + (version.empty() ? "none" : version) +
-                ", which no upgrade knows: a store on PostgreSQL has version " + current +
-                " alone"};
+                ", which no upgrade knows: a store on PostgreSQL has version " + kEarlierVersion +
+                " or " + current};
   } catch (const StoreError& error) {
     const std::string message = error.what();
     return {UpgradeResult::kFailed, message.starts_with(shown) ? message : shown + ": " + message};

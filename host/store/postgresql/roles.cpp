@@ -1,6 +1,8 @@
 // The desk role owns nothing and may create nothing, so it cannot change the
 // schema; PUBLIC's rights are taken away because servers before version 15
-// let every role create tables in the schema public.
+// let every role create tables in the schema public. The desk reaches the
+// password hashes and the login's throttle only through the login's
+// functions (login_functions.h).
 #include "host/store/postgresql/roles.h"
 
 namespace host::store::postgresql {
@@ -17,6 +19,10 @@ BEGIN
   END IF;
   IF to_regclass('public.setting') IS NULL THEN
     RAISE EXCEPTION 'database % holds no store: create its tables first', current_database();
+  END IF;
+  IF to_regclass('public.login_throttle') IS NULL THEN
+    RAISE EXCEPTION 'the store in database % is of an earlier version: upgrade it first',
+      current_database();
   END IF;
   IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = owner_role) THEN
     EXECUTE format('CREATE ROLE %I LOGIN', owner_role);
@@ -39,12 +45,22 @@ BEGIN
   LOOP
     EXECUTE format('ALTER TABLE public.%I OWNER TO %I', store_table.relname, owner_role);
   END LOOP;
+  -- The login's functions run as their owner: the store's.
+  EXECUTE format('ALTER FUNCTION public.login_begin(text) OWNER TO %I', owner_role);
+  EXECUTE format('ALTER FUNCTION public.login_check(text, text) OWNER TO %I', owner_role);
 
   EXECUTE format('GRANT CONNECT ON DATABASE %I TO %I', current_database(), desk_role);
   EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', desk_role);
   EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', desk_role);
   EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA public TO %I', desk_role);
   EXECUTE format('GRANT INSERT, UPDATE, DELETE ON public.setting TO %I', desk_role);
+  -- The hashes and the throttle only through the login's functions: the
+  -- technician file's columns, never password_hash.
+  EXECUTE format('REVOKE ALL ON public.passwds, public.login_throttle, public.login_secret FROM %I',
+                 desk_role);
+  EXECUTE format('GRANT SELECT (tech_code, name, flags) ON public.passwds TO %I', desk_role);
+  EXECUTE format('GRANT EXECUTE ON FUNCTION public.login_begin(text), '
+                 'public.login_check(text, text) TO %I', desk_role);
   -- Tables the owner adds later (a newer version's) are readable at once.
   EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public GRANT SELECT ON TABLES TO %I',
                  owner_role, desk_role);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "host/store/postgresql/login_functions.h"
+
 namespace host::store::postgresql {
 namespace {
 
@@ -97,15 +99,41 @@ CREATE TABLE setting (
 );
 )sql";
 
+// What version 4 added: the login's throttle per technician code and the
+// store's secret, out of the desk role's reach (roles.cpp).
+constexpr const char* kLoginSchema = R"sql(
+CREATE TABLE login_throttle (
+  tech_code      TEXT COLLATE "C" PRIMARY KEY CHECK (length(tech_code) = 4),
+  failures       BIGINT NOT NULL,
+  next_check     BIGINT NOT NULL
+);
+CREATE INDEX login_throttle_expiry ON login_throttle (next_check);
+
+CREATE TABLE login_secret (
+  single         INTEGER PRIMARY KEY CHECK (single = 1),
+  secret         BYTEA NOT NULL
+);
+)sql";
+
+// Made on first use: another file's static may ask for the schema first.
+const std::string& whole_schema() {
+  static const std::string schema = std::string(kSchema) + kLoginSchema;
+  return schema;
+}
+
 }  // namespace
 
 const char* schema_sql() {
-  return kSchema;
+  return whole_schema().c_str();
+}
+
+const char* login_schema_sql() {
+  return kLoginSchema;
 }
 
 std::string create_schema_script() {
-  return std::string("BEGIN;") + kSchema + "INSERT INTO schema_version (version) VALUES (" +
-         std::to_string(kSchemaVersion) + "); COMMIT;";
+  return "BEGIN;" + whole_schema() + "INSERT INTO schema_version (version) VALUES (" +
+         std::to_string(kSchemaVersion) + ");" + login_functions_sql() + "COMMIT;";
 }
 
 }  // namespace host::store::postgresql

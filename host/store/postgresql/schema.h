@@ -10,13 +10,17 @@ namespace host::store::postgresql {
 
 // The version the script records in schema_version; the SQLite schema's
 // kSchemaVersion, which a test holds them to.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // The tables and indexes, as docs/host-database.md shows them.
 const char* schema_sql();
 
-// schema_sql() and the row of schema_version, in one transaction: what an
-// empty database runs to become a store.
+// The part of them version 4 added, which the upgrade from version 3 makes.
+const char* login_schema_sql();
+
+// schema_sql(), the row of schema_version and the login's functions
+// (login_functions.h), in one transaction: what an empty database runs to
+// become a store.
 std::string create_schema_script();
 
 }  // namespace host::store::postgresql

@@ -9,8 +9,6 @@ namespace host::store {
 namespace {
 
 constexpr const char* kReadHash = "SELECT password_hash FROM passwds WHERE tech_code = ?1";
-constexpr const char* kAnyHash =
-    "SELECT password_hash FROM passwds WHERE password_hash IS NOT NULL LIMIT 1";
 constexpr const char* kSetHash = "UPDATE passwds SET password_hash = ?2 WHERE tech_code = ?1";
 constexpr const char* kClearHash = "UPDATE passwds SET password_hash = NULL WHERE tech_code = ?1";
 
@@ -24,12 +22,6 @@ TechnicianPassword technician_password(Connection& database, std::string_view co
   found.found = true;
   if (!query.is_null(0)) found.hash = query.text(0);
   return found;
-}
-
-std::optional<std::string> any_password_hash(Connection& database) {
-  Query query(database.statement(kAnyHash));
-  if (!query.step()) return std::nullopt;
-  return query.text(0);
 }
 
 bool store_password_hash(Connection& database, std::string_view code,

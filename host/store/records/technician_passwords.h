@@ -1,6 +1,7 @@
 // passwds.password_hash: the one place a technician's password is kept, as a
-// hash. Read and written here only; the record the host reads (the
-// technician file) never carries it.
+// hash. Read and written here only (a login reads it through
+// technician_login.h); the record the host reads (the technician file)
+// never carries it.
 #ifndef HOST_STORE_RECORDS_TECHNICIAN_PASSWORDS_H
 #define HOST_STORE_RECORDS_TECHNICIAN_PASSWORDS_H
 
@@ -24,10 +25,6 @@ struct TechnicianPassword {
 // StoreError on a database failure.
 LABHOST_STORE_API TechnicianPassword technician_password(Connection& database,
                                                          std::string_view code);
-
-// The hash of some technician's password, none when nobody has one. Throws
-// StoreError.
-LABHOST_STORE_API std::optional<std::string> any_password_hash(Connection& database);
 
 // Sets the hash of `code`'s password, or clears it (NULL) when `hash` is
 // none. False when no technician has that code. Throws StoreError.

@@ -90,15 +90,41 @@ CREATE TABLE setting (
 ) WITHOUT ROWID;
 )sql";
 
+// No check holds the throttle's numbers: the login reads whatever a row
+// holds soundly (records/login_throttle.h).
+constexpr const char* kLoginSchema = R"sql(
+CREATE TABLE login_throttle (
+  tech_code      TEXT PRIMARY KEY CHECK (length(tech_code) = 4),
+  failures       INTEGER NOT NULL,
+  next_check     INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX login_throttle_expiry ON login_throttle (next_check);
+
+CREATE TABLE login_secret (
+  single         INTEGER PRIMARY KEY CHECK (single = 1),
+  secret         BLOB NOT NULL
+);
+)sql";
+
+// Made on first use: another file's static may ask for the schema first.
+const std::string& whole_schema() {
+  static const std::string schema = std::string(kSchema) + kLoginSchema;
+  return schema;
+}
+
 }  // namespace
 
 const char* schema_sql() {
-  return kSchema;
+  return whole_schema().c_str();
+}
+
+const char* login_schema_sql() {
+  return kLoginSchema;
 }
 
 void create_schema(sqlite3* db) {
   char* message = nullptr;
-  const std::string script = std::string("BEGIN;") + kSchema +
+  const std::string script = "BEGIN;" + whole_schema() +
                              "PRAGMA user_version = " + std::to_string(kSchemaVersion) +
                              "; COMMIT;";
   if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {

@@ -16,8 +16,13 @@ namespace host::store {
 // labstore upgrade (schema_upgrade.h) brings them to kSchemaVersion.
 inline constexpr int kOldestUpgradableVersion = 1;
 
-// The schema's SQL, as docs/host-database.md shows it.
+// The schema's SQL, as docs/host-database.md shows it: its statements only,
+// as a file's sqlite_schema keeps them.
 LABHOST_STORE_API const char* schema_sql();
+
+// The part of it version 4 added: the login's throttle and the store's
+// secret, which the upgrade from version 3 makes.
+LABHOST_STORE_API const char* login_schema_sql();
 
 // Creates the tables in an empty database and sets its version. Throws
 // StoreError when the database is not empty or cannot be written.

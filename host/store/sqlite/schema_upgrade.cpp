@@ -1,8 +1,10 @@
 // Version 1 ordered names by NOCASE text columns; version 2 by stored ICU
 // keys; version 3 adds an index that holds each patient's samples in the
 // order the patient sample list reads them, so that list reads only what it
-// keeps. The upgrade makes each step a version needs, and stands only if the
-// result passes the schema check.
+// keeps; version 4 the login's throttle per technician code and the store's
+// secret, in place of the desk's lock rows per working context. The upgrade
+// makes each step a version needs, and stands only if the result passes the
+// schema check.
 #include "host/store/sqlite/schema_upgrade.h"
 
 #include <sqlite3.h>
@@ -26,9 +28,13 @@ constexpr const char* kNameOrderStep =
     "DROP INDEX patient_name_order;"
     "ALTER TABLE patient ADD COLUMN name_order BLOB;"
     "CREATE INDEX patient_name_order ON patient (name_order, pid);";
-// The steps above that build an index, for the stage "indexing".
+// The steps above and below that build an index, for the stage "indexing".
 constexpr int64_t kNameOrderIndexes = 1;
 constexpr int64_t kNewestSamplesIndexes = 1;
+constexpr int64_t kLoginIndexes = 1;
+// The rows the desk kept per working context before the throttle was per
+// technician code; nothing reads them now.
+constexpr const char* kFormerLockRows = "DELETE FROM setting WHERE key LIKE 'labdesk.login:%'";
 // Word for word as the schema has it, so the upgraded file passes the
 // schema check's quick way.
 constexpr const char* kNewestSamplesStep =
@@ -80,6 +86,18 @@ int64_t patient_count(sqlite3* db) {
   return count;
 }
 
+bool has_table(sqlite3* db, const char* table) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1,
+                         &raw, nullptr) != SQLITE_OK) {
+    throw StepFailed(db, "cannot read the file's tables");
+  }
+  sqlite3_bind_text(raw, 1, table, -1, SQLITE_STATIC);
+  const bool found = sqlite3_step(raw) == SQLITE_ROW;
+  sqlite3_finalize(raw);
+  return found;
+}
+
 bool has_name_order_column(sqlite3* db) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT 1 FROM pragma_table_info('patient') WHERE name = 'name_order'",
@@ -102,12 +120,26 @@ std::string earlier_versions() {
 
 // What the upgrade did, for its message.
 std::string done_steps(int from, const NameCollation* collation) {
-  std::string steps = "an index of each patient's samples, newest first";
+  std::string steps = "the login's throttle per technician code";
+  if (from < 3) steps = "an index of each patient's samples, newest first; " + steps;
   if (collation != nullptr) {
     steps = "names in the order of collation \"" + collation->stamp() + "\"; " + steps;
   }
   return "upgraded from version " + std::to_string(from) + " to version " +
          std::to_string(kSchemaVersion) + " (" + steps + ")";
+}
+
+// Whether the file lacks version 4's tables. One of an earlier version made
+// by hand from a later one's may hold them already: they stand if the
+// schema check then finds them whole.
+bool lacks_login_tables(sqlite3* db) {
+  return !has_table(db, "login_throttle") && !has_table(db, "login_secret");
+}
+
+// Version 4's tables where they are missing, and the former lock rows gone.
+void add_login_throttle(sqlite3* db, bool make_tables) {
+  if (make_tables) run(db, login_schema_sql(), "cannot make the login's throttle");
+  run(db, kFormerLockRows, "cannot remove the former login lock rows");
 }
 
 // The upgrade on the open file `db`.
@@ -147,17 +179,25 @@ UpgradeOutcome upgrade_open_file(sqlite3* db, const std::string& path, WorkProgr
       "not a host database of version " + std::to_string(version) + ": ";
   try {
     run(db, "BEGIN IMMEDIATE", "cannot begin the upgrade");
-    const int64_t indexes = kNewestSamplesIndexes + (version == 1 ? kNameOrderIndexes : 0);
+    const bool make_login_tables = lacks_login_tables(db);
+    const int64_t indexes = (make_login_tables ? kLoginIndexes : 0) +
+                            (version <= 2 ? kNewestSamplesIndexes : 0) +
+                            (version == 1 ? kNameOrderIndexes : 0);
     progress.begin("indexing", indexes);
+    int64_t made = 0;
     if (version == 1) {
       if (has_name_order_column(db)) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return not_upgradable(not_of_its_version + "patient has a name_order column already");
       }
       run(db, kNameOrderStep, "cannot index the patients by name order key");
-      progress.advance(kNameOrderIndexes);
+      progress.advance(made += kNameOrderIndexes);
     }
-    run(db, kNewestSamplesStep, "cannot make the index of each patient's samples, newest first");
+    if (version <= 2) {
+      run(db, kNewestSamplesStep, "cannot make the index of each patient's samples, newest first");
+      progress.advance(made += kNewestSamplesIndexes);
+    }
+    add_login_throttle(db, make_login_tables);
     progress.advance(indexes);
     run(db, "PRAGMA user_version = " + std::to_string(kSchemaVersion),
         "cannot set the schema version");

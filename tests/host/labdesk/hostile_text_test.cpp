@@ -163,9 +163,7 @@ class HostileText : public ::testing::TestWithParam<HostileString> {
         return outputs;
       }
       driver.push_key(TS_KEY_ESCAPE);
-      host::store::StoreSettings settings;
-      labdesk::LoginLockout lockout(settings, 0x2F);
-      labdesk::ask_login(*session, lockout, std::nullopt);
+      labdesk::ask_login(*session, std::nullopt);
       // The list cuts each line at 44 columns; its cells hold the host set's bytes.
       outputs.push_back(
           {"login list", driver.last_wait_text(),

@@ -1,5 +1,5 @@
 // The login window on the headless screen: Enter with no code typed asks for
-// one and is no attempt, so it never counts towards the terminal's lock.
+// one and is no attempt, so it never counts towards a code's throttle.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,14 +24,12 @@ TEST(LoginWindow, EnterWithNoCodeAsksForOneAndCountsNothing) {
   const auto session = Session::open(database.path(), 0x2F, error);
   ASSERT_NE(session, nullptr) << error;
   host::screen::HeadlessDriver& driver = host::screen::use_headless();
-  host::store::StoreSettings settings;
-  LoginLockout lockout(settings, 0x2F);
-  // More than the three failures that would lock the login, had they been attempts.
+  // More than the failures that would throttle a code, had they been attempts.
   for (int i = 0; i < 8; ++i) driver.push_key(TS_KEY_ENTER);
-  EXPECT_FALSE(ask_login(*session, lockout, std::nullopt).has_value());
+  EXPECT_FALSE(ask_login(*session, std::nullopt).has_value());
   EXPECT_NE(driver.last_wait_text().find(" Type a technician code "), std::string::npos)
       << driver.last_wait_text();
-  EXPECT_EQ(lockout.locked_for(), 0);
+  EXPECT_EQ(database.value("SELECT count(*) FROM login_throttle"), "0");
   host::screen::reset();
 }
 

@@ -1,17 +1,24 @@
 // The scripted mode's login through the built program: a technician with a
-// password needs it on standard input, refusals do not tell a wrong code
-// from a wrong password, and three failures lock the context for later runs.
+// password needs it on standard input, an unknown code reads exactly as a
+// wrong password, codes are matched as the desk matches them, and guesses
+// are throttled per technician code, whatever working context they come from.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
-
+#include <ctime>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/credentials/password_hash.h"
 #include "labdesk_run.h"
 #include "temp_database.h"
+#include "test_backend.h"
+#if defined(STORE_TEST_POSTGRESQL)
+#include "pg_connection.h"
+#endif
 
 namespace {
 
@@ -19,6 +26,26 @@ using test_support::ProgramOutcome;
 
 constexpr const char* kPassword = "Correct horse 7";
 constexpr const char* kRefused = "labdesk: Unknown code or wrong password\n";
+constexpr const char* kThrottled = "labdesk: Too many failures for this code: try again in ";
+
+// A guess refused as throttled: nothing was checked.
+bool throttled(const ProgramOutcome& run) {
+  return run.status == 2 && run.err.starts_with(kThrottled);
+}
+
+// `text` with each run of digits as one "#": the seconds to wait count down
+// on the wall clock between two runs.
+std::string without_numbers(const std::string& text) {
+  std::string masked;
+  for (const char ch : text) {
+    if (std::isdigit(static_cast<unsigned char>(ch)) == 0) {
+      masked += ch;
+    } else if (masked.empty() || masked.back() != '#') {
+      masked += '#';
+    }
+  }
+  return masked;
+}
 
 class ScriptedLogin : public ::testing::Test {
  protected:
@@ -35,16 +62,23 @@ class ScriptedLogin : public ::testing::Test {
   }
 
   // The patient-name lookup as `tech` in `context`, `input` on standard input.
-  ProgramOutcome login(const std::string& context, const std::string& tech,
-                       const std::string& input, bool password_stdin = true) const {
+  test_support::Program program(const std::string& context, const std::string& tech,
+                                const std::string& input, bool password_stdin = true) const {
     std::vector<std::string> arguments = {"lookup",          "patient-name", "--db",
                                           database_->path(), "--context",    context,
                                           "--tech",          tech,           "--screen"};
     if (password_stdin) arguments.push_back("--password-stdin");
-    return labdesk_test::run_labdesk(database_->directory() / "data", arguments, input);
+    return labdesk_test::labdesk_program(database_->directory() / "data", arguments, input);
   }
+  ProgramOutcome login(const std::string& context, const std::string& tech,
+                       const std::string& input, bool password_stdin = true) const {
+    return test_support::run_program(program(context, tech, input, password_stdin));
+  }
+  // A context no run of the test used before.
+  std::string new_context() { return std::to_string(++contexts_); }
 
   std::unique_ptr<store_test::TempDatabase> database_;
+  int contexts_ = 0x100;
 };
 
 TEST_F(ScriptedLogin, APasswordIsNeededAndChecked) {
@@ -56,12 +90,12 @@ TEST_F(ScriptedLogin, APasswordIsNeededAndChecked) {
     int status;
     const char* err;  // a part of standard error; "" for none at all
   };
+  // Fewer failures of one code than the throttle lets pass.
   const Case cases[] = {
       {"right password", "ANNA", std::string(kPassword) + "\n", true, 0, ""},
       {"the last line without its newline", "ANNA", kPassword, true, 0, ""},
       {"no --password-stdin", "ANNA", "", false, 2,
-       "--tech ANNA: the technician has a password; give it on standard input with "
-       "--password-stdin"},
+       "--tech: the login needs a password; give it on standard input with --password-stdin"},
       {"wrong password", "ANNA", "correct horse 7\n", true, 2, kRefused},
       {"the password and more on its line", "ANNA", std::string(kPassword) + " \n", true, 2,
        kRefused},
@@ -71,9 +105,7 @@ TEST_F(ScriptedLogin, APasswordIsNeededAndChecked) {
       {"no password set: the code is enough", "BEN1", "", false, 0, ""},
   };
   for (const Case& c : cases) {
-    // A context each, so that the failures do not add up to a lock.
-    static int context = 0x100;
-    const ProgramOutcome run = login(std::to_string(++context), c.tech, c.input, c.password_stdin);
+    const ProgramOutcome run = login(new_context(), c.tech, c.input, c.password_stdin);
     EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
     if (std::string(c.err).empty()) {
       EXPECT_EQ(run.err, "") << c.name;
@@ -85,46 +117,133 @@ TEST_F(ScriptedLogin, APasswordIsNeededAndChecked) {
   }
 }
 
-TEST_F(ScriptedLogin, AWrongCodeAndAWrongPasswordReadTheSame) {
-  const ProgramOutcome wrong_code = login("201", "ZZZZ", std::string(kPassword) + "\n");
-  const ProgramOutcome wrong_password = login("202", "ANNA", "guess\n");
-  EXPECT_EQ(wrong_code.status, 2);
-  EXPECT_EQ(wrong_code.err, wrong_password.err);
-  EXPECT_EQ(wrong_code.out, wrong_password.out);
+TEST_F(ScriptedLogin, CodesAreMatchedAsTheDesksLoginMatchesThem) {
+  struct Case {
+    const char* tech;
+    std::string input;
+    bool password_stdin;
+  };
+  const Case cases[] = {
+      {"anna", std::string(kPassword) + "\n", true},
+      {"aNNa", std::string(kPassword) + "\n", true},
+      {"ben1", "", false},
+      {"Ben1 ", "", false},
+  };
+  for (const Case& c : cases) {
+    const ProgramOutcome run = login(new_context(), c.tech, c.input, c.password_stdin);
+    EXPECT_EQ(run.status, 0) << c.tech << ": " << run.err;
+    EXPECT_TRUE(run.shows("< Select Patient >")) << c.tech << ": " << run.out;
+  }
 }
 
-TEST_F(ScriptedLogin, ThreeFailuresLockTheContextForTheRunsAfter) {
-  const std::string right = std::string(kPassword) + "\n";
-  EXPECT_EQ(login("301", "ANNA", "guess 1\n").err, kRefused);
-  EXPECT_EQ(login("301", "ZZZZ", "guess 2\n").err, kRefused) << "an unknown code counts as well";
-  const ProgramOutcome third = login("301", "ANNA", "guess 3\n");
-  EXPECT_EQ(third.status, 2);
-  // The seconds left count down on the wall clock while the runs start; the
-  // delay itself is pinned with a fake clock in LoginLockoutTest.
-  int seconds = 0;
-  EXPECT_EQ(
-      std::sscanf(third.err.c_str(), "labdesk: Too many failed logins: locked for %d s", &seconds),
-      1)
-      << third.err;
-  EXPECT_TRUE(seconds >= 1 && seconds <= 30) << third.err;
+TEST_F(ScriptedLogin, AnUnknownCodeReadsExactlyAsAWrongPassword) {
+  // Interleaved, so that each pair meets the throttle at one moment.
+  for (int attempt = 1; attempt <= 6; ++attempt) {
+    const ProgramOutcome wrong_code = login(new_context(), "ZZZZ", std::string(kPassword) + "\n");
+    const ProgramOutcome wrong_password = login(new_context(), "ANNA", "guess\n");
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    EXPECT_EQ(wrong_code.status, 2);
+    EXPECT_EQ(wrong_code.status, wrong_password.status);
+    EXPECT_EQ(without_numbers(wrong_code.err), without_numbers(wrong_password.err));
+    EXPECT_EQ(wrong_code.out, wrong_password.out);
+    if (attempt > 4) {
+      EXPECT_TRUE(throttled(wrong_code)) << wrong_code.err;
+    }
+  }
+  const ProgramOutcome unknown_no_input = login(new_context(), "YYYY", "", false);
+  const ProgramOutcome known_no_input = login(new_context(), "ANNA", "", false);
+  EXPECT_EQ(unknown_no_input.status, 2);
+  EXPECT_EQ(unknown_no_input.status, known_no_input.status);
+  EXPECT_EQ(unknown_no_input.err, known_no_input.err);
+  EXPECT_EQ(unknown_no_input.out, known_no_input.out);
+}
 
-  // Each a run of its own: the count is the file's, not the process's.
-  const ProgramOutcome locked = login("301", "ANNA", right);
-  EXPECT_EQ(locked.status, 2);
-  EXPECT_NE(locked.err.find("labdesk: Too many failed logins: locked for "), std::string::npos)
-      << "the right password is not even checked: " << locked.err;
-  EXPECT_EQ(login("301", "BEN1", "", false).status, 2) << "nobody logs in at a locked terminal";
-  EXPECT_EQ(login("302", "ANNA", right).status, 0) << "another context is not locked";
+TEST_F(ScriptedLogin, GuessesAreThrottledPerCodeWhicheverContextTheyComeFrom) {
+  for (int guess = 1; guess <= 4; ++guess) {
+    const ProgramOutcome run =
+        login(new_context(), "ANNA", "guess " + std::to_string(guess) + "\n");
+    EXPECT_EQ(run.err, kRefused) << "the first four are checked";
+  }
+  const ProgramOutcome right = login(new_context(), "ANNA", std::string(kPassword) + "\n");
+  EXPECT_TRUE(throttled(right)) << "a fresh context is no way around: " << right.err;
+  EXPECT_EQ(database_->value("SELECT count(*) FROM setting WHERE key LIKE 'labdesk.login:%'"), "0")
+      << "no row per context";
+}
+
+TEST_F(ScriptedLogin, FailuresOnOneContextLockNoOneElseOut) {
+  const std::string victims = new_context();
+  for (int guess = 1; guess <= 3; ++guess) {
+    EXPECT_EQ(login(victims, "ANNA", "guess\n").err, kRefused);
+  }
+  const ProgramOutcome other = login(victims, "BEN1", "", false);
+  EXPECT_EQ(other.status, 0) << "another technician at that terminal: " << other.err;
+  const ProgramOutcome right = login(victims, "ANNA", std::string(kPassword) + "\n");
+  EXPECT_EQ(right.status, 0) << "three failures slow nothing: " << right.err;
+}
+
+TEST_F(ScriptedLogin, RowsOfTheFormerPerContextLockLockNobody) {
+  // The rows the desk kept per context before the throttle was per code:
+  // a lock end a day ahead, and one that overflowed its arithmetic.
+  const std::string rows[] = {"3 " + std::to_string(std::time(nullptr) + 86400),
+                              "3 -9223372036854775808"};
+  for (const std::string& row : rows) {
+    const std::string context = new_context();
+    char key[32];
+    std::snprintf(key, sizeof key, "labdesk.login:%08X",
+                  static_cast<unsigned>(std::stoul(context, nullptr, 16)));
+    database_->exec("INSERT INTO setting (key, value) VALUES ('" + std::string(key) + "', '" + row +
+                    "')");
+    const ProgramOutcome run = login(context, "ANNA", std::string(kPassword) + "\n");
+    EXPECT_EQ(run.status, 0) << row << ": " << run.err;
+  }
+}
+
+TEST_F(ScriptedLogin, EightGuessesAtOnceCannotAllBeChecked) {
+  std::vector<std::unique_ptr<test_support::RunningProgram>> guesses;
+  for (int guess = 0; guess < 8; ++guess) {
+    guesses.push_back(std::make_unique<test_support::RunningProgram>(
+        program(new_context(), "ANNA", "guess " + std::to_string(guess) + "\n")));
+  }
+  int checked = 0;
+  int held_back = 0;
+  for (const auto& guess : guesses) {
+    const ProgramOutcome run = guess->finish();
+    checked += run.err == kRefused ? 1 : 0;
+    held_back += throttled(run) ? 1 : 0;
+  }
+  EXPECT_EQ(checked + held_back, 8);
+  EXPECT_GE(checked, 4) << "the first four wait for nothing";
+  EXPECT_LT(checked, 8) << "guesses at once are checked one after another, each after the delay";
 }
 
 TEST_F(ScriptedLogin, ASuccessStartsTheCountAgain) {
   const std::string right = std::string(kPassword) + "\n";
   for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(login("401", "ANNA", "guess\n").status, 2);
-    EXPECT_EQ(login("401", "ANNA", "guess\n").status, 2);
-    const ProgramOutcome run = login("401", "ANNA", right);
+    for (int guess = 0; guess < 3; ++guess) {
+      EXPECT_EQ(login(new_context(), "ANNA", "guess\n").status, 2);
+    }
+    const ProgramOutcome run = login(new_context(), "ANNA", right);
     EXPECT_EQ(run.status, 0) << "round " << round << ": " << run.err;
   }
 }
+
+#if defined(STORE_TEST_POSTGRESQL)
+TEST_F(ScriptedLogin, TheDeskRoleCannotUndoTheThrottle) {
+  if (!store_test::on_postgresql()) GTEST_SKIP() << "a file has no roles: whoever reads it may";
+  for (int guess = 1; guess <= 4; ++guess) {
+    EXPECT_EQ(login(new_context(), "ANNA", "guess\n").err, kRefused);
+  }
+  // As every terminal's credential lets anyone: clear what the login keeps.
+  pgtest::Connection desk(database_->path());
+  desk.exec("DELETE FROM setting WHERE key LIKE 'labdesk.login:%'");
+  for (const char* clearing :
+       {"DELETE FROM login_throttle", "UPDATE login_throttle SET failures = 0",
+        "TRUNCATE login_throttle"}) {
+    EXPECT_THROW(desk.exec(clearing), std::runtime_error) << clearing;
+  }
+  const ProgramOutcome right = login(new_context(), "ANNA", std::string(kPassword) + "\n");
+  EXPECT_TRUE(throttled(right)) << right.err;
+}
+#endif
 
 }  // namespace

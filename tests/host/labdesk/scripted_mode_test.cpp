@@ -418,23 +418,25 @@ TEST_F(ScriptedMode, OutputThatCannotBeWrittenIsExitOneSayingSo) {
   }
 }
 
-TEST_F(ScriptedMode, TheTechnicianIsAskedForAndMustBeInTheFile) {
+TEST_F(ScriptedMode, TheTechnicianIsAskedForAndAnUnknownCodeIsToldNothing) {
   ProgramOutcome run = labdesk({"lookup", "sample", "--db", database_->path(), "--keys", "Enter"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("labdesk lookup needs --tech CODE"), std::string::npos) << run.err;
 
+  // A code no technician has is answered as one with a password is.
   run = lookup("patient-sample", {"--patient", "1", "--tech", "ZZZZ", "--screen"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("--tech ZZZZ: no technician has that code in " + database_->path()),
-            std::string::npos)
-      << run.err;
+  EXPECT_EQ(run.err,
+            "labdesk: --tech: the login needs a password; give it on standard input with "
+            "--password-stdin\n");
 
-  // The desk refuses it too, before it takes the terminal.
+  // The desk takes it to its password window as any code, once it has a terminal.
   run = labdesk({"--db", database_->path(), "--tech", "zzzz"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("--tech zzzz: no technician has that code"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("standard input and output are not a terminal"), std::string::npos)
+      << run.err;
 }
 
 TEST_F(ScriptedMode, WithoutADatabaseTheDemoOneIsMadeOnce) {

@@ -100,7 +100,7 @@ TEST(BrokenConstraints, AStoreThatLostAConstraintIsRefusedAtOpenAndByCheck) {
   struct Case {
     const char* name;
     Breakage breakage;
-    const char* reason;          // after "not a host database of version 3: "
+    const char* reason;          // after "not a host database of version 4: "
     const char* server_finding;  // what check says on the server (on a file: the reason)
   } const cases[] = {
       {"a unique index replaced by a plain one", kPlainSampleIdIndex,
@@ -133,7 +133,7 @@ TEST(BrokenConstraints, AStoreThatLostAConstraintIsRefusedAtOpenAndByCheck) {
     const TempDatabase temp;
     temp.exec(kRows);
     temp.exec_raw(on_this_backend(c.breakage));
-    const std::string refusal = std::string("not a host database of version 3: ") + c.reason;
+    const std::string refusal = std::string("not a host database of version 4: ") + c.reason;
     const std::string error = open_error(temp.path());
     EXPECT_TRUE(error.ends_with(": " + refusal)) << error;
     const ProgramOutcome check = labstore("check", temp.owner_path());
@@ -235,7 +235,7 @@ TEST(BrokenConstraints, CheckFindsOrphansInAFileWhoseSchemaIsWhole) {
   const ProgramOutcome check = labstore("check", temp.path());
   EXPECT_EQ(check.status, 1) << check.out << check.err;
   for (const char* finding :
-       {": schema: a host database of version 3\n",
+       {": schema: a host database of version 4\n",
         ": consistency: 1 row of sample refers to no row of patient, against FOREIGN KEY"
         " (patient_unique) REFERENCES patient (unique_id): unique_id 7 (patient_unique 99)\n",
         ": consistency: 1 row of sample_proc refers to no row of sample, against FOREIGN KEY"

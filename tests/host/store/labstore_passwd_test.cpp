@@ -137,6 +137,16 @@ TEST_F(LabstorePasswd, RefusalsChangeNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder_.file("no-such.db")));
 }
 
+TEST_F(LabstorePasswd, ACodeIsMatchedAsTheDesksLoginMatchesIt) {
+  const Reader reader(folder_.file("lab.db"));
+  const Finished set = labstore(folder_, "passwd lab.db ams1", std::string(kPassword) + "\n");
+  ASSERT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.out, "lab.db: password of AMS1 set\n");
+  const std::optional<std::string> hash = reader.hash("AMS1");
+  ASSERT_TRUE(hash);
+  EXPECT_TRUE(host::store::password_matches(*hash, kPassword));
+}
+
 TEST_F(LabstorePasswd, DemoPasswordsAreTheCodesInLowerCase) {
   const Finished made = labstore(folder_, "demo with.db --samples 500 --passwords", "");
   ASSERT_EQ(made.status, 0) << made.err;

@@ -81,17 +81,17 @@ TEST(LabstoreUpgrade, SaysWhatItDidOrWhyNotInOneLine) {
     const char* said;  // the line on standard output (status 0) or error
   };
   const std::vector<Case> file_cases = {
-      {"current", "", 0, "lab.db: a host database of version 3 already; nothing to do"},
-      {"version 1", kBackToVersion1, 0, "lab.db: upgraded from version 1 to version 3"},
-      {"version 2", kBackToVersion2, 0, "lab.db: upgraded from version 2 to version 3"},
-      {"a later version", "PRAGMA user_version = 4", 2,
-       "labstore: lab.db: not a host database of version 1 or 2: schema version 4"},
-      {"version 3 without a table", "DROP TABLE visit", 2,
-       "labstore: lab.db: not a host database of version 3: table \"visit\" is missing"},
+      {"current", "", 0, "lab.db: a host database of version 4 already; nothing to do"},
+      {"version 1", kBackToVersion1, 0, "lab.db: upgraded from version 1 to version 4"},
+      {"version 2", kBackToVersion2, 0, "lab.db: upgraded from version 2 to version 4"},
+      {"a later version", "PRAGMA user_version = 5", 2,
+       "labstore: lab.db: not a host database of version 1, 2 or 3: schema version 5"},
+      {"version 4 without a table", "DROP TABLE visit", 2,
+       "labstore: lab.db: not a host database of version 4: table \"visit\" is missing"},
       {"no database", kNotADatabase, 2, "labstore: lab.db: not a readable database"},
   };
   const std::vector<Case> server_cases = {
-      {"current", "", 0, "a host database of version 3 already; nothing to do"},
+      {"current", "", 0, "a host database of version 4 already; nothing to do"},
       {"version 2", "UPDATE schema_version SET version = 2", 2,
        "schema version 2, which no upgrade knows"},
       {"no store", "DROP TABLE schema_version", 2, "not a host database: it has no table"},
@@ -186,7 +186,7 @@ TEST(LabstoreUpgrade, AWriteThatFailsExits1WithTheReasonAndLeavesNothingBehind) 
     // Without the limit the same file upgrades.
     const Finished again = upgrade(store.path());
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_NE(again.out.find("upgraded from version 2 to version 3"), std::string::npos)
+    EXPECT_NE(again.out.find("upgraded from version 2 to version 4"), std::string::npos)
         << again.out;
   }
 }

@@ -1,22 +1,19 @@
 // What a host program needs of the store it works on, in one public header:
-// opening the configured store, the technicians who may log in and their
-// passwords, and the settings a program keeps its own values in. The store's
-// connections, queries and tables stay behind it. Failures of the store are
+// opening the configured store, and the technicians who may log in and the
+// checks of their passwords. The store's connections, queries and tables
+// stay behind it. Failures of the store are
 // thrown as std::exception (the store's StoreError) where a function says so.
 #ifndef LABHOST_CONFIGURED_STORE_H
 #define LABHOST_CONFIGURED_STORE_H
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace host::store {
-
-class Connection;
 
 // What a host program's main() read of its command line and environment
 // for its store, handed over before it first uses the store, which then
@@ -55,37 +52,31 @@ std::vector<TechnicianListing> list_technicians(std::size_t limit);
 // The longest password a technician may have.
 inline constexpr std::size_t kLongestPassword = 32;
 
-enum class PasswordNeed { kUnknownCode, kNoPassword, kPassword };
+enum class PasswordNeed { kNoPassword, kPassword };
 
-// Whether the technician `code` (4 characters) is in the file and has a
-// password. Throws.
+// What logging in as `code` (technician_code()'s 4 characters) asks:
+// kNoPassword only for a technician of the file who has none; a code no
+// technician has needs a password as one with a password does, so the
+// answer tells nothing of which codes exist. Throws.
 PasswordNeed technician_password_need(std::string_view code);
 
-// Whether `password` is the technician `code`'s. A code without a password
-// (or without a technician) costs a check as long as a real one, so the
-// time taken tells nothing. Throws.
-bool technician_password_matches(std::string_view code, std::string_view password);
-
-// The configured store's settings, where a host program keeps values of its
-// own by key, shared by every program on that store.
-class StoreSettings {
- public:
-  // A value as it is (none: not set) to the value to keep (none: leave it).
-  using Update = std::function<std::optional<std::string>(const std::optional<std::string>&)>;
-
-  // Over the store's settings connection. Throws when it cannot be opened.
-  StoreSettings();
-
-  // The value of `key`; none when it is not set. Throws.
-  std::optional<std::string> read(const std::string& key);
-  // Reads `key` and keeps what `update` makes of it in one write
-  // transaction, so that no other writer comes between the read and the
-  // write. Throws what `update` throws, and when the store cannot keep it.
-  void update(const std::string& key, const Update& update);
-
- private:
-  Connection* settings_;
+enum class PasswordVerdict {
+  kLoggedIn,
+  kRefused,    // an unknown code or a wrong password: one verdict for both
+  kThrottled,  // too many failures of this code in a row: nothing was checked
 };
+
+struct PasswordCheck {
+  PasswordVerdict verdict = PasswordVerdict::kRefused;
+  std::int64_t wait_seconds = 0;  // kThrottled: until the code's next check
+};
+
+// Checks `password` for `code` where the store keeps the hashes (on a
+// server, in its own functions: the hash never reaches this process), the
+// attempt counted against the code's throttle whatever the working context;
+// a code no technician has costs the same and is counted the same. A code
+// that needs no password is let in. Throws.
+PasswordCheck check_technician_password(std::string_view code, std::string_view password);
 
 }  // namespace host::store
 

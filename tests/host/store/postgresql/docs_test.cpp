@@ -1,11 +1,13 @@
-// docs/host-database.md shows the PostgreSQL schema and roles script an
-// administrator copies: they must be the ones the code runs.
+// docs/host-database.md shows the PostgreSQL schema, the login's functions
+// and the roles script an administrator copies: they must be the ones the
+// code runs.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "host/store/postgresql/login_functions.h"
 #include "host/store/postgresql/roles.h"
 #include "host/store/postgresql/schema.h"
 
@@ -25,12 +27,13 @@ std::string without_leading_newline(std::string text) {
   return text;
 }
 
-TEST(PostgresqlDocsTest, ShowTheSchemaAndTheRolesScriptWordForWord) {
+TEST(PostgresqlDocsTest, ShowTheSchemaTheLoginAndTheRolesScriptWordForWord) {
   const std::string section = postgresql_section();
   ASSERT_NE(section, "") << HOST_DATABASE_DOC << " has no PostgreSQL section";
   using namespace host::store::postgresql;
   for (const std::string& script :
-       {without_leading_newline(schema_sql()), without_leading_newline(roles_psql_script())}) {
+       {without_leading_newline(schema_sql()), std::string(login_functions_sql()),
+        without_leading_newline(roles_psql_script())}) {
     EXPECT_NE(section.find("```sql\n" + script + "```\n"), std::string::npos) << script;
   }
 }

@@ -87,7 +87,7 @@ std::string refusal(Connection& connection, const std::string& sql) {
   return "";
 }
 
-TEST_F(StoreRolesTest, DeskReadsEveryTableAndWritesOnlySetting) {
+TEST_F(StoreRolesTest, DeskReadsTheStoresTablesAndWritesOnlySetting) {
   const RoleNames roles(fresh_name("owner"), fresh_name("desk"));
   StoreWithRoles store;
   store.set_up(roles);
@@ -99,9 +99,12 @@ TEST_F(StoreRolesTest, DeskReadsEveryTableAndWritesOnlySetting) {
   EXPECT_EQ(desk.rows("SELECT current_user"), (Rows{{roles.desk}}));
   const Rows tables = store.admin.rows(
       "SELECT tablename FROM pg_tables WHERE schemaname = 'public' ORDER BY tablename");
-  ASSERT_EQ(tables.size(), 11u);
+  ASSERT_EQ(tables.size(), 13u);
   for (const auto& table : tables) {
-    EXPECT_NO_THROW(desk.rows("SELECT count(*) FROM " + table.at(0))) << table.at(0);
+    // The login's own tables only through its functions.
+    const bool the_logins = table.at(0) == "login_throttle" || table.at(0) == "login_secret";
+    EXPECT_EQ(refusal(desk, "SELECT count(*) FROM " + table.at(0)) != "", the_logins)
+        << table.at(0);
   }
   desk.exec("INSERT INTO setting (key, value) VALUES ('L_pat:1A2B3C4D', '3')");
   desk.exec("UPDATE setting SET value = '4' WHERE key = 'L_pat:1A2B3C4D'");
@@ -126,6 +129,48 @@ TEST_F(StoreRolesTest, DeskReadsEveryTableAndWritesOnlySetting) {
     EXPECT_NE(refusal(desk, refused), "") << refused;
   }
   EXPECT_EQ(store.admin.rows("SELECT count(*) FROM sample"), (Rows{{"1"}}));
+}
+
+TEST_F(StoreRolesTest, DeskCannotReadAHashNorReadOrChangeAThrottleRow) {
+  const RoleNames roles(fresh_name("owner"), fresh_name("desk"));
+  StoreWithRoles store;
+  store.set_up(roles);
+  store.admin.exec(
+      "INSERT INTO passwds (tech_code, name, flags, password_hash) VALUES ('ANNA', 'Anna', 0, "
+      "'$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGg'"
+      ")");
+  Connection desk(uri_as(store.database.uri(), roles.desk));
+  for (const char* refused : {
+           "SELECT tech_code, password_hash FROM passwds",
+           "SELECT * FROM passwds",
+           "SELECT count(*) FROM passwds WHERE password_hash LIKE '$argon2id$%'",
+       }) {
+    EXPECT_NE(refusal(desk, refused), "") << refused;
+  }
+  EXPECT_EQ(desk.rows("SELECT tech_code, name, flags FROM passwds"), (Rows{{"ANNA", "Anna", "0"}}))
+      << "what the technician file reads";
+
+  store.admin.exec(
+      "INSERT INTO login_throttle (tech_code, failures, next_check) VALUES ('ANNA', 9, 0)");
+  for (const char* refused : {
+           "SELECT * FROM login_throttle",
+           "INSERT INTO login_throttle (tech_code, failures, next_check) VALUES ('BEN1', 0, 0)",
+           "UPDATE login_throttle SET failures = 0",
+           "DELETE FROM login_throttle",
+           "TRUNCATE login_throttle",
+           "SELECT * FROM login_secret",
+           "UPDATE login_secret SET secret = ''",
+       }) {
+    EXPECT_NE(refusal(desk, refused), "") << refused;
+  }
+  EXPECT_EQ(store.admin.rows("SELECT failures FROM login_throttle"), (Rows{{"9"}}));
+  // Only through the functions, which answer and count without showing a hash.
+  EXPECT_EQ(desk.rows("SELECT needs_password, setting FROM login_begin('ANNA')"),
+            (Rows{{"t", "$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHRzYWx0c2FsdA"}}));
+  EXPECT_EQ(store.admin.rows("SELECT has_function_privilege('public', 'login_begin(text)', "
+                             "'EXECUTE'), has_function_privilege('public', "
+                             "'login_check(text, text)', 'EXECUTE')"),
+            (Rows{{"f", "f"}}));
 }
 
 TEST_F(StoreRolesTest, OwnerFillsAndExtendsTheStoreAndTheDeskReadsWhatItAdds) {
