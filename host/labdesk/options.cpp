@@ -279,12 +279,13 @@ std::string lookup_help() {
          "KEY: Up Down PgUp PgDn Home End Left Right Enter Esc Bksp Ins Del Sel2,\n"
          "     or one printable character. --screen prints the screen as it stood\n"
          "     when the lookup last waited for a key.\n"
-         "--tech: the technician the lookup runs as, a code of the file; --tech ''\n"
-         "     runs it as no technician. For a technician with a password,\n"
-         "     --password-stdin reads it as one line of standard input, counted\n"
-         "     against the login's lock.\n"
+         "--tech: the technician the lookup runs as, a code of the file (in either\n"
+         "     case); --tech '' runs it as no technician. A code that needs a\n"
+         "     password (any code but that of a technician without one) takes\n"
+         "     --password-stdin, which reads it as one line of standard input,\n"
+         "     checked by the store and counted against the code's throttle.\n"
          "Exit status 0, also when nothing was chosen; 2: unusable arguments,\n"
-         "database or library, an unknown --tech, a login refused.\n";
+         "database or library, a login refused or held back.\n";
 }
 
 }  // namespace
@@ -312,10 +313,11 @@ const char* usage_text() {
       "library when it runs in its build tree, else the one installed in the library\n"
       "folder beside its bin/, else liblablookup.so.0 by the dynamic loader's search.\n"
       "--version: the release and the lookup library labdesk would load.\n"
-      "--tech: the technician, a code of the file. The desk asks for one in its login\n"
-      "window when it is not given, and for the password of one that has a password\n"
-      "(three failures in a row lock this context's login for 30 s, then 60 s, 120 s\n"
-      "... up to 15 min).\n"
+      "--tech: the technician, a code of the file (in either case). The desk asks\n"
+      "for one in its login window when it is not given, and for the password of\n"
+      "any code but that of a technician without one (after three failures in a\n"
+      "row a code waits 2 s before its next check, then 4 s, 8 s ... up to 60 s,\n"
+      "on every terminal).\n"
       "\n" +
       lookup_help();
   return text.c_str();

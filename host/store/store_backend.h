@@ -62,7 +62,9 @@ class LABHOST_STORE_API StoreBackend {
                                  host::progress::WorkProgress& progress) const = 0;
 
   // Makes the roles OWNER and DESK where missing and gives them the store:
-  // OWNER owns it, DESK reads and writes only the settings.
+  // OWNER owns it, DESK reads it (not the password hashes nor the login's
+  // throttle: it logs in through the store's functions) and writes only the
+  // settings.
   virtual CommandOutcome set_up_roles(const std::string& database, const std::string& owner,
                                       const std::string& desk) const = 0;
 

@@ -1,6 +1,7 @@
 // The two roles a laboratory's store database has: its owner, who creates
-// and fills the store, and the desk's, which reads every table and writes
-// only `setting`. The names are the administrator's; they reach SQL only as
+// and fills the store, and the desk's, which reads the tables but the
+// password hashes and the login's throttle and secret, runs the login's
+// functions and writes only `setting`. The names are the administrator's; they reach SQL only as
 // values, quoted as identifiers by the server (format's %I).
 #ifndef HOST_STORE_POSTGRESQL_ROLES_H
 #define HOST_STORE_POSTGRESQL_ROLES_H

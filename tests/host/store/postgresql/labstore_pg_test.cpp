@@ -253,6 +253,22 @@ TEST_F(LabstorePgTest, CheckFindsEachKindOfDamage) {
        "name order: the keys were made under \"de 153.14 icu 0\""},
       {"a patient without a key", "UPDATE patient SET name_order = NULL WHERE unique_id = 9",
        "name order: 1 patients have no key"},
+      {"the login's throttle dropped", "DROP TABLE login_throttle", "missing table login_throttle"},
+      {"a login function dropped", "DROP FUNCTION login_check(text, text)",
+       "schema: missing function login_check(code text, candidate text)"},
+      {"a login function of another body",
+       "CREATE OR REPLACE FUNCTION login_begin(code text)"
+       " RETURNS TABLE (needs_password boolean, setting text) LANGUAGE sql SECURITY DEFINER"
+       " SET search_path = public, pg_temp AS $$ SELECT false, NULL::text $$",
+       "not the store's function login_begin(code text): its body is not the store's"},
+      {"a login function run as its caller", "ALTER FUNCTION login_begin(text) SECURITY INVOKER",
+       "login_begin(code text): it is not SECURITY DEFINER"},
+      {"a login function on the caller's search path",
+       "ALTER FUNCTION login_check(text, text) RESET search_path",
+       "login_check(code text, candidate text): its search_path is not pinned"},
+      {"a login function every role may run",
+       "GRANT EXECUTE ON FUNCTION login_begin(text) TO PUBLIC",
+       "login_begin(code text): every role (PUBLIC) may run it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
