@@ -26,9 +26,11 @@ std::string delay_of(const std::string& f) {
 // A code no technician has is answered as one with a password would be:
 // the store's most usual cost and a salt that is the same for that code at
 // every call, taken from the store's secret, so the answer shows nothing a
-// real one would not.
+// real one would not. Both are read for every code, known or not, so the
+// time taken does not tell either.
 constexpr const char* kBeginBody = R"sql(
 DECLARE
+  known boolean;
   stored text;
   usual text;
   store_secret bytea;
@@ -37,15 +39,7 @@ BEGIN
     RAISE EXCEPTION 'a technician code has 4 characters';
   END IF;
   SELECT p.password_hash INTO stored FROM public.passwds AS p WHERE p.tech_code = code;
-  IF FOUND THEN
-    IF stored IS NULL THEN
-      RETURN QUERY SELECT false, NULL::text;
-    ELSE
-      -- The stored text up to its digest: the parameters and the salt.
-      RETURN QUERY SELECT true, regexp_replace(stored, '\$[^$]*$', '');
-    END IF;
-    RETURN;
-  END IF;
+  known := FOUND;
   SELECT s.secret INTO store_secret FROM public.login_secret AS s WHERE s.single = 1;
   IF NOT FOUND THEN
     INSERT INTO public.login_secret (single, secret)
@@ -57,9 +51,16 @@ BEGIN
     FROM (SELECT substring(p.password_hash FROM '^(\$argon2id\$v=19\$m=[0-9]+,t=[0-9]+,p=1)\$')
             AS cost FROM public.passwds AS p) AS c
     WHERE c.cost IS NOT NULL GROUP BY c.cost ORDER BY count(*) DESC, c.cost LIMIT 1;
-  RETURN QUERY SELECT true, coalesce(usual, '$argon2id$v=19$m=65536,t=2,p=1') || '$'
-      || rtrim(encode(substring(sha256(store_secret || convert_to(code, 'UTF8')) FROM 1 FOR 16),
-                      'base64'), '=');
+  IF known AND stored IS NULL THEN
+    RETURN QUERY SELECT false, NULL::text;
+  ELSIF known THEN
+    -- The stored text up to its digest: the parameters and the salt.
+    RETURN QUERY SELECT true, regexp_replace(stored, '\$[^$]*$', '');
+  ELSE
+    RETURN QUERY SELECT true, coalesce(usual, '$argon2id$v=19$m=65536,t=2,p=1') || '$'
+        || rtrim(encode(substring(sha256(store_secret || convert_to(code, 'UTF8')) FROM 1 FOR 16),
+                        'base64'), '=');
+  END IF;
 END
 )sql";
 

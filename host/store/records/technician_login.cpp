@@ -102,14 +102,18 @@ std::string file_secret(Connection& database) {
   throw StoreError(database.name() + ": the store's secret cannot be made");
 }
 
+// Every step for every code that needs a password, known or not, as the
+// server's login_begin takes them: the time taken does not tell which. (A
+// technician without one is told apart by the answer itself, and loads no
+// libsodium.)
 LoginStart file_begin(Connection& database, std::string_view code, const LoginCrypto& crypto) {
   const TechnicianPassword found = technician_password(database, code);
   if (found.found && !found.hash) return {false, ""};
-  if (found.found) {
-    const std::size_t digest = found.hash->rfind('$');
-    return {true, digest == std::string::npos ? *found.hash : found.hash->substr(0, digest)};
-  }
-  return {true, usual_cost(database) + "$" + crypto.fake_salt(file_secret(database), code)};
+  const std::string fake =
+      usual_cost(database) + "$" + crypto.fake_salt(file_secret(database), code);
+  if (!found.found) return {true, fake};
+  const std::size_t digest = found.hash->rfind('$');
+  return {true, digest == std::string::npos ? *found.hash : found.hash->substr(0, digest)};
 }
 
 std::optional<ThrottleRow> read_throttle(Connection& database, std::string_view code) {
@@ -161,17 +165,12 @@ LoginVerdict server_verdict(std::string_view verdict) {
 
 LoginStart begin_login(Connection& database, std::string_view code, const LoginCrypto& crypto) {
   if (!database.checks_logins_on_server()) return file_begin(database, code, crypto);
-  LoginStart start;
-  // A transaction that may write: the function makes the store's secret
-  // should it be gone, and a held read is read only.
-  database.write_transaction([&] {
-    Query begin(database.statement(kServerBegin));
-    begin.bind(1, code);
-    if (!begin.step()) throw StoreError(database.name() + ": login_begin answered nothing");
-    start.needs_password = begin.integer(0) != 0;
-    start.setting = begin.is_null(1) ? "" : begin.text(1);
-  });
-  return start;
+  // One round trip, a transaction of its own, in which the function may
+  // make the store's secret: a login runs while no lookup holds a read.
+  Query begin(database.statement(kServerBegin));
+  begin.bind(1, code);
+  if (!begin.step()) throw StoreError(database.name() + ": login_begin answered nothing");
+  return {begin.integer(0) != 0, begin.is_null(1) ? "" : begin.text(1)};
 }
 
 LoginAnswer check_login(Connection& database, std::string_view code, std::string_view candidate,
