@@ -5,8 +5,8 @@
 // code's row, and login_begin answers an unknown code as a known one.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <string>
 
@@ -23,6 +23,14 @@ using host::store::check_technician_password;
 using host::store::PasswordVerdict;
 
 constexpr const char* kPassword = "Correct horse 7";
+
+// Seconds since 1970 as the store reads them: time() may read a coarser
+// clock, a second behind at a second's edge.
+std::int64_t now_seconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
 
 class LoginThrottle : public ::testing::Test {
  protected:
@@ -50,7 +58,7 @@ class LoginThrottle : public ::testing::Test {
 };
 
 TEST_F(LoginThrottle, ARowOfAnyContentIsReadSoundly) {
-  const std::int64_t now = std::time(nullptr);
+  const std::int64_t now = now_seconds();
   const auto at = [&](std::int64_t seconds) { return std::to_string(now + seconds); };
   struct Case {
     const char* name;
@@ -91,7 +99,7 @@ TEST_F(LoginThrottle, ARowOfAnyContentIsReadSoundly) {
           c.failures + ", " + c.next_check + ")");
     }
     const auto checked = check_technician_password("ANNA", "a wrong one");
-    const std::int64_t after = std::time(nullptr);
+    const std::int64_t after = now_seconds();
     EXPECT_EQ(checked.verdict,
               c.held_back ? PasswordVerdict::kThrottled : PasswordVerdict::kRefused);
     if (c.held_back) {
@@ -129,8 +137,7 @@ TEST_F(LoginThrottle, UnknownCodesAreThrottledAsKnownOnesAndLeaveNoLastingRow) {
     EXPECT_EQ(row(code)->first, "4") << "a held-back attempt is not counted";
   }
   // Long past its wait, a row goes at the next check of any other code.
-  database_.exec("UPDATE login_throttle SET next_check = " +
-                 std::to_string(std::time(nullptr) - 3601));
+  database_.exec("UPDATE login_throttle SET next_check = " + std::to_string(now_seconds() - 3601));
   EXPECT_EQ(check_technician_password("YYYY", "a guess").verdict, PasswordVerdict::kRefused);
   EXPECT_EQ(row("ZZZZ"), std::nullopt);
   EXPECT_EQ(row("ANNA"), std::nullopt);
