@@ -8,7 +8,9 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <utility>
 
+#include "host/store/database_files.h"
 #include "host/store/sqlite/name_order_keys.h"
 #include "host/store/sqlite/schema.h"
 #include "host/store/sqlite/schema_check.h"
@@ -186,6 +188,9 @@ UpgradeOutcome upgrade_open_file(sqlite3* db, const std::string& path, WorkProgr
 }  // namespace
 
 UpgradeOutcome upgrade_schema(const std::string& path, WorkProgress& progress) {
+  if (std::string refusal = database_files_refusal(path); !refusal.empty()) {
+    return {UpgradeResult::kNotAnEarlierVersion, std::move(refusal)};
+  }
   const SideFilesMade side_files(path);
   sqlite3* raw = nullptr;
   // No CREATE: a missing file stays missing.

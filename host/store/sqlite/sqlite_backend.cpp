@@ -6,7 +6,9 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
+#include "host/store/database_files.h"
 #include "host/store/records/technician_passwords.h"
 #include "host/store/sqlite/database_builder.h"
 #include "host/store/sqlite/database_check.h"
@@ -46,12 +48,18 @@ class SqliteBackend final : public StoreBackend {
   }
 
   CommandOutcome create(const std::string& database) const override {
+    if (std::string refusal = database_folder_refusal(database); !refusal.empty()) {
+      return {CommandResult::kRefused, std::move(refusal)};
+    }
     if (file_there(database)) return refused_existing(database);
     return built(database, create_database_file(database));
   }
 
   CommandOutcome demo(const std::string& database, const StoreFill& fill,
                       host::progress::WorkProgress&) const override {
+    if (std::string refusal = database_folder_refusal(database); !refusal.empty()) {
+      return {CommandResult::kRefused, std::move(refusal)};
+    }
     if (file_there(database)) return refused_existing(database);
     return built(database, build_database_file(database, [&](SqliteConnection& db) {
                    run(db, "PRAGMA cache_size = -262144");

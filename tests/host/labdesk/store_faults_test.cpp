@@ -445,8 +445,9 @@ Row uri_row() {
 }
 
 // A disk with no room left: a file system of 600 KiB, mounted in a mount
-// namespace of the run's own and filled up before labdesk starts. The open
-// fails saying so, and leaves no empty side file behind.
+// namespace of the run's own (its root 0700: a tmpfs is made 1777, where no
+// store may be) and filled up before labdesk starts. The open fails saying
+// so, and leaves no empty side file behind.
 Row disk_full_row() {
   return {"DiskFull", "the database on a full disk",
           "exit 2: labdesk: PATH: not a readable database: cannot read the schema: the disk is "
@@ -458,7 +459,8 @@ Row disk_full_row() {
             // labdesk on it and listing what is left happen in one shell
             // there. labdesk is the shell's $1, never quoted into the script.
             const std::string script =
-                "mkdir -p full && mount -t tmpfs -o size=600k tmpfs full && cp lab.db full/ &&"
+                "mkdir -p full && mount -t tmpfs -o size=600k,mode=0700 tmpfs full && cp lab.db "
+                "full/ &&"
                 " (dd if=/dev/zero of=full/fill bs=4k 2>/dev/null; true) &&"
                 " \"$1\" lookup sample --db full/lab.db --context 2F --tech '' --keys Enter;"
                 " status=$?; ls -A full | tr '\\n' ' ' >listing.txt;"

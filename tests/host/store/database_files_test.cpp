@@ -1,0 +1,83 @@
+// A database file another user could have swapped, or planted a file
+// beside, is refused by the store's open and by the demo store, saying why,
+// and left as it was; no store is made in a folder no store may be in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "foreign_files.h"
+#include "host/store/open_connection.h"
+#include "host/store/sqlite/database_builder.h"
+#include "host/store/store_backend.h"
+#include "host/store/store_error.h"
+#include "labhost/demo_store.h"
+#include "scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using store_test::ForeignFilesCase;
+
+// Each file's name and a hash of its bytes: short enough to show.
+std::map<std::string, std::size_t> folder_files(const fs::path& folder) {
+  std::map<std::string, std::size_t> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] =
+        std::hash<std::string>{}(store_test::file_bytes(entry.path().string()));
+  }
+  return files;
+}
+
+std::string open_refusal(const std::string& path) {
+  try {
+    host::store::open_connection(path);
+  } catch (const host::store::StoreError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+class DatabaseFiles : public testing::TestWithParam<ForeignFilesCase> {};
+
+TEST_P(DatabaseFiles, AreRefusedByTheOpenTheDemoStoreAndTheMakingOfAStore) {
+  const ForeignFilesCase& row = GetParam();
+  const store_test::ScratchDirectory scratch;
+  const fs::path folder = scratch.path() / "labdesk";
+  fs::create_directory(folder);
+  const std::string path = (folder / "demo.db").string();
+  ASSERT_EQ(host::store::create_database_file(path), "");
+  if (const std::string why = store_test::set_up_foreign_files(row, folder, "demo.db");
+      !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  const auto shown = [&](const std::string& text, const std::string& database) {
+    return store_test::with_stand_ins(
+        text,
+        {{"PATH", database}, {"DIR", folder.string()}, {"OTHER", store_test::other_user_shown()}});
+  };
+  const auto before = folder_files(folder);
+
+  EXPECT_EQ(shown(open_refusal(path), path), row.refusal);
+  EXPECT_EQ(shown(host::store::prepare_demo_store(path).error, path), row.refusal);
+  if (!row.refusal.empty()) {
+    EXPECT_EQ(folder_files(folder), before) << "nothing read or made";
+  }
+
+  const std::string made = (folder / "new.db").string();
+  const host::store::CommandOutcome created = host::store::backend_for(made).create(made);
+  if (row.folder_refused) {
+    EXPECT_EQ(created.result, host::store::CommandResult::kRefused);
+    EXPECT_EQ(shown(created.message, made), row.refusal);
+    EXPECT_FALSE(fs::exists(made));
+  } else {
+    EXPECT_EQ(created.result, host::store::CommandResult::kDone) << created.message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DatabaseFiles, testing::ValuesIn(store_test::foreign_files_cases()),
+                         [](const auto& case_info) { return case_info.param.name; });
+
+}  // namespace
