@@ -63,7 +63,7 @@ std::map<std::string, std::size_t> folder_files(const fs::path& folder) {
 }
 
 // The last line the command said why on, without the program's name.
-std::string last_word(const test_support::ProgramOutcome& run, const Command& command) {
+std::string last_line_said(const test_support::ProgramOutcome& run, const Command& command) {
   std::string text = command.refused_status == 1 ? run.out : run.err;
   while (!text.empty() && text.back() == '\n') text.pop_back();
   text = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
@@ -106,12 +106,12 @@ TEST_P(ForeignFiles, AreRefusedByEveryProgramInTheSameWords) {
     program.environment.set = {"XDG_DATA_HOME=" + scratch.path().string()};
     const test_support::ProgramOutcome run = test_support::run_program(program);
     const std::string said = store_test::with_stand_ins(
-        last_word(run, command), {{"PATH", path},
-                                  {"PATH", "demo.db"},
-                                  {"PATH", "made.db"},
-                                  {"PATH", "new.db"},
-                                  {"DIR", folder.string()},
-                                  {"OTHER", store_test::other_user_shown()}});
+        last_line_said(run, command), {{"PATH", path},
+                                       {"PATH", "demo.db"},
+                                       {"PATH", "made.db"},
+                                       {"PATH", "new.db"},
+                                       {"DIR", folder.string()},
+                                       {"OTHER", store_test::other_user_shown()}});
     const auto outcome = [&](int status, bool said_refusal) {
       return command.name + " exit " + std::to_string(status) + (said_refusal ? ", refused" : "");
     };
