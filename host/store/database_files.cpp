@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace host::store {
@@ -20,6 +21,11 @@ namespace fs = std::filesystem;
 
 constexpr std::array<const char*, 3> kSideSuffixes = {"-wal", "-shm", "-journal"};
 
+fs::path folder_of(const fs::path& path) {
+  fs::path folder = path.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
 // Where SQLite keeps a database's side files: beside the file it names,
 // which for a symbolic link is the file linked to. A file not there yet is
 // looked for beside `path`.
@@ -27,18 +33,19 @@ struct Placement {
   fs::path folder;
   std::string name;   // of the database in `folder`
   std::string shown;  // the database as messages name it
+  // The folder of the link `path` is, whose writers decide what it leads to.
+  std::optional<fs::path> link_folder;
 };
 
 Placement placement_of(const std::string& path) {
-  fs::path named(path);
+  const fs::path named(path);
   std::error_code error;
   if (fs::is_symlink(fs::symlink_status(named, error))) {
-    if (fs::path target = fs::canonical(named, error); !error) named = std::move(target);
+    if (const fs::path target = fs::canonical(named, error); !error) {
+      return {folder_of(target), target.filename().string(), target.string(), folder_of(named)};
+    }
   }
-  fs::path folder = named.parent_path();
-  if (folder.empty()) folder = ".";
-  const bool linked = named != fs::path(path);
-  return {folder, named.filename().string(), linked ? named.string() : path};
+  return {folder_of(named), named.filename().string(), path, std::nullopt};
 }
 
 // Closes the folder when the check is over.
@@ -91,11 +98,11 @@ std::string folder_shown(const fs::path& folder) {
   return error ? folder.string() : absolute.string();
 }
 
-std::string folder_refusal(const std::string& path, const Placement& placement,
+std::string folder_refusal(const std::string& path, const fs::path& shown,
                            const OpenFolder& folder) {
   struct stat status {};
   if (folder.descriptor() < 0 || fstat(folder.descriptor(), &status) != 0) return "";
-  const std::string named = path + ": the folder " + folder_shown(placement.folder);
+  const std::string named = path + ": the folder " + folder_shown(shown);
   if (!ours(status.st_uid)) {
     return named + " belongs to " + user_named(status.st_uid) +
            "; a database's folder must belong to " + allowed_owners();
@@ -131,13 +138,26 @@ std::string files_refusal(const std::string& path, const Placement& placement,
   return "";
 }
 
+// The link's folder first, then the one the side files go in.
+std::string folders_refusal(const std::string& path, const Placement& placement,
+                            const OpenFolder& folder) {
+  if (placement.link_folder) {
+    const OpenFolder link_folder(*placement.link_folder);
+    if (std::string refusal = folder_refusal(path, *placement.link_folder, link_folder);
+        !refusal.empty()) {
+      return refusal;
+    }
+  }
+  return folder_refusal(path, placement.folder, folder);
+}
+
 }  // namespace
 
 std::string database_files_refusal(const std::string& path) {
   const Placement placement = placement_of(path);
   const OpenFolder folder(placement.folder);
   if (folder.descriptor() < 0) return "";
-  if (std::string refusal = folder_refusal(path, placement, folder); !refusal.empty()) {
+  if (std::string refusal = folders_refusal(path, placement, folder); !refusal.empty()) {
     return refusal;
   }
   return files_refusal(path, placement, folder);
@@ -146,7 +166,7 @@ std::string database_files_refusal(const std::string& path) {
 std::string database_folder_refusal(const std::string& path) {
   const Placement placement = placement_of(path);
   const OpenFolder folder(placement.folder);
-  return folder_refusal(path, placement, folder);
+  return folders_refusal(path, placement, folder);
 }
 
 }  // namespace host::store

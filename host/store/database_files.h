@@ -13,8 +13,9 @@ namespace host::store {
 // Why the database file at `path` is refused, in one line starting "PATH: "
 // that names the folder or file, its owner or mode, and what it must be; ""
 // when it may be used. Its folder (where SQLite makes its -wal, -shm and
-// -journal) must belong to the user running the program or to root and be
-// writable by its owner alone, a sticky folder included; the file and each
+// -journal; for a symbolic link, the linked file's, and the link's own too)
+// must belong to the user running the program or to root and be writable
+// by its owner alone, a sticky folder included; the file and each
 // of those side files that is there must belong to that user or to root. A
 // folder or file that cannot be looked at is left to the open to report.
 LABHOST_STORE_API std::string database_files_refusal(const std::string& path);

@@ -81,3 +81,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, DatabaseFiles, testing::ValuesIn(store_test::for
                          [](const auto& case_info) { return case_info.param.name; });
 
 }  // namespace
+
+// SQLite follows a symbolic link to the database and keeps the side files
+// beside the file it names; the link's own folder decides what the name
+// leads to. Both must be sound.
+TEST(DatabaseFilesOfALink, AreJudgedInTheLinksFolderAndInTheLinkedFilesFolder) {
+  struct Case {
+    const char* what;
+    mode_t link_folder;
+    mode_t file_folder;
+    const char* refused_folder;  // "link", "file", or "" when it opens
+  };
+  const Case cases[] = {
+      {"both folders sound", 0700, 0755, ""},
+      {"the file's folder open to all", 0700, 0777, "file"},
+      {"the link's folder open to all", 0777, 0700, "link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const store_test::ScratchDirectory scratch;
+    const fs::path link_folder = scratch.path() / "links";
+    const fs::path file_folder = scratch.path() / "files";
+    fs::create_directory(link_folder);
+    fs::create_directory(file_folder);
+    const fs::path file = file_folder / "lab.db";
+    ASSERT_EQ(host::store::create_database_file(file.string()), "");
+    const fs::path link = link_folder / "lab.db";
+    fs::create_symlink(file, link);
+    fs::permissions(link_folder, static_cast<fs::perms>(c.link_folder));
+    fs::permissions(file_folder, static_cast<fs::perms>(c.file_folder));
+    const std::string refused = open_refusal(link.string());
+    if (std::string(c.refused_folder).empty()) {
+      EXPECT_EQ(refused, "");
+      continue;
+    }
+    const fs::path folder = std::string(c.refused_folder) == "link" ? link_folder : file_folder;
+    EXPECT_EQ(refused, link.string() + ": the folder " + folder.string() +
+                           " is writable by others (mode 0777); a database's folder must be "
+                           "writable by its owner alone, for SQLite makes the database's -wal, "
+                           "-shm and -journal files there");
+  }
+}
