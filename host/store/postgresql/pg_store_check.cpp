@@ -15,9 +15,9 @@
 #include "host/store/collation/name_collation.h"
 #include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_session.h"
-#include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/roles.h"
 #include "host/store/postgresql/schema.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/schema_shape.h"
 #include "host/store/store_error.h"
 
