@@ -14,6 +14,7 @@
 #include "host/store/records/technician_passwords.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
+#include "host/store/store_redaction.h"
 #include "host/text/host_charset.h"
 #include "hostapi/record_manager.h"
 
@@ -42,7 +43,7 @@ std::string open_configured_store(const std::string& database,
     // file is reported once and clearly, before any screen appears.
     checked = open_connection(database);
   } catch (const std::exception& failure) {
-    return failure.what();
+    return redacted(failure.what(), database);
   }
   StoreConfig config = kept_config();
   config.database = database;
@@ -51,6 +52,10 @@ std::string open_configured_store(const std::string& database,
   // The checked connection serves the whole process.
   adopt_shared_connection(std::move(checked));
   return "";
+}
+
+std::string shown_database_text(std::string_view text) {
+  return shown_database(std::string(text));
 }
 
 std::string configured_host_charset() {

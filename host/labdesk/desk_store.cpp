@@ -16,7 +16,7 @@ std::string unknown_technician(const Options& options, Session& session) {
   const std::string& code = *options.tech;
   if (code.find_first_not_of(' ') == std::string::npos || session.find_technician(code)) return "";
   return "--tech " + code.substr(0, code.find_last_not_of(' ') + 1) +
-         ": no technician has that code in " + session.database();
+         ": no technician has that code in " + session.shown_database();
 }
 
 }  // namespace

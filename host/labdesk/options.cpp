@@ -93,7 +93,9 @@ class Parser {
   std::string option(Options& options) {
     const std::string_view option = arguments_[at_++];
     std::string_view value;
-    if (!option.starts_with("-")) return "unexpected argument '" + std::string(option) + "'";
+    // A URI given without --db is shown as any would be: without its password.
+    if (!option.starts_with("-"))
+      return "unexpected argument '" + host::store::shown_database_text(option) + "'";
     if (!seen_.insert(option).second) return std::string(option) + " is given twice";
 
     if (is_help(option)) {

@@ -13,6 +13,7 @@
 #include "host/labstore/command_progress.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
+#include "host/store/store_redaction.h"
 #include "labhost/program_version.h"
 
 namespace labstore {
@@ -56,7 +57,8 @@ int run_labstore(const Arguments& arguments, const Parameters& parameters) {
     print_usage(stdout);
     return 0;
   }
-  return usage_error("unknown command " + std::string(command));
+  // A URI put first, as if it were a command, is shown without its password.
+  return usage_error("unknown command " + host::store::shown_database(std::string(command)));
 }
 
 }  // namespace labstore

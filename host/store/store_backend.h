@@ -41,6 +41,12 @@ class LABHOST_STORE_API StoreBackend {
   // `database` as messages name it: never a password a URI carries.
   virtual std::string shown(const std::string& database) const = 0;
 
+  // `text` (a message, a reason its server gave) as it may leave the store:
+  // `database` in it as shown() names it, and nothing else of a secret it
+  // carries. Every border a text about `database` crosses on its way out
+  // (a report, a program's line) passes it through here.
+  virtual std::string redacted(std::string_view text, const std::string& database) const = 0;
+
   // A connection to the store at `database`, checked as the backend checks a
   // store at open. Throws StoreError naming the store and the reason.
   virtual std::unique_ptr<Connection> open(const std::string& database) const = 0;

@@ -9,7 +9,7 @@
 #include "host/store/postgresql/pg_store_check.h"
 #include "host/store/postgresql/pg_store_roles.h"
 #include "host/store/postgresql/pg_store_upgrade.h"
-#include "host/store/postgresql/pg_text.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/records/technician_passwords.h"
 
 namespace host::store::postgresql {
@@ -19,6 +19,9 @@ class PgBackend final : public StoreBackend {
  public:
   std::string shown(const std::string& database) const override {
     return uri_without_password(database);
+  }
+  std::string redacted(std::string_view text, const std::string& database) const override {
+    return without_password(text, database);
   }
 
   std::unique_ptr<Connection> open(const std::string& database) const override {

@@ -15,8 +15,9 @@
 #include "host/store/collation/name_collation.h"
 #include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_session.h"
-#include "host/store/postgresql/pg_text.h"
+#include "host/store/postgresql/roles.h"
 #include "host/store/postgresql/schema.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/schema_shape.h"
 #include "host/store/store_error.h"
 
@@ -135,6 +136,7 @@ class StoreChecker {
     }
     check_consistency(broken_row_searches(store_schema_shape(), found, quoted(schema_name_) + "."),
                       schema_matches && has_version);
+    check_roles();
     return {sound_, std::move(findings_)};
   }
 
@@ -227,6 +229,24 @@ class StoreChecker {
     }
     if (consistent) say("consistency: ok");
     sound_ = sound_ && consistent;
+  }
+
+  // Who may do more on the store than its owner and its desk are meant to
+  // (roles.h): granted on its objects, or through the roles they may act as.
+  void check_roles() {
+    const std::vector<TextRow> found = session_.rows(
+        std::string("SELECT * FROM (") + role_findings_sql() + ") AS found ORDER BY 1, 2",
+        {store_namespace_, "", ""});
+    for (std::size_t i = 0; i < found.size() && i < kMostShown; ++i) {
+      const TextRow& row = found[i];
+      say("roles: " + (row.at(0) ? "role " + *row.at(0) : std::string("PUBLIC")) + " " +
+          row.at(1).value_or(""));
+    }
+    if (found.size() > kMostShown) {
+      say("roles: " + std::to_string(found.size() - kMostShown) + " more findings not shown");
+    }
+    if (found.empty()) say("roles: ok");
+    sound_ = sound_ && found.empty();
   }
 
   // Says what each search finds; whether none found anything. A search

@@ -4,8 +4,8 @@
 
 #include "host/store/postgresql/pg_connection.h"
 #include "host/store/postgresql/pg_session.h"
-#include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/store_error.h"
 
 namespace host::store::postgresql {

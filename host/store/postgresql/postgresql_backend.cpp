@@ -2,7 +2,7 @@
 // module, which is loaded once, then goes to the backend as it is.
 #include "host/store/postgresql/postgresql_backend.h"
 
-#include "host/store/postgresql/pg_text.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/store_error.h"
 #if defined(LABHOST_POSTGRESQL)
 #include "host/store/postgresql/pg_backend.h"
@@ -27,6 +27,9 @@ class PostgresqlBackend final : public StoreBackend {
  public:
   std::string shown(const std::string& database) const override {
     return postgresql::uri_without_password(database);
+  }
+  std::string redacted(std::string_view text, const std::string& database) const override {
+    return postgresql::without_password(text, database);
   }
   std::unique_ptr<Connection> open(const std::string& database) const override {
     return module_backend().open(database);

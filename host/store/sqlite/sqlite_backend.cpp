@@ -42,6 +42,10 @@ void run(SqliteConnection& db, const char* sql) {
 class SqliteBackend final : public StoreBackend {
  public:
   std::string shown(const std::string& database) const override { return database; }
+  // A path carries no secret.
+  std::string redacted(std::string_view text, const std::string&) const override {
+    return std::string(text);
+  }
 
   std::unique_ptr<Connection> open(const std::string& database) const override {
     return std::make_unique<SqliteConnection>(database);

@@ -12,21 +12,18 @@
 #include "host/store/postgresql/schema.h"
 #include "pg_connection.h"
 #include "shared_cluster.h"
+#include "sql_quoting.h"
 #include "throwaway_database.h"
 
 namespace {
 
 using pgtest::Connection;
+using pgtest::quoted_identifier;
+using pgtest::quoted_literal;
 using pgtest::Rows;
 using pgtest::ThrowawayDatabase;
 
 class StoreRolesTest : public pgtest::PostgresqlTest {};
-
-std::string literal(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // `uri` connecting as `role` (a name that needs no escaping in a URI).
 std::string uri_as(const std::string& uri, const std::string& role) {
@@ -47,15 +44,11 @@ struct RoleNames {
   ~RoleNames() {
     try {
       Connection admin(pgtest::shared_cluster_uri());
-      admin.exec("DROP ROLE IF EXISTS " + quoted(desk) + ", " + quoted(owner));
+      admin.exec("DROP ROLE IF EXISTS " + quoted_identifier(desk) + ", " +
+                 quoted_identifier(owner));
     } catch (const std::exception& left) {
       ADD_FAILURE() << "roles not dropped: " << left.what();
     }
-  }
-  static std::string quoted(const std::string& name) {
-    std::string result = "\"";
-    for (const char c : name) result += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return result + "\"";
   }
 };
 
@@ -73,8 +66,8 @@ struct StoreWithRoles {
     admin.exec(host::store::postgresql::roles_function_sql());
   }
   void set_up(const RoleNames& roles) {
-    admin.exec("SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) + ", " +
-               literal(roles.desk) + ")");
+    admin.exec("SELECT pg_temp.set_up_store_roles(" + quoted_literal(roles.owner) + ", " +
+               quoted_literal(roles.desk) + ")");
   }
 };
 
@@ -150,10 +143,10 @@ TEST_F(StoreRolesTest, NamesAreQuotedAndASecondRunChangesNothing) {
   store.set_up(roles);
   store.set_up(roles);
   EXPECT_EQ(store.admin.rows("SELECT count(*) FROM pg_roles WHERE rolname IN (" +
-                             literal(roles.owner) + ", " + literal(roles.desk) + ")"),
+                             quoted_literal(roles.owner) + ", " + quoted_literal(roles.desk) + ")"),
             (Rows{{"2"}}));
   EXPECT_EQ(store.admin.rows("SELECT to_regclass('setting') IS NOT NULL"), (Rows{{"t"}}));
-  const std::string desk = literal(roles.desk);
+  const std::string desk = quoted_literal(roles.desk);
   EXPECT_EQ(store.admin.rows("SELECT has_table_privilege(" + desk +
                              ", 'setting', 'INSERT'),"
                              " has_table_privilege(" +
@@ -166,7 +159,7 @@ TEST_F(StoreRolesTest, NamesAreQuotedAndASecondRunChangesNothing) {
                              desk +
                              ", 'public', 'CREATE'),"
                              " pg_get_userbyid(d.datdba) = " +
-                             literal(roles.owner) +
+                             quoted_literal(roles.owner) +
                              " FROM pg_database AS d WHERE d.datname = current_database()"),
             (Rows{{"t", "t", "f", "f", "t"}}));
 }
@@ -175,22 +168,23 @@ TEST_F(StoreRolesTest, RefusesAStoreWithoutTablesOrRolesThatCannotBeADesk) {
   const RoleNames roles(fresh_name("owner"), fresh_name("desk"));
   {
     StoreWithRoles empty(false);
-    EXPECT_NE(refusal(empty.admin, "SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) +
-                                       ", " + literal(roles.desk) + ")"),
-              "");
+    EXPECT_NE(
+        refusal(empty.admin, "SELECT pg_temp.set_up_store_roles(" + quoted_literal(roles.owner) +
+                                 ", " + quoted_literal(roles.desk) + ")"),
+        "");
   }
   StoreWithRoles store;
   for (const std::string& call : {
-           "SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) + ", " +
-               literal(roles.owner) + ")",
-           "SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) + ", '')",
-           "SELECT pg_temp.set_up_store_roles(NULL, " + literal(roles.desk) + ")",
-           "SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) + ", 'postgres')",
+           "SELECT pg_temp.set_up_store_roles(" + quoted_literal(roles.owner) + ", " +
+               quoted_literal(roles.owner) + ")",
+           "SELECT pg_temp.set_up_store_roles(" + quoted_literal(roles.owner) + ", '')",
+           "SELECT pg_temp.set_up_store_roles(NULL, " + quoted_literal(roles.desk) + ")",
+           "SELECT pg_temp.set_up_store_roles(" + quoted_literal(roles.owner) + ", 'postgres')",
        }) {
     EXPECT_NE(refusal(store.admin, call), "") << call;
   }
   EXPECT_EQ(store.admin.rows("SELECT count(*) FROM pg_roles WHERE rolname IN (" +
-                             literal(roles.owner) + ", " + literal(roles.desk) + ")"),
+                             quoted_literal(roles.owner) + ", " + quoted_literal(roles.desk) + ")"),
             (Rows{{"0"}}))
       << "a refused call makes no role";
 }
