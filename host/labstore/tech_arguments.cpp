@@ -6,8 +6,8 @@
 #include <set>
 #include <string_view>
 
-#include "host/store/technician_code.h"
 #include "host/text/visible_text.h"
+#include "labhost/technician_code.h"
 
 namespace labstore {
 namespace {
@@ -85,8 +85,9 @@ class TechParser {
       return command + " needs a technician CODE";
     }
     const std::string_view typed = arguments_[at_++];
-    const auto code = host::store::normalised_technician_code(typed);
-    if (!code) {
+    // Four blanks are no technician, never a technician of the file.
+    const auto code = host::store::technician_code(typed);
+    if (!code || code->find_first_not_of(' ') == std::string::npos) {
       return command +
              ": a technician CODE is 1 to 4 printable ASCII characters, not all blanks: " +
              host::text::visible_text(typed);

@@ -20,7 +20,7 @@ struct TechnicianEntry {
 struct TechnicianChange {
   enum class Kind { kAdd, kSet, kRemove };
   Kind kind = Kind::kAdd;
-  std::string code;  // normalised (technician_code.h)
+  std::string code;  // as technician_code() (labhost/technician_code.h) makes it
   // What add stores (none: an empty name, flags 0) or set changes (none:
   // as it is). `confidential` then sets or clears the right's bit in the
   // flag word (0x20000000), over `flags` when both are given.
