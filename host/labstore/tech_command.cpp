@@ -25,7 +25,8 @@ std::string trimmed(std::string text) {
 // of any width, last.
 std::string listing_line(const TechnicianEntry& technician) {
   char flags[16];
-  std::snprintf(flags, sizeof flags, "0x%08X", static_cast<unsigned>(technician.flags));
+  // Ten characters of every 32-bit word fit: nothing is cut to tell of.
+  (void)std::snprintf(flags, sizeof flags, "0x%08X", static_cast<unsigned>(technician.flags));
   std::string line = technician.code + "  " + flags + "  ";
   line += technician.confidential_right ? "confidential  " : "-             ";
   line += technician.has_password ? "password     " : "no password  ";
