@@ -130,7 +130,12 @@ TEST(LabstoreUpgrade, SaysWhatItDidOrWhyNotInOneLine) {
     EXPECT_NE(lines.empty() ? std::string::npos : lines[0].find(c.said), std::string::npos)
         << run.out << run.err;
     EXPECT_EQ(c.status == 0 ? run.err : run.out, "");
-    if (c.status != 0) {
+    if (c.status == 0) {
+      // The desk reads the store as it now is, the owner's switches among it.
+      const Finished desk = test_support::run_program(
+          {.arguments = {LABSTORE_COMMAND, "switch", store.path()}, .folder = store.directory()});
+      EXPECT_EQ(desk.status, 0) << desk.err;
+    } else {
       EXPECT_EQ(folder_of(store.directory()), folder_before) << "the file as it was, no file added";
       if (!version_before.empty()) {
         EXPECT_EQ(store.value("SELECT version FROM schema_version"), version_before);
