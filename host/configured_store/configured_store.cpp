@@ -10,8 +10,11 @@
 #include "host/store/connection.h"
 #include "host/store/host_charset_setting.h"
 #include "host/store/open_connection.h"
+#include "host/store/owner_switches.h"
+#include "host/store/records/owner_switch_rows.h"
 #include "host/store/records/setting_queries.h"
 #include "host/store/records/technician_passwords.h"
+#include "host/store/records/technician_rows.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "host/store/store_redaction.h"
@@ -22,6 +25,7 @@ namespace host::store {
 namespace {
 
 static_assert(kLongestPassword == kMaximumPasswordLength);
+static_assert(std::string_view(kNoTechnicianSwitch) == kAllowNoTechnician);
 
 constexpr const char* kTechnicianList =
     "SELECT tech_code, name, flags FROM passwds ORDER BY tech_code LIMIT ?1";
@@ -84,6 +88,12 @@ PasswordNeed technician_password_need(std::string_view code) {
   const TechnicianPassword found = technician_password(shared_connection(), code);
   if (!found.found) return PasswordNeed::kUnknownCode;
   return found.hash ? PasswordNeed::kPassword : PasswordNeed::kNoPassword;
+}
+
+bool no_technician_allowed() {
+  Connection& database = shared_connection();
+  return owner_switch_on(database, *owner_switch_named(kAllowNoTechnician)) ||
+         !technicians_have_passwords(database);
 }
 
 bool technician_password_matches(std::string_view code, std::string_view password) {

@@ -284,9 +284,10 @@ std::string lookup_help() {
          "     or one printable character. --screen prints the screen as it stood\n"
          "     when the lookup last waited for a key.\n"
          "--tech: the technician the lookup runs as, a code of the file; --tech ''\n"
-         "     runs it as no technician. For a technician with a password,\n"
-         "     --password-stdin reads it as one line of standard input, counted\n"
-         "     against the login's lock.\n"
+         "     runs it as no technician, on a store where no technician has a\n"
+         "     password or whose owner switched allow-no-technician on. For a\n"
+         "     technician with a password, --password-stdin reads it as one line\n"
+         "     of standard input, counted against the login's lock.\n"
          "Exit status 0, also when nothing was chosen; 2: unusable arguments,\n"
          "database or library, an unknown --tech, a login refused.\n";
 }

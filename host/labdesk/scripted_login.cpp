@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "host/labdesk/login_check.h"
+#include "host/labdesk/no_technician.h"
 #include "labhost/password_input.h"
 
 namespace labdesk {
@@ -45,7 +46,7 @@ std::string trimmed(std::string text) {
 
 std::string scripted_login(const Options& options, LoginLockout& lockout) {
   const std::string& code = *options.tech;
-  if (code.find_first_not_of(' ') == std::string::npos) return "";
+  if (code.find_first_not_of(' ') == std::string::npos) return no_technician_refusal();
   PasswordNeed need = PasswordNeed::kUnknownCode;
   try {
     need = password_need(code);

@@ -14,6 +14,13 @@ constexpr const char* kUsage =
     "       labstore passwd PATH|URI CODE\n"
     "       labstore upgrade PATH|URI\n"
     "       labstore roles URI OWNER DESK\n"
+    "       labstore tech list PATH|URI\n"
+    "       labstore tech add PATH|URI CODE [--name NAME] [--confidential]\n"
+    "                                       [--flags N]\n"
+    "       labstore tech set PATH|URI CODE [--name NAME] [--flags N]\n"
+    "                                       [--confidential|--no-confidential]\n"
+    "       labstore tech remove PATH|URI CODE\n"
+    "       labstore switch PATH|URI [NAME [on|off]]\n"
     "       labstore --version | --help\n"
     "Every command takes --progress and --no-progress among its arguments.\n"
     "A PATH is a SQLite file; a URI (postgresql:// or postgres://) a database on a\n"
@@ -30,7 +37,7 @@ constexpr const char* kUsage =
     "terminal, else one line of standard input; an empty one clears it. Only an\n"
     "Argon2id hash (libsodium, interactive cost) is stored. Exit 2: refused\n"
     "(unusable file, unknown CODE, the two differ), 1: not written.\n"
-    "upgrade brings a host database of an earlier version (1 or 2) to this version\n"
+    "upgrade brings a host database of an earlier version (1, 2 or 3) to this version\n"
     "in one transaction: exit 0 done, or one of this version, which needs nothing\n"
     "(a store on a server has no other); 1 reading or writing it failed (a full\n"
     "disk), the store as it was; 2 not a host database of an earlier version.\n"
@@ -38,6 +45,15 @@ constexpr const char* kUsage =
     "DESK where missing, gives OWNER the database and its tables, takes PUBLIC's\n"
     "rights away, and lets DESK read every table and write only the settings; it\n"
     "refuses a DESK that may do more (exit 1: not done). check reports such rights.\n"
+    "tech lists the technicians (code, flags, the right to see confidential\n"
+    "procedures, whether a password is set, name), or adds, changes or removes one:\n"
+    "CODE is 1 to 4 characters, in capitals; NAME up to 30; --flags the whole flag\n"
+    "word (decimal or 0x...), --confidential or --no-confidential its right's bit.\n"
+    "Exit 2: refused (a CODE taken on add, unknown on set or remove).\n"
+    "switch lists the owner's switches, shows one, or sets it on or off: settings\n"
+    "only the store's owner may write. allow-no-technician (default off) lets\n"
+    "labdesk lookup --tech '' run where a technician has a password.\n"
+    "On a server, tech and switch run as the store's owner (exit 1 as the desk).\n"
     "--version prints the release and the lookup library's SONAME it belongs with.\n"
     "demo, check and upgrade show a progress line on standard error while they run\n"
     "past a second, when it is a terminal (--progress: always, --no-progress:\n"
@@ -61,7 +77,8 @@ void print_usage(std::FILE* out) {
 
 int usage_error(const std::string& message) {
   say(stderr, "labstore: " + message);
-  print_usage(stderr);
+  // As say(): nothing more is left to do when standard error fails.
+  (void)std::fputs("(labstore --help shows the usage)\n", stderr);
   return kBadArguments;
 }
 

@@ -42,6 +42,8 @@ int run_labstore(const Arguments& arguments, const Parameters& parameters) {
     if (command == "passwd") return passwd_command(rest, parameters.hash_cost);
     if (command == "upgrade") return upgrade_command(rest, progress);
     if (command == "roles") return roles_command(rest);
+    if (command == "tech") return tech_command(rest);
+    if (command == "switch") return switch_command(rest);
   } catch (const std::exception& failure) {
     // A backend out of reach (its module not installed), said without the
     // URI, which may carry a password.

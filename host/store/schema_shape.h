@@ -14,7 +14,7 @@ namespace host::store {
 
 // The version of the store's schema, which every backend's stores have; a
 // store of another is refused at open.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 using ColumnList = std::vector<std::string>;
 

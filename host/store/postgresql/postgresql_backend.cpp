@@ -57,6 +57,22 @@ class PostgresqlBackend final : public StoreBackend {
                                    const PasswordHashSource& hash) const override {
     return module_backend().set_password_hash(database, code, hash);
   }
+  CommandOutcome list_technicians(const std::string& database,
+                                  std::vector<TechnicianEntry>& technicians) const override {
+    return module_backend().list_technicians(database, technicians);
+  }
+  CommandOutcome change_technician(const std::string& database,
+                                   const TechnicianChange& change) const override {
+    return module_backend().change_technician(database, change);
+  }
+  CommandOutcome list_owner_switches(const std::string& database,
+                                     std::vector<StoredSwitch>& stored) const override {
+    return module_backend().list_owner_switches(database, stored);
+  }
+  CommandOutcome set_owner_switch(const std::string& database, const OwnerSwitch& which,
+                                  bool on) const override {
+    return module_backend().set_owner_switch(database, which, on);
+  }
 };
 
 }  // namespace

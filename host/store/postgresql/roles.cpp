@@ -177,6 +177,8 @@ constexpr const char* kFunctionTail = R"sql($findings$ || ') AS found'
   EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I', desk_role);
   EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA public TO %I', desk_role);
   EXECUTE format('GRANT INSERT, UPDATE, DELETE ON public.setting TO %I', desk_role);
+  -- The owner's switches are the owner's to write; the desk reads them.
+  EXECUTE format('GRANT SELECT ON public.owner_switch TO %I', desk_role);
   -- Tables the owner adds later (a newer version's) are readable at once.
   EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA public GRANT SELECT ON TABLES TO %I',
                  owner_role, desk_role);

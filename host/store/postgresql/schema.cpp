@@ -97,14 +97,28 @@ CREATE TABLE setting (
 );
 )sql";
 
+// Version 4's: the settings only the store's owner writes; the desk role
+// may read them (labstore roles), never write them.
+constexpr const char* kOwnerSwitchTable = R"sql(
+CREATE TABLE owner_switch (
+  name           TEXT COLLATE "C" PRIMARY KEY CHECK (length(name) BETWEEN 1 AND 64),
+  value          TEXT COLLATE "C" NOT NULL CHECK (value IN ('on', 'off'))
+);
+)sql";
+
 }  // namespace
 
 const char* schema_sql() {
-  return kSchema;
+  static const std::string schema = std::string(kSchema) + kOwnerSwitchTable;
+  return schema.c_str();
+}
+
+const char* owner_switch_table_sql() {
+  return kOwnerSwitchTable;
 }
 
 std::string create_schema_script() {
-  return std::string("BEGIN;") + kSchema + "INSERT INTO schema_version (version) VALUES (" +
+  return std::string("BEGIN;") + schema_sql() + "INSERT INTO schema_version (version) VALUES (" +
          std::to_string(kSchemaVersion) + "); COMMIT;";
 }
 

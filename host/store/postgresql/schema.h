@@ -10,10 +10,13 @@ namespace host::store::postgresql {
 
 // The version the script records in schema_version; the SQLite schema's
 // kSchemaVersion, which a test holds them to.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // The tables and indexes, as docs/host-database.md shows them.
 const char* schema_sql();
+
+// Its table owner_switch alone, which an upgrade from version 3 makes.
+const char* owner_switch_table_sql();
 
 // schema_sql() and the row of schema_version, in one transaction: what an
 // empty database runs to become a store.

@@ -90,15 +90,29 @@ CREATE TABLE setting (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 4's: the settings only the store's owner writes
+// (owner_switches.h); a switch without a row is at its default.
+constexpr const char* kOwnerSwitchTable = R"sql(
+CREATE TABLE owner_switch (
+  name           TEXT PRIMARY KEY CHECK (length(name) BETWEEN 1 AND 64),
+  value          TEXT NOT NULL CHECK (value IN ('on', 'off'))
+) WITHOUT ROWID;
+)sql";
+
 }  // namespace
 
 const char* schema_sql() {
-  return kSchema;
+  static const std::string schema = std::string(kSchema) + kOwnerSwitchTable;
+  return schema.c_str();
+}
+
+const char* owner_switch_table_sql() {
+  return kOwnerSwitchTable;
 }
 
 void create_schema(sqlite3* db) {
   char* message = nullptr;
-  const std::string script = std::string("BEGIN;") + kSchema +
+  const std::string script = std::string("BEGIN;") + schema_sql() +
                              "PRAGMA user_version = " + std::to_string(kSchemaVersion) +
                              "; COMMIT;";
   if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {

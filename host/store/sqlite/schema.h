@@ -19,6 +19,10 @@ inline constexpr int kOldestUpgradableVersion = 1;
 // The schema's SQL, as docs/host-database.md shows it.
 LABHOST_STORE_API const char* schema_sql();
 
+// Its table owner_switch alone, word for word, which an upgrade from
+// version 3 makes.
+const char* owner_switch_table_sql();
+
 // Creates the tables in an empty database and sets its version. Throws
 // StoreError when the database is not empty or cannot be written.
 LABHOST_STORE_API void create_schema(sqlite3* db);

@@ -1,8 +1,8 @@
 // Version 1 ordered names by NOCASE text columns; version 2 by stored ICU
 // keys; version 3 adds an index that holds each patient's samples in the
 // order the patient sample list reads them, so that list reads only what it
-// keeps. The upgrade makes each step a version needs, and stands only if the
-// result passes the schema check.
+// keeps; version 4 the owner's switches. The upgrade makes each step a
+// version needs, and stands only if the result passes the schema check.
 #include "host/store/sqlite/schema_upgrade.h"
 
 #include <sqlite3.h>
@@ -104,7 +104,8 @@ std::string earlier_versions() {
 
 // What the upgrade did, for its message.
 std::string done_steps(int from, const NameCollation* collation) {
-  std::string steps = "an index of each patient's samples, newest first";
+  std::string steps = "the owner's switches";
+  if (from < 3) steps = "an index of each patient's samples, newest first; " + steps;
   if (collation != nullptr) {
     steps = "names in the order of collation \"" + collation->stamp() + "\"; " + steps;
   }
@@ -149,8 +150,10 @@ UpgradeOutcome upgrade_open_file(sqlite3* db, const std::string& path, WorkProgr
       "not a host database of version " + std::to_string(version) + ": ";
   try {
     run(db, "BEGIN IMMEDIATE", "cannot begin the upgrade");
-    const int64_t indexes = kNewestSamplesIndexes + (version == 1 ? kNameOrderIndexes : 0);
-    progress.begin("indexing", indexes);
+    const int64_t indexes =
+        (version < 3 ? kNewestSamplesIndexes : 0) + (version == 1 ? kNameOrderIndexes : 0);
+    // From version 3 nothing is indexed.
+    if (indexes > 0) progress.begin("indexing", indexes);
     if (version == 1) {
       if (has_name_order_column(db)) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -159,8 +162,12 @@ UpgradeOutcome upgrade_open_file(sqlite3* db, const std::string& path, WorkProgr
       run(db, kNameOrderStep, "cannot index the patients by name order key");
       progress.advance(kNameOrderIndexes);
     }
-    run(db, kNewestSamplesStep, "cannot make the index of each patient's samples, newest first");
-    progress.advance(indexes);
+    if (version < 3) {
+      run(db, kNewestSamplesStep, "cannot make the index of each patient's samples, newest first");
+      progress.advance(indexes);
+    }
+    // Version 4: the owner's switches, none set.
+    run(db, owner_switch_table_sql(), "cannot make the table of the owner's switches");
     run(db, "PRAGMA user_version = " + std::to_string(kSchemaVersion),
         "cannot set the schema version");
     if (const std::string mismatch = schema_mismatch(db); !mismatch.empty()) {

@@ -1,6 +1,7 @@
 // Bringing a host database of an earlier version to this schema, in one
-// transaction: version 1 gains the name order keys and their index, and
-// versions 1 and 2 the index of each patient's samples newest first.
+// transaction: version 1 gains the name order keys and their index,
+// versions 1 and 2 the index of each patient's samples newest first, and
+// every earlier version the table of the owner's switches.
 #ifndef HOST_STORE_SCHEMA_UPGRADE_H
 #define HOST_STORE_SCHEMA_UPGRADE_H
 

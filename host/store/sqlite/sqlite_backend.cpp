@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "host/store/database_files.h"
+#include "host/store/records/owner_switch_rows.h"
 #include "host/store/records/technician_passwords.h"
+#include "host/store/records/technician_rows.h"
 #include "host/store/sqlite/database_builder.h"
 #include "host/store/sqlite/database_check.h"
 #include "host/store/sqlite/schema_upgrade.h"
@@ -102,6 +104,33 @@ class SqliteBackend final : public StoreBackend {
       return {CommandResult::kRefused, failure.what()};
     }
     return change_password_hash(*store, database, code, hash);
+  }
+  CommandOutcome list_technicians(const std::string& database,
+                                  std::vector<TechnicianEntry>& technicians) const override {
+    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
+      return read_technicians(store, shown, technicians);
+    });
+  }
+
+  CommandOutcome change_technician(const std::string& database,
+                                   const TechnicianChange& change) const override {
+    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
+      return host::store::change_technician(store, shown, change);
+    });
+  }
+
+  CommandOutcome list_owner_switches(const std::string& database,
+                                     std::vector<StoredSwitch>& stored) const override {
+    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
+      return read_switches(store, shown, stored);
+    });
+  }
+
+  CommandOutcome set_owner_switch(const std::string& database, const OwnerSwitch& which,
+                                  bool on) const override {
+    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
+      return write_switch(store, shown, which, on);
+    });
   }
 };
 

@@ -179,7 +179,7 @@ struct Row {
 // ---- Files of another schema: refused at open, left exactly as they were.
 
 Row refused_row(std::string name, std::string input, std::string sql, std::string reason) {
-  const std::string refusal = "exit 2: labdesk: PATH: not a host database of version 3: " + reason;
+  const std::string refusal = "exit 2: labdesk: PATH: not a host database of version 4: " + reason;
   return {name, input, refusal + "; check exit 1: PATH: schema: " + reason + "; files unchanged",
           [=](StoreFaults& faults) {
             faults.make_file(sql);
@@ -257,14 +257,18 @@ std::vector<Row> schema_rows() {
       refused_row("RollbackJournalTableMissing",
                   "a file in rollback-journal mode without its proc table",
                   "PRAGMA journal_mode = DELETE; DROP TABLE proc;", "table \"proc\" is missing"),
-      refused_row("OtherVersion", "user_version 4", "PRAGMA user_version = 4;", "schema version 4"),
-      earlier_version_row(1, "a file of version 1 (the name index over the texts, no key column)",
-                          "DROP INDEX sample_of_patient_newest; DROP INDEX patient_name_order;"
-                          " ALTER TABLE patient DROP COLUMN name_order;"
-                          " CREATE INDEX patient_name_order ON patient (last_name, first_name,"
-                          " middle_initial, pid); PRAGMA user_version = 1;"),
+      refused_row("OtherVersion", "user_version 5", "PRAGMA user_version = 5;", "schema version 5"),
+      earlier_version_row(
+          1, "a file of version 1 (the name index over the texts, no key column)",
+          "DROP TABLE owner_switch; DROP INDEX sample_of_patient_newest;"
+          " DROP INDEX patient_name_order; ALTER TABLE patient DROP COLUMN name_order;"
+          " CREATE INDEX patient_name_order ON patient (last_name, first_name,"
+          " middle_initial, pid); PRAGMA user_version = 1;"),
       earlier_version_row(2, "a file of version 2 (no index of a patient's samples newest first)",
-                          "DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;"),
+                          "DROP TABLE owner_switch; DROP INDEX sample_of_patient_newest;"
+                          " PRAGMA user_version = 2;"),
+      earlier_version_row(3, "a file of version 3 (no table of the owner's switches)",
+                          "DROP TABLE owner_switch; PRAGMA user_version = 3;"),
   };
 }
 

@@ -88,6 +88,9 @@ const Breakage kNullableSampleId{
 const Breakage kNoSampleIdCheck{
     rebuilt("sample", " CHECK (length(sample_id) BETWEEN 1 AND 20)", ""),
     "ALTER TABLE sample DROP CONSTRAINT sample_sample_id_check;"};
+const Breakage kAnySwitchValue{
+    rebuilt("owner_switch", " CHECK (value IN ('on', 'off'))", ""),
+    "ALTER TABLE owner_switch DROP CONSTRAINT owner_switch_value_check;"};
 const Breakage kNoPatientReference{
     rebuilt("sample", " REFERENCES patient (unique_id)", ""),
     "ALTER TABLE sample DROP CONSTRAINT sample_patient_unique_fkey;"};
@@ -100,7 +103,7 @@ TEST(BrokenConstraints, AStoreThatLostAConstraintIsRefusedAtOpenAndByCheck) {
   struct Case {
     const char* name;
     Breakage breakage;
-    const char* reason;          // after "not a host database of version 3: "
+    const char* reason;          // after "not a host database of version 4: "
     const char* server_finding;  // what check says on the server (on a file: the reason)
   } const cases[] = {
       {"a unique index replaced by a plain one", kPlainSampleIdIndex,
@@ -127,13 +130,16 @@ TEST(BrokenConstraints, AStoreThatLostAConstraintIsRefusedAtOpenAndByCheck) {
         "ALTER TABLE visit DROP CONSTRAINT visit_pkey;"},
        "table \"visit\" has no PRIMARY KEY (unique_id)",
        "missing constraint visit.visit_pkey PRIMARY KEY (unique_id)"},
+      {"the owner's switches left to any word", kAnySwitchValue,
+       "table \"owner_switch\" has no CHECK (value IN ('on', 'off'))",
+       "missing constraint owner_switch.owner_switch_value_check CHECK"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TempDatabase temp;
     temp.exec(kRows);
     temp.exec_raw(on_this_backend(c.breakage));
-    const std::string refusal = std::string("not a host database of version 3: ") + c.reason;
+    const std::string refusal = std::string("not a host database of version 4: ") + c.reason;
     const std::string error = open_error(temp.path());
     EXPECT_TRUE(error.ends_with(": " + refusal)) << error;
     const ProgramOutcome check = labstore("check", temp.owner_path());
@@ -207,6 +213,10 @@ TEST(BrokenConstraints, CheckCountsTheRowsThatBreakTheSchemasConstraints) {
        " (7, '123456789012345678901', 1);",
        "consistency: 1 row of sample breaks CHECK (length(sample_id) BETWEEN 1 AND 20):"
        " unique_id 7\n"},
+      {"a switch neither on nor off", kAnySwitchValue,
+       "INSERT INTO owner_switch (name, value) VALUES ('allow-no-technician', 'yes');",
+       "consistency: 1 row of owner_switch breaks CHECK (value IN ('on', 'off')):"
+       " name 'allow-no-technician'\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,7 +245,7 @@ TEST(BrokenConstraints, CheckFindsOrphansInAFileWhoseSchemaIsWhole) {
   const ProgramOutcome check = labstore("check", temp.path());
   EXPECT_EQ(check.status, 1) << check.out << check.err;
   for (const char* finding :
-       {": schema: a host database of version 3\n",
+       {": schema: a host database of version 4\n",
         ": consistency: 1 row of sample refers to no row of patient, against FOREIGN KEY"
         " (patient_unique) REFERENCES patient (unique_id): unique_id 7 (patient_unique 99)\n",
         ": consistency: 1 row of sample_proc refers to no row of sample, against FOREIGN KEY"

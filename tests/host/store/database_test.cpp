@@ -77,7 +77,7 @@ TEST(Database, RefusesBadFilesNamingFileAndReason) {
   const Case cases[] = {
       {(dir / "missing.db").string(), "cannot open the database"},
       {(dir / "junk.db").string(), "not a readable database"},
-      {(dir / "other.db").string(), "not a host database of version 3: schema version 7"},
+      {(dir / "other.db").string(), "not a host database of version 4: schema version 7"},
       {(dir / "folder.db").string(), "cannot open the database"},  // a directory
       {"", "no database configured"},
   };

@@ -65,12 +65,13 @@ std::vector<std::string> lines_of(const std::string& text) {
 // A version-1 file: the name index over the texts, no key column, no index
 // of a patient's samples newest first.
 constexpr const char* kBackToVersion1 =
-    "DROP INDEX sample_of_patient_newest; DROP INDEX patient_name_order;"
-    " ALTER TABLE patient DROP COLUMN name_order;"
+    "DROP TABLE owner_switch; DROP INDEX sample_of_patient_newest;"
+    " DROP INDEX patient_name_order; ALTER TABLE patient DROP COLUMN name_order;"
     " CREATE INDEX patient_name_order ON patient (last_name, first_name, middle_initial, pid);"
     " PRAGMA user_version = 1;";
 constexpr const char* kBackToVersion2 =
-    "DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;";
+    "DROP TABLE owner_switch; DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;";
+constexpr const char* kBackToVersion3 = "DROP TABLE owner_switch; PRAGMA user_version = 3;";
 constexpr const char* kNotADatabase = "<not a database>";
 
 TEST(LabstoreUpgrade, SaysWhatItDidOrWhyNotInOneLine) {
@@ -81,17 +82,25 @@ TEST(LabstoreUpgrade, SaysWhatItDidOrWhyNotInOneLine) {
     const char* said;  // the line on standard output (status 0) or error
   };
   const std::vector<Case> file_cases = {
-      {"current", "", 0, "lab.db: a host database of version 3 already; nothing to do"},
-      {"version 1", kBackToVersion1, 0, "lab.db: upgraded from version 1 to version 3"},
-      {"version 2", kBackToVersion2, 0, "lab.db: upgraded from version 2 to version 3"},
-      {"a later version", "PRAGMA user_version = 4", 2,
-       "labstore: lab.db: not a host database of version 1 or 2: schema version 4"},
-      {"version 3 without a table", "DROP TABLE visit", 2,
-       "labstore: lab.db: not a host database of version 3: table \"visit\" is missing"},
+      {"current", "", 0, "lab.db: a host database of version 4 already; nothing to do"},
+      {"version 1", kBackToVersion1, 0, "lab.db: upgraded from version 1 to version 4"},
+      {"version 2", kBackToVersion2, 0, "lab.db: upgraded from version 2 to version 4"},
+      {"version 3", kBackToVersion3, 0,
+       "lab.db: upgraded from version 3 to version 4 (the owner's switches)"},
+      {"a later version", "PRAGMA user_version = 5", 2,
+       "labstore: lab.db: not a host database of version 1, 2 or 3: schema version 5"},
+      {"version 4 without a table", "DROP TABLE visit", 2,
+       "labstore: lab.db: not a host database of version 4: table \"visit\" is missing"},
       {"no database", kNotADatabase, 2, "labstore: lab.db: not a readable database"},
   };
   const std::vector<Case> server_cases = {
-      {"current", "", 0, "a host database of version 3 already; nothing to do"},
+      {"current", "", 0, "a host database of version 4 already; nothing to do"},
+      {"version 3", "DROP TABLE owner_switch; UPDATE schema_version SET version = 3", 0,
+       "upgraded from version 3 to version 4 (the owner's switches)"},
+      {"version 3 with a switch table already",
+       "DROP TABLE owner_switch; CREATE TABLE owner_switch (name text);"
+       " UPDATE schema_version SET version = 3",
+       2, "not a host database of version 3"},
       {"version 2", "UPDATE schema_version SET version = 2", 2,
        "schema version 2, which no upgrade knows"},
       {"no store", "DROP TABLE schema_version", 2, "not a host database: it has no table"},
@@ -107,7 +116,7 @@ TEST(LabstoreUpgrade, SaysWhatItDidOrWhyNotInOneLine) {
     }
     const Folder folder_before = folder_of(store.directory());
     const std::string version_before =
-        store_test::on_postgresql() && before.find("DROP") == std::string::npos
+        store_test::on_postgresql() && before.find("DROP TABLE schema_version") == std::string::npos
             ? store.value("SELECT version FROM schema_version")
             : "";
 
@@ -121,7 +130,12 @@ TEST(LabstoreUpgrade, SaysWhatItDidOrWhyNotInOneLine) {
     EXPECT_NE(lines.empty() ? std::string::npos : lines[0].find(c.said), std::string::npos)
         << run.out << run.err;
     EXPECT_EQ(c.status == 0 ? run.err : run.out, "");
-    if (c.status != 0) {
+    if (c.status == 0) {
+      // The desk reads the store as it now is, the owner's switches among it.
+      const Finished desk = test_support::run_program(
+          {.arguments = {LABSTORE_COMMAND, "switch", store.path()}, .folder = store.directory()});
+      EXPECT_EQ(desk.status, 0) << desk.err;
+    } else {
       EXPECT_EQ(folder_of(store.directory()), folder_before) << "the file as it was, no file added";
       if (!version_before.empty()) {
         EXPECT_EQ(store.value("SELECT version FROM schema_version"), version_before);
@@ -186,7 +200,7 @@ TEST(LabstoreUpgrade, AWriteThatFailsExits1WithTheReasonAndLeavesNothingBehind) 
     // Without the limit the same file upgrades.
     const Finished again = upgrade(store.path());
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_NE(again.out.find("upgraded from version 2 to version 3"), std::string::npos)
+    EXPECT_NE(again.out.find("upgraded from version 2 to version 4"), std::string::npos)
         << again.out;
   }
 }

@@ -66,6 +66,13 @@ enum class PasswordNeed { kUnknownCode, kNoPassword, kPassword };
 // password. Throws.
 PasswordNeed technician_password_need(std::string_view code);
 
+// Whether "no technician" (four blanks, who sees every confidential
+// procedure where no site decides) may run on the configured store: no
+// technician has a password, or the store's owner has switched
+// kNoTechnicianSwitch on. Throws.
+bool no_technician_allowed();
+inline constexpr const char* kNoTechnicianSwitch = "allow-no-technician";
+
 // Whether `password` is the technician `code`'s. A code without a password
 // (or without a technician) costs a check as long as a real one, so the
 // time taken tells nothing. Throws.

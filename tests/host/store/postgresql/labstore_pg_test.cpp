@@ -139,7 +139,7 @@ TEST_F(LabstorePgTest, CreateMakesTheStoreOnlyWhereNoneOfItsTablesIs) {
     EXPECT_EQ(build.result, c.expected) << build.message;
     if (c.expected == host::store::CommandResult::kDone) {
       EXPECT_EQ(store_tables(connection).size(), std::size(kStoreTables));
-      EXPECT_EQ(connection.rows("SELECT version FROM schema_version"), (pgtest::Rows{{"3"}}));
+      EXPECT_EQ(connection.rows("SELECT version FROM schema_version"), (pgtest::Rows{{"4"}}));
       EXPECT_EQ(connection.rows("SELECT count(*) FROM patient"), (pgtest::Rows{{"0"}}));
       EXPECT_TRUE(pg::check_store(database.uri()).sound);
     } else {
@@ -278,7 +278,7 @@ TEST_F(LabstorePgTest, UpgradeLeavesACurrentStoreAndRefusesAnyOtherVersion) {
     const char* message;
   } const cases[] = {
       {"current", "", host::store::UpgradeResult::kAlreadyCurrent,
-       "version 3 already; nothing to do"},
+       "version 4 already; nothing to do"},
       {"version 2", "UPDATE schema_version SET version = 2",
        host::store::UpgradeResult::kNotAnEarlierVersion,
        "schema version 2, which no upgrade knows"},
@@ -300,7 +300,7 @@ TEST_F(LabstorePgTest, UpgradeLeavesACurrentStoreAndRefusesAnyOtherVersion) {
     EXPECT_EQ(connection.rows("SELECT to_regclass('schema_version') IS NOT NULL"), version_before);
     if (version_before[0][0] == "t") {
       EXPECT_EQ(connection.rows("SELECT version FROM schema_version"),
-                (pgtest::Rows{{std::string(c.before).empty() ? "3" : "2"}}));
+                (pgtest::Rows{{std::string(c.before).empty() ? "4" : "2"}}));
     }
   }
 }

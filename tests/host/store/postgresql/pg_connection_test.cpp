@@ -139,8 +139,8 @@ TEST_F(PgConnectionTest, OnlyADatabaseOfTheSchemaVersionOpens) {
     std::string uri;
     const char* reason;
   } cases[] = {
-      {empty.uri(), ": not a host database of version 3: it has no table schema_version"},
-      {database_->uri(), ": not a host database of version 3: schema_version says 2"},
+      {empty.uri(), ": not a host database of version 4: it has no table schema_version"},
+      {database_->uri(), ": not a host database of version 4: schema_version says 2"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(error_of([&] { host::store::open_connection(c.uri); }),

@@ -86,13 +86,14 @@ TEST_F(StoreRolesTest, DeskReadsEveryTableAndWritesOnlySetting) {
   store.set_up(roles);
   store.admin.exec(
       "INSERT INTO patient (unique_id, pid) VALUES (1, 'P1');"
-      "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (1, 'S1', 1)");
+      "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (1, 'S1', 1);"
+      "INSERT INTO owner_switch (name, value) VALUES ('allow-no-technician', 'off')");
 
   Connection desk(uri_as(store.database.uri(), roles.desk));
   EXPECT_EQ(desk.rows("SELECT current_user"), (Rows{{roles.desk}}));
   const Rows tables = store.admin.rows(
       "SELECT tablename FROM pg_tables WHERE schemaname = 'public' ORDER BY tablename");
-  ASSERT_EQ(tables.size(), 11u);
+  ASSERT_EQ(tables.size(), 12u);
   for (const auto& table : tables) {
     EXPECT_NO_THROW(desk.rows("SELECT count(*) FROM " + table.at(0))) << table.at(0);
   }
@@ -107,6 +108,9 @@ TEST_F(StoreRolesTest, DeskReadsEveryTableAndWritesOnlySetting) {
            "UPDATE patient SET last_name = 'X'",
            "DELETE FROM sample",
            "UPDATE schema_version SET version = 4",
+           "INSERT INTO passwds (tech_code, name, flags) VALUES ('EVE1', 'Eve', 536870912)",
+           "UPDATE passwds SET flags = 536870912",
+           "DELETE FROM passwds",
            "TRUNCATE setting",
            "CREATE TABLE extra (x integer)",
            "CREATE TEMP TABLE extra (x integer)",
@@ -119,6 +123,24 @@ TEST_F(StoreRolesTest, DeskReadsEveryTableAndWritesOnlySetting) {
     EXPECT_NE(refusal(desk, refused), "") << refused;
   }
   EXPECT_EQ(store.admin.rows("SELECT count(*) FROM sample"), (Rows{{"1"}}));
+
+  // The owner's switches: the desk reads them at its start and may set none.
+  EXPECT_EQ(desk.rows("SELECT name, value FROM owner_switch"),
+            (Rows{{"allow-no-technician", "off"}}));
+  for (const char* refused : {
+           "INSERT INTO owner_switch (name, value) VALUES ('kiosk-no-suspend', 'on')",
+           "UPDATE owner_switch SET value = 'on'",
+           "INSERT INTO owner_switch (name, value) VALUES ('allow-no-technician', 'on')"
+           " ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+           "DELETE FROM owner_switch",
+           "TRUNCATE owner_switch",
+       }) {
+    EXPECT_NE(refusal(desk, refused).find("permission denied for table owner_switch"),
+              std::string::npos)
+        << refused << ": " << refusal(desk, refused);
+  }
+  EXPECT_EQ(store.admin.rows("SELECT name, value FROM owner_switch"),
+            (Rows{{"allow-no-technician", "off"}}));
 }
 
 TEST_F(StoreRolesTest, OwnerFillsAndExtendsTheStoreAndTheDeskReadsWhatItAdds) {
