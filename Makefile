@@ -83,8 +83,10 @@ coverage: deps
 
 # The Debian packages, built the Debian way from a copy of the tree in
 # build-deb/src, so that dpkg-buildpackage's ../*.deb land in build-deb/;
-# then lintian, which fails the target on an error. The tests run in the
-# other targets (nocheck); warnings are errors, as in every CI build.
+# then lintian, which fails the target on an error, and the library search
+# paths of every program and library the packages hold (none may search the
+# working folder). The tests run in the other targets (nocheck); warnings are
+# errors, as in every CI build.
 DEB_DIR := build-deb
 packages:
 	@scripts/install-deps $(if $(DEPS_PROFILE),$(DEPS_PROFILE),--packages)
@@ -94,6 +96,7 @@ packages:
 	cd $(DEB_DIR)/src && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" LABLOOKUP_WERROR=ON \
 	  dpkg-buildpackage -us -uc -b
 	lintian --fail-on error --info $(DEB_DIR)/*.changes
+	python3 tests/packaging/check_search_paths.py --debs $(DEB_DIR)/*.deb
 
 # Installs the packages of `make packages` (as root), runs the programs from
 # /usr/bin, then purges them again and checks they are gone.

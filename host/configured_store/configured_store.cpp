@@ -10,10 +10,14 @@
 #include "host/store/connection.h"
 #include "host/store/host_charset_setting.h"
 #include "host/store/open_connection.h"
+#include "host/store/owner_switches.h"
+#include "host/store/records/owner_switch_rows.h"
 #include "host/store/records/technician_login.h"
+#include "host/store/records/technician_rows.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "host/store/store_error.h"
+#include "host/store/store_redaction.h"
 #include "host/text/host_charset.h"
 #include "hostapi/record_manager.h"
 
@@ -21,6 +25,7 @@ namespace host::store {
 namespace {
 
 static_assert(kLongestPassword == kMaximumPasswordLength);
+static_assert(std::string_view(kNoTechnicianSwitch) == kAllowNoTechnician);
 
 constexpr const char* kTechnicianList =
     "SELECT tech_code, name, flags FROM passwds ORDER BY tech_code LIMIT ?1";
@@ -48,7 +53,7 @@ std::string open_configured_store(const std::string& database,
     // file is reported once and clearly, before any screen appears.
     checked = open_connection(database);
   } catch (const std::exception& failure) {
-    return failure.what();
+    return redacted(failure.what(), database);
   }
   StoreConfig config = kept_config();
   config.database = database;
@@ -57,6 +62,10 @@ std::string open_configured_store(const std::string& database,
   // The checked connection serves the whole process.
   adopt_shared_connection(std::move(checked));
   return "";
+}
+
+std::string shown_database_text(std::string_view text) {
+  return shown_database(std::string(text));
 }
 
 std::string configured_host_charset() {
@@ -85,6 +94,12 @@ PasswordNeed technician_password_need(std::string_view code) {
   return begin_login(shared_connection(), code, login_crypto()).needs_password
              ? PasswordNeed::kPassword
              : PasswordNeed::kNoPassword;
+}
+
+bool no_technician_allowed() {
+  Connection& database = shared_connection();
+  return owner_switch_on(database, *owner_switch_named(kAllowNoTechnician)) ||
+         !technicians_have_passwords(database);
 }
 
 PasswordCheck check_technician_password(std::string_view code, std::string_view password) {

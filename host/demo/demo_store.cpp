@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "host/demo/demo_generator.h"
+#include "host/store/database_files.h"
 #include "host/store/schema_shape.h"
 #include "host/store/staged_file.h"
 #include "host/store/store_backend.h"
@@ -22,6 +24,11 @@ DemoStoreOutcome prepare_demo_store(const std::string& path, progress::WorkProgr
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
   };
   if (there()) {
+    // Nothing is cleared away or read where another user could have put it.
+    if (std::string refusal = database_files_refusal(path); !refusal.empty()) {
+      outcome.error = std::move(refusal);
+      return outcome;
+    }
     remove_abandoned_temporaries(path);
     const UpgradeOutcome upgrade = backend_for(path).upgrade(path, progress);
     if (upgrade.result == UpgradeResult::kDone) outcome.upgraded = true;

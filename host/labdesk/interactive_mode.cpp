@@ -150,7 +150,7 @@ int run_desk(const Options& options, const LookupFunctions& functions, HostRecor
   screen.set_header(header_text("Please log in", CurrentContextId()));
   // The path and the notice are labdesk's own UTF-8; the cells hold host bytes.
   screen.set_line(kDatabaseLine,
-                  host_text_of_utf8("Database  " + session.database(), host_charset));
+                  host_text_of_utf8("Database  " + session.shown_database(), host_charset));
   screen.set_message(host_text_of_utf8(notice, host_charset));
   std::optional<LoggedIn> in;
   {

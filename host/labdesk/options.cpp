@@ -91,7 +91,9 @@ class Parser {
   std::string option(Options& options) {
     const std::string_view option = arguments_[at_++];
     std::string_view value;
-    if (!option.starts_with("-")) return "unexpected argument '" + std::string(option) + "'";
+    // A URI given without --db is shown as any would be: without its password.
+    if (!option.starts_with("-"))
+      return "unexpected argument '" + host::store::shown_database_text(option) + "'";
     if (!seen_.insert(option).second) return std::string(option) + " is given twice";
 
     if (is_help(option)) {
@@ -280,10 +282,12 @@ std::string lookup_help() {
          "     or one printable character. --screen prints the screen as it stood\n"
          "     when the lookup last waited for a key.\n"
          "--tech: the technician the lookup runs as, a code of the file (in either\n"
-         "     case); --tech '' runs it as no technician. A code that needs a\n"
-         "     password (any code but that of a technician without one) takes\n"
-         "     --password-stdin, which reads it as one line of standard input,\n"
-         "     checked by the store and counted against the code's throttle.\n"
+         "     case); --tech '' runs it as no technician, on a store where no\n"
+         "     technician has a password or whose owner switched\n"
+         "     allow-no-technician on. A code that needs a password (any code but\n"
+         "     that of a technician without one) takes --password-stdin, which\n"
+         "     reads it as one line of standard input, checked by the store and\n"
+         "     counted against the code's throttle.\n"
          "Exit status 0, also when nothing was chosen; 2: unusable arguments,\n"
          "database or library, a login refused or held back.\n";
 }

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "host/labdesk/login_check.h"
+#include "host/labdesk/no_technician.h"
 #include "labhost/password_input.h"
 
 namespace labdesk {
@@ -40,7 +41,7 @@ std::string read_password(host::store::SecretText& password) {
 
 std::string scripted_login(const Options& options) {
   const std::string& code = *options.tech;
-  if (code.find_first_not_of(' ') == std::string::npos) return "";
+  if (code.find_first_not_of(' ') == std::string::npos) return no_technician_refusal();
   PasswordNeed need = PasswordNeed::kPassword;
   try {
     need = password_need(code);

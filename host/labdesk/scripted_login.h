@@ -12,8 +12,9 @@
 
 namespace labdesk {
 
-// "" when the run may go on as options.tech (4 blanks: no technician), else
-// the refusal to print (exit 2). The password is read into a wiped buffer.
+// "" when the run may go on as options.tech (4 blanks: no technician, where
+// the store allows it), else the refusal to print (exit 2). The password is
+// read into a wiped buffer.
 std::string scripted_login(const Options& options);
 
 }  // namespace labdesk

@@ -33,7 +33,7 @@ std::unique_ptr<Session> Session::open(const std::string& database,
             std::to_string(status) + ")";
     return nullptr;
   }
-  std::unique_ptr<Session> session(new Session(database));
+  std::unique_ptr<Session> session(new Session(host::store::shown_database_text(database)));
   SetRecordBuffer(session->record_.data());
   return session;
 }

@@ -35,7 +35,8 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  const std::string& database() const { return database_; }
+  // The database as labdesk shows it: a URI without its password.
+  const std::string& shown_database() const { return shown_database_; }
 
   // The technician with that code (4 characters), read through the record
   // manager; none when the file holds no such code.
@@ -45,9 +46,9 @@ class Session {
   std::vector<Technician> technicians(std::size_t limit);
 
  private:
-  explicit Session(std::string database) : database_(std::move(database)) {}
+  explicit Session(std::string shown_database) : shown_database_(std::move(shown_database)) {}
 
-  std::string database_;
+  std::string shown_database_;
   // The host's record area; the confidentiality module borrows the record
   // manager's and sets it back to this.
   std::array<unsigned char, TECHNICIAN_RECORD_SIZE> record_{};

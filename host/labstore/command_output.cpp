@@ -14,6 +14,13 @@ constexpr const char* kUsage =
     "       labstore passwd PATH|URI CODE\n"
     "       labstore upgrade PATH|URI\n"
     "       labstore roles URI OWNER DESK\n"
+    "       labstore tech list PATH|URI\n"
+    "       labstore tech add PATH|URI CODE [--name NAME] [--confidential]\n"
+    "                                       [--flags N]\n"
+    "       labstore tech set PATH|URI CODE [--name NAME] [--flags N]\n"
+    "                                       [--confidential|--no-confidential]\n"
+    "       labstore tech remove PATH|URI CODE\n"
+    "       labstore switch PATH|URI [NAME [on|off]]\n"
     "       labstore --version | --help\n"
     "Every command takes --progress and --no-progress among its arguments.\n"
     "A PATH is a SQLite file; a URI (postgresql:// or postgres://) a database on a\n"
@@ -36,9 +43,19 @@ constexpr const char* kUsage =
     "as it was; 2 not a host database of an earlier version.\n"
     "roles, run by the server's superuser after create, makes the roles OWNER and\n"
     "DESK where missing, gives OWNER the database, its tables and the login's\n"
-    "functions, and lets DESK read the tables but the password hashes and the\n"
-    "login's throttle, run the login's functions and write only the settings\n"
-    "(exit 1: not done).\n"
+    "functions, takes PUBLIC's rights away, and lets DESK read the tables but the\n"
+    "password hashes and the login's throttle, run the login's functions and write\n"
+    "only the settings; it refuses a DESK that may do more (exit 1: not done).\n"
+    "check reports such rights.\n"
+    "tech lists the technicians (code, flags, the right to see confidential\n"
+    "procedures, whether a password is set, name), or adds, changes or removes one:\n"
+    "CODE is 1 to 4 characters, kept in capitals; NAME up to 30; --flags the flag\n"
+    "word (decimal or 0x...), --confidential or --no-confidential its right's bit.\n"
+    "Exit 2: refused (a CODE taken on add, unknown on set or remove).\n"
+    "switch lists the owner's switches, shows one, or sets it on or off: settings\n"
+    "only the store's owner may write. allow-no-technician (default off) lets\n"
+    "labdesk lookup --tech '' run where a technician has a password.\n"
+    "On a server, tech and switch run as the store's owner (exit 1 as the desk).\n"
     "--version prints the release and the lookup library's SONAME it belongs with.\n"
     "demo, check and upgrade show a progress line on standard error while they run\n"
     "past a second, when it is a terminal (--progress: always, --no-progress:\n"
@@ -62,7 +79,8 @@ void print_usage(std::FILE* out) {
 
 int usage_error(const std::string& message) {
   say(stderr, "labstore: " + message);
-  print_usage(stderr);
+  // As say(): nothing more is left to do when standard error fails.
+  (void)std::fputs("(labstore --help shows the usage)\n", stderr);
   return kBadArguments;
 }
 

@@ -21,7 +21,8 @@ void say(std::FILE* out, const std::string& line);
 // The usage, with the demo's sizes.
 void print_usage(std::FILE* out);
 
-// "labstore: MESSAGE" and the usage on standard error; kBadArguments.
+// "labstore: MESSAGE" on standard error, and a line on how to see the
+// usage; kBadArguments.
 int usage_error(const std::string& message);
 
 // 0 for a command done, else its reason on standard error and its status:

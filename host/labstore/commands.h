@@ -50,6 +50,8 @@ int check_command(const Arguments& arguments, const ProgressSettings& progress);
 int upgrade_command(const Arguments& arguments, const ProgressSettings& progress);
 int roles_command(const Arguments& arguments);
 int passwd_command(const Arguments& arguments, host::store::HashCost hash_cost);
+int tech_command(const Arguments& arguments);
+int switch_command(const Arguments& arguments);
 
 }  // namespace labstore
 

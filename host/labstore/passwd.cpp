@@ -34,10 +34,14 @@ std::string read_new_password(std::string_view code, host::store::SecretText& pa
   }
   const std::string prompt = "New password for " + std::string(code) + " (empty: none): ";
   host::store::SecretText again;
-  if (host::store::ask_on_terminal(STDIN_FILENO, prompt.c_str(), password) !=
+  std::string refusal;
+  if (host::store::ask_on_terminal(STDIN_FILENO, prompt.c_str(), password, refusal) !=
           host::store::LineRead::kLine ||
-      host::store::ask_on_terminal(STDIN_FILENO, "The same again: ", again) !=
+      host::store::ask_on_terminal(STDIN_FILENO, "The same again: ", again, refusal) !=
           host::store::LineRead::kLine) {
+    password.clear();
+    // Typed with the echo on, it would stand on the screen.
+    if (!refusal.empty()) return refusal + ", so no password is asked; nothing was changed";
     return "no password was read";
   }
   if (password.size() != again.size() ||

@@ -13,6 +13,7 @@
 #include "host/labstore/command_progress.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
+#include "host/store/store_redaction.h"
 #include "labhost/program_version.h"
 
 namespace labstore {
@@ -41,6 +42,8 @@ int run_labstore(const Arguments& arguments, const Parameters& parameters) {
     if (command == "passwd") return passwd_command(rest, parameters.hash_cost);
     if (command == "upgrade") return upgrade_command(rest, progress);
     if (command == "roles") return roles_command(rest);
+    if (command == "tech") return tech_command(rest);
+    if (command == "switch") return switch_command(rest);
   } catch (const std::exception& failure) {
     // A backend out of reach (its module not installed), said without the
     // URI, which may carry a password.
@@ -56,7 +59,8 @@ int run_labstore(const Arguments& arguments, const Parameters& parameters) {
     print_usage(stdout);
     return 0;
   }
-  return usage_error("unknown command " + std::string(command));
+  // A URI put first, as if it were a command, is shown without its password.
+  return usage_error("unknown command " + host::store::shown_database(std::string(command)));
 }
 
 }  // namespace labstore

@@ -20,6 +20,12 @@ struct CommandOutcome {
   std::string message;  // why not, starting with the store as messages show it
 };
 
+// `message` starting with the store as messages show it (`shown`), once: a
+// store's own errors name it already.
+inline std::string about_store(const std::string& shown, const std::string& message) {
+  return message.starts_with(shown + ": ") ? message : shown + ": " + message;
+}
+
 struct DatabaseCheck {
   bool sound = false;
   std::vector<std::string> findings;  // one line each, "PATH: ..."

@@ -11,11 +11,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/progress/work_progress.h"
 #include "host/store/command_outcomes.h"
 #include "host/store/connection.h"
+#include "host/store/owner_switches.h"
 #include "host/store/store_rows.h"
+#include "host/store/technician_changes.h"
 #include "labhost/store_export.h"
 
 namespace host::store {
@@ -40,6 +43,12 @@ class LABHOST_STORE_API StoreBackend {
 
   // `database` as messages name it: never a password a URI carries.
   virtual std::string shown(const std::string& database) const = 0;
+
+  // `text` (a message, a reason its server gave) as it may leave the store:
+  // `database` in it as shown() names it, and nothing else of a secret it
+  // carries. Every border a text about `database` crosses on its way out
+  // (a report, a program's line) passes it through here.
+  virtual std::string redacted(std::string_view text, const std::string& database) const = 0;
 
   // A connection to the store at `database`, checked as the backend checks a
   // store at open. Throws StoreError naming the store and the reason.
@@ -74,9 +83,32 @@ class LABHOST_STORE_API StoreBackend {
   virtual CommandOutcome set_password_hash(const std::string& database, std::string_view code,
                                            const PasswordHashSource& hash) const = 0;
 
+  // The technicians, in code order, or adds, changes or removes one in one
+  // transaction (kRefused: add of a code that is there, set or remove of
+  // one that is not). On a server only the owner may change them.
+  virtual CommandOutcome list_technicians(const std::string& database,
+                                          std::vector<TechnicianEntry>& technicians) const = 0;
+  virtual CommandOutcome change_technician(const std::string& database,
+                                           const TechnicianChange& change) const = 0;
+
+  // The rows of the owner's switches, or one switch set. On a server only
+  // the owner may set one; the desk reads them.
+  virtual CommandOutcome list_owner_switches(const std::string& database,
+                                             std::vector<StoredSwitch>& stored) const = 0;
+  virtual CommandOutcome set_owner_switch(const std::string& database, const OwnerSwitch& which,
+                                          bool on) const = 0;
+
  protected:
   StoreBackend() = default;
 };
+
+// `work` on a connection to the store at `database` that `backend` opens,
+// checked as at every open; kRefused with the reason when it cannot be.
+// `shown` is the store as messages name it.
+using OpenStoreWork = std::function<CommandOutcome(Connection& store, const std::string& shown)>;
+LABHOST_STORE_API CommandOutcome with_open_store(const StoreBackend& backend,
+                                                 const std::string& database,
+                                                 const OpenStoreWork& work);
 
 // The backend whose database texts `database` is one of (a postgresql://
 // URI, ...); a path is a SQLite file. Defined by the registry

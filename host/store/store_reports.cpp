@@ -9,6 +9,7 @@
 
 #include "host/store/store_config.h"
 #include "host/store/store_error.h"
+#include "host/store/store_redaction.h"
 #include "host/store/trace_log.h"
 #include "host/text/visible_text.h"
 #include "labhost/store_notices.h"
@@ -55,8 +56,10 @@ void report_error(const std::string& message) {
     listener = state.listener;
   }
   // A reason may quote stored text (a crafted schema object's name in
-  // SQLite's reason): it reaches a terminal or the log only escaped.
-  const std::string line = "labstore: " + host::text::visible_text(message);
+  // SQLite's reason): it reaches a terminal or the log only escaped; and
+  // the configured database's text, whose password it never shows.
+  const std::string line =
+      "labstore: " + host::text::visible_text(without_configured_secrets(message));
   const std::string trace_log = effective_trace_log();
   if (trace_log.empty()) return deliver(line, listener);
   try {

@@ -13,7 +13,9 @@
 namespace host::store {
 
 // Writes "labstore: <message>" to the trace log if one is configured, else
-// to the host's error output, its control characters escaped (visible_text).
+// to the host's error output, its control characters escaped (visible_text)
+// and nothing of a secret of the configured database in it
+// (without_configured_secrets()).
 LABHOST_STORE_API void report_error(const std::string& message);
 
 // Runs a host operation's body: its answer, or `failure` after reporting

@@ -117,7 +117,8 @@ poll ended_with first 0 || fail first "labdesk did not end with status 0"
 # Back to version 1 as the unit test takes it back; the sqlite3 shell does it.
 if command -v sqlite3 >/dev/null 2>&1; then
   step "a demo database of an earlier version is upgraded, saying so on the message line"
-  sqlite3 "$demo_db" "DROP INDEX sample_of_patient_newest; DROP INDEX patient_name_order;
+  sqlite3 "$demo_db" "DROP TABLE owner_switch; DROP INDEX sample_of_patient_newest;
+    DROP INDEX patient_name_order;
     ALTER TABLE patient DROP COLUMN name_order; CREATE INDEX patient_name_order ON patient
     (last_name, first_name, middle_initial, pid); PRAGMA user_version = 1;" ||
     fail first "the sqlite3 shell could not take the demo database back to version 1"
@@ -646,7 +647,7 @@ fi
 # demo's Lindqvist (00000003), whose every fifth sample is marked, is read
 # off the patient sample list, where its date stands in brackets.
 step "IDs typed as the store keeps them, and why nothing was chosen"
-marked=$("$labdesk" lookup patient-sample --patient 3 --tech '' --db "$work/lab.db" --screen |
+marked=$("$labdesk" lookup patient-sample --patient 3 --tech AMS1 --db "$work/lab.db" --screen |
   grep -oE 'S[0-9]{9} +\([0-9.]{8}\)' | head -1 | cut -c1-10)
 [ -n "$marked" ] || fail desk "no marked sample of 00000003 in the patient sample list"
 start messages --tech AMS1

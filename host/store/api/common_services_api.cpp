@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/store/store_config.h"
+#include "host/store/store_redaction.h"
 #include "host/store/store_reports.h"
 #include "host/store/trace_log.h"
 #include "labhost/store_export.h"
@@ -38,11 +39,13 @@ LABHOST_STORE_API uint32_t CurrentContextId(void) {
   return guarded(0, [] { return reported_config().context.value_or(0); });
 }
 
-// Valid until the next call.
+// Valid until the next call. The file as messages name it (a URI without
+// its password): the host may show or log the text, and the record
+// manager's open knows it for the configured file.
 LABHOST_STORE_API const char* GetFilePath(void) {
   const char* path = kNoPath;
   guarded(1, [&] {
-    services_module.file_path = reported_config().technician_file;
+    services_module.file_path = host::store::shown_database(reported_config().technician_file);
     path = services_module.file_path.c_str();
     return 0;
   });

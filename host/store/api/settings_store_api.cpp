@@ -12,6 +12,7 @@
 #include "host/store/settings_write_failures.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
+#include "host/store/store_redaction.h"
 #include "host/store/store_reports.h"
 #include "labhost/store_export.h"
 
@@ -81,7 +82,7 @@ LABHOST_STORE_API int32_t WriteSetting(const char* key, const char* value) {
     // Reported with the file's name in front, once; the desk's message line
     // gets the reason alone.
     const std::string named = key != nullptr ? key : "";
-    const std::string path = host::store::effective_database();
+    const std::string path = host::store::shown_database(host::store::effective_database());
     if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
     host::store::report_error(path + ": cannot write the setting " + named + ": " + reason);
     host::store::note_settings_write_failure(named, std::move(reason));

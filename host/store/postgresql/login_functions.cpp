@@ -128,6 +128,14 @@ END
 )sql";
 }
 
+// Whether some technician has a password, and nothing else of them: what
+// the desk needs to know to refuse "no technician" (owner_switches.h).
+constexpr const char* kAnyPasswordBody = R"sql(
+BEGIN
+  RETURN EXISTS (SELECT FROM public.passwds AS p WHERE p.password_hash IS NOT NULL);
+END
+)sql";
+
 std::string create_function(const std::string& name, const std::string& arguments,
                             const std::string& returns, const std::string& body) {
   const std::string tag = "$" + name + "$";
@@ -140,19 +148,23 @@ std::string create_function(const std::string& name, const std::string& argument
 
 const std::vector<LoginFunction>& login_functions() {
   static const std::vector<LoginFunction> functions{
-      {"login_begin", "code text", kBeginBody, kSearchPath},
-      {"login_check", "code text, candidate text", check_body(), kSearchPath},
+      {"login_begin", "code text", "TABLE (needs_password boolean, setting text)", kBeginBody,
+       kSearchPath},
+      {"login_check", "code text, candidate text", "TABLE (verdict text, wait_seconds bigint)",
+       check_body(), kSearchPath},
+      {"any_password_set", "", "boolean", kAnyPasswordBody, kSearchPath},
   };
   return functions;
 }
 
 const char* login_functions_sql() {
-  static const std::string sql =
-      create_function("login_begin", "code text", "TABLE (needs_password boolean, setting text)",
-                      login_functions()[0].body) +
-      create_function("login_check", "code text, candidate text",
-                      "TABLE (verdict text, wait_seconds bigint)", login_functions()[1].body) +
-      "REVOKE ALL ON FUNCTION " + kLoginFunctionSignatures + " FROM PUBLIC;\n";
+  static const std::string sql = [] {
+    std::string made;
+    for (const LoginFunction& function : login_functions()) {
+      made += create_function(function.name, function.arguments, function.returns, function.body);
+    }
+    return made + "REVOKE ALL ON FUNCTION " + kLoginFunctionSignatures + " FROM PUBLIC;\n";
+  }();
   return sql.c_str();
 }
 

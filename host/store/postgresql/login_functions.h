@@ -4,7 +4,9 @@
 // if so, the Argon2id parameters and salt to hash the candidate with (a
 // stable fake for a code no technician has); login_check(code, candidate)
 // counts the attempt against the code's throttle and compares the
-// candidate's text with the stored one, which never leaves the server.
+// candidate's text with the stored one, which never leaves the server;
+// any_password_set() tells whether some technician has a password, which
+// decides whether "no technician" is refused.
 #ifndef HOST_STORE_POSTGRESQL_LOGIN_FUNCTIONS_H
 #define HOST_STORE_POSTGRESQL_LOGIN_FUNCTIONS_H
 
@@ -13,7 +15,7 @@
 
 namespace host::store::postgresql {
 
-// CREATE OR REPLACE of both, owned by whoever runs it (the store's owner;
+// CREATE OR REPLACE of each, owned by whoever runs it (the store's owner;
 // the roles function gives them to the owner it names), and EXECUTE taken
 // from PUBLIC: the roles function grants it to the desk.
 const char* login_functions_sql();
@@ -22,6 +24,7 @@ const char* login_functions_sql();
 struct LoginFunction {
   std::string name;       // "login_begin"
   std::string arguments;  // as pg_get_function_identity_arguments shows them
+  std::string returns;    // the RETURNS clause
   std::string body;       // prosrc
   std::string config;     // proconfig, its entries joined by ';'
 };
@@ -29,7 +32,7 @@ const std::vector<LoginFunction>& login_functions();
 
 // The functions' signatures for GRANT and REVOKE: "public.login_begin(text), ...".
 inline constexpr const char* kLoginFunctionSignatures =
-    "public.login_begin(text), public.login_check(text, text)";
+    "public.login_begin(text), public.login_check(text, text), public.any_password_set()";
 
 }  // namespace host::store::postgresql
 

@@ -10,7 +10,10 @@
 #include "host/store/postgresql/pg_store_roles.h"
 #include "host/store/postgresql/pg_store_upgrade.h"
 #include "host/store/postgresql/pg_text.h"
+#include "host/store/postgresql/uri_redaction.h"
+#include "host/store/records/owner_switch_rows.h"
 #include "host/store/records/technician_passwords.h"
+#include "host/store/records/technician_rows.h"
 
 namespace host::store::postgresql {
 namespace {
@@ -19,6 +22,9 @@ class PgBackend final : public StoreBackend {
  public:
   std::string shown(const std::string& database) const override {
     return uri_without_password(database);
+  }
+  std::string redacted(std::string_view text, const std::string& database) const override {
+    return without_password(text, database);
   }
 
   std::unique_ptr<Connection> open(const std::string& database) const override {
@@ -60,6 +66,33 @@ class PgBackend final : public StoreBackend {
       return {CommandResult::kRefused, failure.what()};
     }
     return change_password_hash(*store, shown(database), code, hash);
+  }
+  CommandOutcome list_technicians(const std::string& database,
+                                  std::vector<TechnicianEntry>& technicians) const override {
+    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
+      return read_technicians(store, shown, technicians);
+    });
+  }
+
+  CommandOutcome change_technician(const std::string& database,
+                                   const TechnicianChange& change) const override {
+    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
+      return host::store::change_technician(store, shown, change);
+    });
+  }
+
+  CommandOutcome list_owner_switches(const std::string& database,
+                                     std::vector<StoredSwitch>& stored) const override {
+    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
+      return read_switches(store, shown, stored);
+    });
+  }
+
+  CommandOutcome set_owner_switch(const std::string& database, const OwnerSwitch& which,
+                                  bool on) const override {
+    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
+      return write_switch(store, shown, which, on);
+    });
   }
 };
 

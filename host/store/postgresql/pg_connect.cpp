@@ -6,11 +6,16 @@
 
 #include "host/store/postgresql/pg_loader.h"
 #include "host/store/postgresql/pg_text.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/store_error.h"
 
 namespace host::store::postgresql {
 
 pg_conn* pg_connect(const std::string& uri, const std::string& shown_name) {
+  // libpq would take a part of the password for a user or a host, and quote it.
+  if (const std::string unclear = unclear_uri(uri); !unclear.empty()) {
+    throw StoreError(shown_name + ": cannot connect: " + unclear);
+  }
   const std::string connect_timeout = std::to_string(kConnectTimeoutSeconds);
   const std::string idle = std::to_string(kKeepaliveIdleSeconds);
   const std::string interval = std::to_string(kKeepaliveIntervalSeconds);
@@ -28,7 +33,9 @@ pg_conn* pg_connect(const std::string& uri, const std::string& shown_name) {
                                           nullptr};
   PGconn* connection = libpq().PQconnectdbParams(keywords.data(), values.data(), 1);
   if (connection == nullptr || libpq().PQstatus(connection) != CONNECTION_OK) {
-    const std::string reason = one_line_reason(libpq().PQerrorMessage(connection));
+    // libpq's reason may quote the URI or its password.
+    const std::string reason =
+        without_password(one_line_reason(libpq().PQerrorMessage(connection)), uri);
     libpq().PQfinish(connection);
     throw StoreError(shown_name + ": cannot connect: " + reason);
   }

@@ -22,7 +22,9 @@ inline constexpr int kKeepaliveCount = 3;
 // the application name "labstore"; its client encoding UTF8, and the
 // server's notices not printed (libpq would write them on the terminal the
 // desk draws on). The caller PQfinish()es it. Throws StoreError
-// "<shown_name>: cannot connect: <reason>", never naming the password.
+// "<shown_name>: cannot connect: <reason>", never naming the password: a
+// URI libpq would read otherwise than its reader (unclear_uri()) is refused
+// before libpq sees it, and libpq's reason is cleaned (without_password()).
 LABHOST_STORE_API pg_conn* pg_connect(const std::string& uri, const std::string& shown_name);
 
 }  // namespace host::store::postgresql

@@ -13,6 +13,7 @@
 #include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/schema_shape.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_error.h"
@@ -61,10 +62,11 @@ void PgConnection::check(PGresult* result, int expected, const std::string& what
       result != nullptr ? libpq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   last_sqlstate_ = state != nullptr ? state : "";
   // Without a result (the connection is gone), the connection says why.
-  const std::string reason =
+  const std::string reason = postgresql::without_password(
       postgresql::one_line_reason(result != nullptr && *libpq().PQresultErrorMessage(result) != '\0'
                                       ? libpq().PQresultErrorMessage(result)
-                                      : libpq().PQerrorMessage(connection_));
+                                      : libpq().PQerrorMessage(connection_)),
+      uri_);
   libpq().PQclear(result);
   throw StoreError(shown_name_ + ": " + what + ": " + reason);
 }

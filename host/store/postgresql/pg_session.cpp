@@ -6,12 +6,14 @@
 #include "host/store/postgresql/pg_encoding.h"
 #include "host/store/postgresql/pg_loader.h"
 #include "host/store/postgresql/pg_text.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/store_error.h"
 
 namespace host::store::postgresql {
 
 PgSession::PgSession(const std::string& uri)
     : connection_(pg_connect(uri, uri_without_password(uri))),
+      uri_(uri),
       shown_name_(uri_without_password(uri)) {}
 
 PgSession::~PgSession() {
@@ -23,10 +25,11 @@ void PgSession::check(PGresult* result, int expected) {
   const char* state =
       result != nullptr ? libpq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   last_sqlstate_ = state != nullptr ? state : "";
-  const std::string reason =
+  const std::string reason = without_password(
       one_line_reason(result != nullptr && *libpq().PQresultErrorMessage(result) != '\0'
                           ? libpq().PQresultErrorMessage(result)
-                          : libpq().PQerrorMessage(connection_));
+                          : libpq().PQerrorMessage(connection_)),
+      uri_);
   libpq().PQclear(result);
   throw StoreError(shown_name_ + ": " + reason);
 }

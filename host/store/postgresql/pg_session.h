@@ -47,6 +47,7 @@ class PgSession {
 
  private:
   pg_conn* connection_ = nullptr;
+  std::string uri_;  // what the server's reasons are cleaned of
   std::string shown_name_;
   std::string last_sqlstate_;
 

@@ -16,8 +16,9 @@
 #include "host/store/postgresql/login_functions.h"
 #include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_session.h"
-#include "host/store/postgresql/pg_text.h"
+#include "host/store/postgresql/roles.h"
 #include "host/store/postgresql/schema.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/schema_shape.h"
 #include "host/store/store_error.h"
 
@@ -52,7 +53,8 @@ SELECT t.relname, 'index ' || quote_ident(t.relname) || '.' || quote_ident(x.rel
 )sql";
 
 // (name, arguments, SECURITY DEFINER, settings, body, owned by the owner of
-// passwds, run by PUBLIC) of the login's functions in the namespace $1.
+// passwds, run by PUBLIC) of the login's functions in the namespace $1,
+// named in $2 with commas between.
 constexpr const char* kDescribeFunctions = R"sql(
 SELECT p.proname, pg_get_function_identity_arguments(p.oid), p.prosecdef,
        coalesce(array_to_string(p.proconfig, ';'), ''), p.prosrc,
@@ -60,7 +62,7 @@ SELECT p.proname, pg_get_function_identity_arguments(p.oid), p.prosecdef,
                       WHERE c.relnamespace = $1::oid AND c.relname = 'passwds')),
        has_function_privilege('public', p.oid, 'EXECUTE')
 FROM pg_proc AS p
-WHERE p.pronamespace = $1::oid AND p.proname IN ('login_begin', 'login_check')
+WHERE p.pronamespace = $1::oid AND p.proname = ANY (string_to_array($2, ','))
 )sql";
 
 struct Described {
@@ -87,6 +89,14 @@ std::string quoted(const std::string& name) {
   std::string result = "\"";
   for (const char c : name) result += c == '"' ? std::string("\"\"") : std::string(1, c);
   return result + "\"";
+}
+
+std::string login_function_names() {
+  std::string names;
+  for (const LoginFunction& function : login_functions()) {
+    names += (names.empty() ? "" : ",") + function.name;
+  }
+  return names;
 }
 
 class StoreChecker {
@@ -125,7 +135,8 @@ class StoreChecker {
             : "";
     const Described actual = describe(session_, store_namespace_);
     const SchemaShape found = shape_from_catalogue(session_.rows(kSchemaShapeQuery)).shape;
-    const std::vector<TextRow> functions = session_.rows(kDescribeFunctions, {store_namespace_});
+    const std::vector<TextRow> functions =
+        session_.rows(kDescribeFunctions, {store_namespace_, login_function_names()});
     session_.exec("COMMIT");
 
     const Described expected = expected_schema();
@@ -153,6 +164,7 @@ class StoreChecker {
     }
     check_consistency(broken_row_searches(store_schema_shape(), found, quoted(schema_name_) + "."),
                       schema_matches && has_version);
+    check_roles();
     return {sound_, std::move(findings_)};
   }
 
@@ -280,6 +292,24 @@ class StoreChecker {
     }
     if (consistent) say("consistency: ok");
     sound_ = sound_ && consistent;
+  }
+
+  // Who may do more on the store than its owner and its desk are meant to
+  // (roles.h): granted on its objects, or through the roles they may act as.
+  void check_roles() {
+    const std::vector<TextRow> found = session_.rows(
+        std::string("SELECT * FROM (") + role_findings_sql() + ") AS found ORDER BY 1, 2",
+        {store_namespace_, "", ""});
+    for (std::size_t i = 0; i < found.size() && i < kMostShown; ++i) {
+      const TextRow& row = found[i];
+      say("roles: " + (row.at(0) ? "role " + *row.at(0) : std::string("PUBLIC")) + " " +
+          row.at(1).value_or(""));
+    }
+    if (found.size() > kMostShown) {
+      say("roles: " + std::to_string(found.size() - kMostShown) + " more findings not shown");
+    }
+    if (found.empty()) say("roles: ok");
+    sound_ = sound_ && found.empty();
   }
 
   // Says what each search finds; whether none found anything. A search

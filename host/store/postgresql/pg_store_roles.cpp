@@ -2,8 +2,8 @@
 #include "host/store/postgresql/pg_store_roles.h"
 
 #include "host/store/postgresql/pg_session.h"
-#include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/roles.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/store_error.h"
 
 namespace host::store::postgresql {

@@ -1,17 +1,17 @@
 // Version 3 is the one earlier layout on a server: the upgrade makes the
-// login's throttle, the table of the store's secret and the login's
-// functions, moves what the desk reached of the hashes behind them, and
-// removes the desk's former lock rows, in one transaction that stands only
-// if the store then has the schema whole. A current store's name order keys are brought up to date
-// too, which a writer may have left out.
+// owner's switches, the login's throttle, the table of the store's secret
+// and the login's functions, moves what the desk reached of the hashes
+// behind them, and removes the desk's former lock rows, in one transaction
+// that stands only if the store then has the schema whole. A store's name
+// order keys are brought up to date too, which a writer may have left out.
 #include "host/store/postgresql/pg_store_upgrade.h"
 
 #include "host/store/postgresql/login_functions.h"
 #include "host/store/postgresql/pg_connection.h"
 #include "host/store/postgresql/pg_schema_shape.h"
 #include "host/store/postgresql/pg_session.h"
-#include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/schema_shape.h"
 #include "host/store/store_error.h"
 
@@ -21,27 +21,36 @@ namespace {
 constexpr const char* kEarlierVersion = "3";
 
 // The new objects are the store's owner's, as the rest is; a role that read
-// the technicians (the desk) keeps their columns and gains the login, but
-// loses the hashes; no one but the owner reaches the new tables, which the
-// owner's default privileges would have let the desk read.
-constexpr const char* kLoginReach = R"sql(
-DO $login_reach$
+// the technicians (the desk) keeps their columns, gains the login and may
+// read the owner's switches, but loses the hashes; no one but the owner
+// reaches the new tables otherwise, which the owner's default privileges
+// would have let the desk read (or more).
+std::string version4_reach() {
+  std::string owned;
+  for (const LoginFunction& function : login_functions()) {
+    owned += "  EXECUTE format('ALTER FUNCTION public." + function.name + "(" + function.arguments +
+             ") OWNER TO %s', store_owner);\n";
+  }
+  return R"sql(
+DO $version4_reach$
 DECLARE
   store_owner text := (SELECT c.relowner::regrole::text FROM pg_class AS c
                        WHERE c.oid = 'public.passwds'::regclass);
   grantee text;
 BEGIN
+  EXECUTE format('ALTER TABLE public.owner_switch OWNER TO %s', store_owner);
   EXECUTE format('ALTER TABLE public.login_throttle OWNER TO %s', store_owner);
   EXECUTE format('ALTER TABLE public.login_secret OWNER TO %s', store_owner);
-  EXECUTE format('ALTER FUNCTION public.login_begin(text) OWNER TO %s', store_owner);
-  EXECUTE format('ALTER FUNCTION public.login_check(text, text) OWNER TO %s', store_owner);
-  FOR grantee IN
+)sql" + owned +
+         R"sql(  FOR grantee IN
     SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE a.grantee::regrole::text END
     FROM pg_class AS c, aclexplode(c.relacl) AS a
-    WHERE c.oid IN ('public.login_throttle'::regclass, 'public.login_secret'::regclass)
+    WHERE c.oid IN ('public.owner_switch'::regclass, 'public.login_throttle'::regclass,
+                    'public.login_secret'::regclass)
       AND a.grantee <> c.relowner
   LOOP
-    EXECUTE format('REVOKE ALL ON public.login_throttle, public.login_secret FROM %s', grantee);
+    EXECUTE format('REVOKE ALL ON public.owner_switch, public.login_throttle, '
+                   'public.login_secret FROM %s', grantee);
   END LOOP;
   FOR grantee IN
     SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE a.grantee::regrole::text END
@@ -51,12 +60,14 @@ BEGIN
   LOOP
     EXECUTE format('REVOKE SELECT ON public.passwds FROM %s', grantee);
     EXECUTE format('GRANT SELECT (tech_code, name, flags) ON public.passwds TO %s', grantee);
-    EXECUTE format('GRANT EXECUTE ON FUNCTION public.login_begin(text), '
-                   'public.login_check(text, text) TO %s', grantee);
+    EXECUTE format('GRANT SELECT ON public.owner_switch TO %s', grantee);
+    EXECUTE format('GRANT EXECUTE ON FUNCTION )sql" +
+         kLoginFunctionSignatures + R"sql( TO %s', grantee);
   END LOOP;
 END
-$login_reach$;
+$version4_reach$;
 )sql";
+}
 
 // The rows the desk kept per working context before the throttle was per
 // technician code; nothing reads them now.
@@ -74,9 +85,9 @@ std::string upgrade_from_version_3(PgSession& session) {
       session.roll_back_if_open();
       return "schema_version changed meanwhile";
     }
-    session.exec(login_schema_sql());
+    session.exec(version4_tables_sql());
     session.exec(login_functions_sql());
-    session.exec(kLoginReach);
+    session.exec(version4_reach());
     session.exec(kFormerLockRows);
     session.exec("UPDATE schema_version SET version = " + std::to_string(kSchemaVersion));
     const std::string mismatch = shape_mismatch(
@@ -130,8 +141,9 @@ UpgradeOutcome upgrade_store(const std::string& uri, host::progress::WorkProgres
       PgConnection connection(uri, progress);
       return {UpgradeResult::kDone, shown + ": upgraded from version " + kEarlierVersion +
                                         " to version " + current +
-                                        " (the login's throttle per technician code, the "
-                                        "password hashes out of the desk's reach)"};
+                                        " (the owner's switches, the login's throttle per "
+                                        "technician code, the password hashes out of the "
+                                        "desk's reach); name order keys current"};
     }
     return {UpgradeResult::kNotAnEarlierVersion,
             shown + ": schema version " + (version.empty() ? "none" : version) +

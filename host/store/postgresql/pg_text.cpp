@@ -1,4 +1,4 @@
-// Placeholder translation and password-free URIs.
+// Placeholder translation and one-line reasons.
 #include "host/store/postgresql/pg_text.h"
 
 #include <algorithm>
@@ -54,40 +54,6 @@ std::string numbered_parameters(std::string_view sql) {
     ++at;
   }
   return translated;
-}
-
-std::string uri_without_password(std::string_view uri) {
-  const std::size_t scheme_end = uri.find("://");
-  if (scheme_end == std::string_view::npos) return std::string(uri);
-  const std::size_t authority = scheme_end + 3;
-  const std::size_t authority_end = std::min(uri.find_first_of("/?", authority), uri.size());
-  std::string shown(uri.substr(0, authority));
-  const std::string_view host_part = uri.substr(authority, authority_end - authority);
-  const std::size_t at_sign = host_part.rfind('@');
-  if (at_sign != std::string_view::npos) {
-    const std::string_view user_part = host_part.substr(0, at_sign);
-    shown.append(user_part.substr(0, user_part.find(':')));
-    shown.append(host_part.substr(at_sign));
-  } else {
-    shown.append(host_part);
-  }
-  const std::size_t query = std::min(uri.find('?', authority_end), uri.size());
-  shown.append(uri.substr(authority_end, query - authority_end));
-  if (query == uri.size()) return shown;
-  char separator = '?';
-  std::string_view rest = uri.substr(query + 1);
-  for (;;) {
-    const std::size_t amp = std::min(rest.find('&'), rest.size());
-    const std::string_view item = rest.substr(0, amp);
-    if (!item.empty() && !item.starts_with("password=") && item != "password") {
-      shown.push_back(separator);
-      shown.append(item);
-      separator = '&';
-    }
-    if (amp == rest.size()) break;
-    rest = rest.substr(amp + 1);
-  }
-  return shown;
 }
 
 std::string one_line_reason(const char* message) {

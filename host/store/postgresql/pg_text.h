@@ -1,5 +1,6 @@
 // The texts the PostgreSQL backend rewrites before they reach libpq or an
-// error message: no connection to a server is needed for either.
+// error message: no connection to a server is needed for either. A URI's
+// password is kept out of both by uri_redaction.h.
 #ifndef HOST_STORE_POSTGRESQL_PG_TEXT_H
 #define HOST_STORE_POSTGRESQL_PG_TEXT_H
 
@@ -14,10 +15,6 @@ namespace host::store::postgresql {
 // Quoted literals, quoted identifiers and comments are left as they are, and
 // so is a `?` without a number (an operator of PostgreSQL's own).
 LABHOST_STORE_API std::string numbered_parameters(std::string_view sql);
-
-// `uri` as errors show it: a password in its user part or its query is
-// left out, everything else kept so that the server is recognisable.
-LABHOST_STORE_API std::string uri_without_password(std::string_view uri);
 
 // libpq's or the server's message as one line of a report: its lines
 // trimmed and joined by a space, a line repeated (libpq appends a lost

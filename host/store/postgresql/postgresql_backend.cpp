@@ -2,7 +2,7 @@
 // module, which is loaded once, then goes to the backend as it is.
 #include "host/store/postgresql/postgresql_backend.h"
 
-#include "host/store/postgresql/pg_text.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/store_error.h"
 #if defined(LABHOST_POSTGRESQL)
 #include "host/store/postgresql/pg_backend.h"
@@ -27,6 +27,9 @@ class PostgresqlBackend final : public StoreBackend {
  public:
   std::string shown(const std::string& database) const override {
     return postgresql::uri_without_password(database);
+  }
+  std::string redacted(std::string_view text, const std::string& database) const override {
+    return postgresql::without_password(text, database);
   }
   std::unique_ptr<Connection> open(const std::string& database) const override {
     return module_backend().open(database);
@@ -53,6 +56,22 @@ class PostgresqlBackend final : public StoreBackend {
   CommandOutcome set_password_hash(const std::string& database, std::string_view code,
                                    const PasswordHashSource& hash) const override {
     return module_backend().set_password_hash(database, code, hash);
+  }
+  CommandOutcome list_technicians(const std::string& database,
+                                  std::vector<TechnicianEntry>& technicians) const override {
+    return module_backend().list_technicians(database, technicians);
+  }
+  CommandOutcome change_technician(const std::string& database,
+                                   const TechnicianChange& change) const override {
+    return module_backend().change_technician(database, change);
+  }
+  CommandOutcome list_owner_switches(const std::string& database,
+                                     std::vector<StoredSwitch>& stored) const override {
+    return module_backend().list_owner_switches(database, stored);
+  }
+  CommandOutcome set_owner_switch(const std::string& database, const OwnerSwitch& which,
+                                  bool on) const override {
+    return module_backend().set_owner_switch(database, which, on);
   }
 };
 

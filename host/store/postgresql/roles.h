@@ -12,10 +12,20 @@ namespace host::store::postgresql {
 
 // Defines pg_temp.set_up_store_roles(owner text, desk text) for this session
 // alone. Run by a superuser in the store's database, after its tables are
-// made: makes each role that is missing (LOGIN, no password), gives the owner
-// the database, the schema public and its tables, takes PUBLIC's rights on
-// both away, and grants the desk what it may do. Safe to run again.
-const char* roles_function_sql();
+// made: makes each role that is missing (LOGIN, no password), refuses a desk
+// that may do more than a desk (role_findings_sql()), gives the owner the
+// database, the schema public and every relation and function in it, takes
+// PUBLIC's rights on all of them away, and grants the desk what it may do.
+// Safe to run again.
+std::string roles_function_sql();
+
+// What roles may do on a store beyond what the owner and the desk are
+// meant to: rows (role as quoted, or NULL for PUBLIC; what it may do),
+// for $1 the store's schema (its oid, as text), $2 the desk's name and $3
+// the owner's. With $2 and $3 "", every role that may log in and reaches
+// the store is judged but the superusers and the tables' owners, and so
+// are PUBLIC's rights; with them, the desk alone, as the set-up refuses it.
+const char* role_findings_sql();
 
 // Calls the function with the names as parameters $1 (owner) and $2 (desk).
 inline constexpr const char* kSetUpRolesCall = "SELECT pg_temp.set_up_store_roles($1, $2)";

@@ -99,9 +99,16 @@ CREATE TABLE setting (
 );
 )sql";
 
-// What version 4 added: the login's throttle per technician code and the
-// store's secret, out of the desk role's reach (roles.cpp).
-constexpr const char* kLoginSchema = R"sql(
+// What version 4 added, out of the desk role's reach but for what roles.cpp
+// grants: the owner's switches, which the desk may read and never write;
+// the login's throttle per technician code and the store's secret, which
+// it reaches only through the login's functions.
+constexpr const char* kVersion4Tables = R"sql(
+CREATE TABLE owner_switch (
+  name           TEXT COLLATE "C" PRIMARY KEY CHECK (length(name) BETWEEN 1 AND 64),
+  value          TEXT COLLATE "C" NOT NULL CHECK (value IN ('on', 'off'))
+);
+
 CREATE TABLE login_throttle (
   tech_code      TEXT COLLATE "C" PRIMARY KEY CHECK (length(tech_code) = 4),
   failures       BIGINT NOT NULL,
@@ -117,7 +124,7 @@ CREATE TABLE login_secret (
 
 // Made on first use: another file's static may ask for the schema first.
 const std::string& whole_schema() {
-  static const std::string schema = std::string(kSchema) + kLoginSchema;
+  static const std::string schema = std::string(kSchema) + kVersion4Tables;
   return schema;
 }
 
@@ -127,8 +134,8 @@ const char* schema_sql() {
   return whole_schema().c_str();
 }
 
-const char* login_schema_sql() {
-  return kLoginSchema;
+const char* version4_tables_sql() {
+  return kVersion4Tables;
 }
 
 std::string create_schema_script() {

@@ -15,8 +15,9 @@ inline constexpr int kSchemaVersion = 4;
 // The tables and indexes, as docs/host-database.md shows them.
 const char* schema_sql();
 
-// The part of them version 4 added, which the upgrade from version 3 makes.
-const char* login_schema_sql();
+// The part of them version 4 added (the owner's switches, the login's
+// throttle and the store's secret), which the upgrade from version 3 makes.
+const char* version4_tables_sql();
 
 // schema_sql(), the row of schema_version and the login's functions
 // (login_functions.h), in one transaction: what an empty database runs to

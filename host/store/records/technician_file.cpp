@@ -8,6 +8,7 @@
 #include "host/store/open_connection.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
+#include "host/store/store_redaction.h"
 
 namespace host::store {
 namespace {
@@ -26,10 +27,16 @@ TechnicianFile::TechnicianFile(const std::string& path) : path_(path) {
   database();  // refuses an unusable file now
 }
 
+// GetFilePath names the configured files as shown_database() shows them,
+// so that the host is never handed a password: such a name is theirs.
 Connection& TechnicianFile::database() {
   if (own_) return *own_;
-  if (path_ == effective_database()) return shared_connection();
-  own_ = open_connection(path_);
+  const std::string& configured = effective_database();
+  if (path_ == configured || path_ == shown_database(configured)) return shared_connection();
+  const std::string technician_file = kept_config().technician_file;
+  const bool shown_technician_file =
+      !technician_file.empty() && path_ == shown_database(technician_file);
+  own_ = open_connection(shown_technician_file ? technician_file : path_);
   return *own_;
 }
 

@@ -20,7 +20,9 @@ using TechnicianRecord = std::array<unsigned char, kTechnicianRecordSize>;
 
 class TechnicianFile {
  public:
-  // Throws StoreError as Connection does when `path` is not a usable database.
+  // `path` a database text, or the configured database or technician file
+  // as GetFilePath names it. Throws StoreError as Connection does when it is
+  // not a usable database.
   explicit TechnicianFile(const std::string& path);
 
   // The record of the technician with that code, or nothing. Throws

@@ -14,8 +14,10 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "host/store/broken_rows.h"
+#include "host/store/database_files.h"
 #include "host/store/sqlite/schema.h"
 #include "host/store/sqlite/schema_check.h"
 #include "host/store/sqlite/schema_shape_reader.h"
@@ -145,6 +147,10 @@ std::vector<std::string> broken_rows(sqlite3* db, const std::vector<RowSearch>& 
 
 DatabaseCheck check_database(const std::string& path, WorkProgress& progress) {
   DatabaseCheck check;
+  if (std::string refusal = database_files_refusal(path); !refusal.empty()) {
+    check.findings.push_back(std::move(refusal));
+    return check;
+  }
   sqlite3* raw = nullptr;
   const int status =
       sqlite3_open_v2(sqlite_file_name(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);

@@ -90,9 +90,17 @@ CREATE TABLE setting (
 ) WITHOUT ROWID;
 )sql";
 
-// No check holds the throttle's numbers: the login reads whatever a row
-// holds soundly (records/login_throttle.h).
-constexpr const char* kLoginSchema = R"sql(
+// What version 4 added. The owner's switches: settings only the store's
+// owner writes (owner_switches.h), a switch without a row at its default.
+// The login's throttle per technician code and the store's secret: no check
+// holds the throttle's numbers, the login reads whatever a row holds
+// soundly (records/login_throttle.h).
+constexpr const char* kVersion4Tables = R"sql(
+CREATE TABLE owner_switch (
+  name           TEXT PRIMARY KEY CHECK (length(name) BETWEEN 1 AND 64),
+  value          TEXT NOT NULL CHECK (value IN ('on', 'off'))
+) WITHOUT ROWID;
+
 CREATE TABLE login_throttle (
   tech_code      TEXT PRIMARY KEY CHECK (length(tech_code) = 4),
   failures       INTEGER NOT NULL,
@@ -108,7 +116,7 @@ CREATE TABLE login_secret (
 
 // Made on first use: another file's static may ask for the schema first.
 const std::string& whole_schema() {
-  static const std::string schema = std::string(kSchema) + kLoginSchema;
+  static const std::string schema = std::string(kSchema) + kVersion4Tables;
   return schema;
 }
 
@@ -118,8 +126,8 @@ const char* schema_sql() {
   return whole_schema().c_str();
 }
 
-const char* login_schema_sql() {
-  return kLoginSchema;
+const char* version4_tables_sql() {
+  return kVersion4Tables;
 }
 
 void create_schema(sqlite3* db) {

@@ -20,9 +20,10 @@ inline constexpr int kOldestUpgradableVersion = 1;
 // as a file's sqlite_schema keeps them.
 LABHOST_STORE_API const char* schema_sql();
 
-// The part of it version 4 added: the login's throttle and the store's
-// secret, which the upgrade from version 3 makes.
-LABHOST_STORE_API const char* login_schema_sql();
+// The part of it version 4 added, word for word, which the upgrade from an
+// earlier version makes: the owner's switches, the login's throttle and the
+// store's secret.
+const char* version4_tables_sql();
 
 // Creates the tables in an empty database and sets its version. Throws
 // StoreError when the database is not empty or cannot be written.

@@ -1,16 +1,18 @@
 // Version 1 ordered names by NOCASE text columns; version 2 by stored ICU
 // keys; version 3 adds an index that holds each patient's samples in the
 // order the patient sample list reads them, so that list reads only what it
-// keeps; version 4 the login's throttle per technician code and the store's
-// secret, in place of the desk's lock rows per working context. The upgrade
-// makes each step a version needs, and stands only if the result passes the
-// schema check.
+// keeps; version 4 the owner's switches, the login's throttle per
+// technician code and the store's secret, in place of the desk's lock rows
+// per working context. The upgrade makes each step a version needs, and
+// stands only if the result passes the schema check.
 #include "host/store/sqlite/schema_upgrade.h"
 
 #include <sqlite3.h>
 
 #include <memory>
+#include <utility>
 
+#include "host/store/database_files.h"
 #include "host/store/sqlite/name_order_keys.h"
 #include "host/store/sqlite/schema.h"
 #include "host/store/sqlite/schema_check.h"
@@ -120,7 +122,7 @@ std::string earlier_versions() {
 
 // What the upgrade did, for its message.
 std::string done_steps(int from, const NameCollation* collation) {
-  std::string steps = "the login's throttle per technician code";
+  std::string steps = "the owner's switches, the login's throttle per technician code";
   if (from < 3) steps = "an index of each patient's samples, newest first; " + steps;
   if (collation != nullptr) {
     steps = "names in the order of collation \"" + collation->stamp() + "\"; " + steps;
@@ -132,13 +134,17 @@ std::string done_steps(int from, const NameCollation* collation) {
 // Whether the file lacks version 4's tables. One of an earlier version made
 // by hand from a later one's may hold them already: they stand if the
 // schema check then finds them whole.
-bool lacks_login_tables(sqlite3* db) {
-  return !has_table(db, "login_throttle") && !has_table(db, "login_secret");
+bool lacks_version4_tables(sqlite3* db) {
+  return !has_table(db, "owner_switch") && !has_table(db, "login_throttle") &&
+         !has_table(db, "login_secret");
 }
 
-// Version 4's tables where they are missing, and the former lock rows gone.
-void add_login_throttle(sqlite3* db, bool make_tables) {
-  if (make_tables) run(db, login_schema_sql(), "cannot make the login's throttle");
+// Version 4's tables where they are missing (no switch set, no failure
+// counted), and the former lock rows gone.
+void add_version4_tables(sqlite3* db, bool make_tables) {
+  if (make_tables) {
+    run(db, version4_tables_sql(), "cannot make the owner's switches and the login's throttle");
+  }
   run(db, kFormerLockRows, "cannot remove the former login lock rows");
 }
 
@@ -179,8 +185,8 @@ UpgradeOutcome upgrade_open_file(sqlite3* db, const std::string& path, WorkProgr
       "not a host database of version " + std::to_string(version) + ": ";
   try {
     run(db, "BEGIN IMMEDIATE", "cannot begin the upgrade");
-    const bool make_login_tables = lacks_login_tables(db);
-    const int64_t indexes = (make_login_tables ? kLoginIndexes : 0) +
+    const bool make_version4_tables = lacks_version4_tables(db);
+    const int64_t indexes = (make_version4_tables ? kLoginIndexes : 0) +
                             (version <= 2 ? kNewestSamplesIndexes : 0) +
                             (version == 1 ? kNameOrderIndexes : 0);
     progress.begin("indexing", indexes);
@@ -197,7 +203,7 @@ UpgradeOutcome upgrade_open_file(sqlite3* db, const std::string& path, WorkProgr
       run(db, kNewestSamplesStep, "cannot make the index of each patient's samples, newest first");
       progress.advance(made += kNewestSamplesIndexes);
     }
-    add_login_throttle(db, make_login_tables);
+    add_version4_tables(db, make_version4_tables);
     progress.advance(indexes);
     run(db, "PRAGMA user_version = " + std::to_string(kSchemaVersion),
         "cannot set the schema version");
@@ -226,6 +232,9 @@ UpgradeOutcome upgrade_open_file(sqlite3* db, const std::string& path, WorkProgr
 }  // namespace
 
 UpgradeOutcome upgrade_schema(const std::string& path, WorkProgress& progress) {
+  if (std::string refusal = database_files_refusal(path); !refusal.empty()) {
+    return {UpgradeResult::kNotAnEarlierVersion, std::move(refusal)};
+  }
   const SideFilesMade side_files(path);
   sqlite3* raw = nullptr;
   // No CREATE: a missing file stays missing.

@@ -1,8 +1,9 @@
 // Bringing a host database of an earlier version to this schema, in one
 // transaction: version 1 gains the name order keys and their index,
 // versions 1 and 2 the index of each patient's samples newest first, and
-// versions 1 to 3 the login's throttle per technician code and the store's
-// secret, losing the former lock rows per working context.
+// versions 1 to 3 the owner's switches, the login's throttle per technician
+// code and the store's secret, losing the former lock rows per working
+// context.
 #ifndef HOST_STORE_SCHEMA_UPGRADE_H
 #define HOST_STORE_SCHEMA_UPGRADE_H
 

@@ -6,8 +6,12 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
+#include "host/store/database_files.h"
+#include "host/store/records/owner_switch_rows.h"
 #include "host/store/records/technician_passwords.h"
+#include "host/store/records/technician_rows.h"
 #include "host/store/sqlite/database_builder.h"
 #include "host/store/sqlite/database_check.h"
 #include "host/store/sqlite/schema_upgrade.h"
@@ -40,18 +44,28 @@ void run(SqliteConnection& db, const char* sql) {
 class SqliteBackend final : public StoreBackend {
  public:
   std::string shown(const std::string& database) const override { return database; }
+  // A path carries no secret.
+  std::string redacted(std::string_view text, const std::string&) const override {
+    return std::string(text);
+  }
 
   std::unique_ptr<Connection> open(const std::string& database) const override {
     return std::make_unique<SqliteConnection>(database);
   }
 
   CommandOutcome create(const std::string& database) const override {
+    if (std::string refusal = database_folder_refusal(database); !refusal.empty()) {
+      return {CommandResult::kRefused, std::move(refusal)};
+    }
     if (file_there(database)) return refused_existing(database);
     return built(database, create_database_file(database));
   }
 
   CommandOutcome demo(const std::string& database, const StoreFill& fill,
                       host::progress::WorkProgress&) const override {
+    if (std::string refusal = database_folder_refusal(database); !refusal.empty()) {
+      return {CommandResult::kRefused, std::move(refusal)};
+    }
     if (file_there(database)) return refused_existing(database);
     return built(database, build_database_file(database, [&](SqliteConnection& db) {
                    run(db, "PRAGMA cache_size = -262144");
@@ -90,6 +104,33 @@ class SqliteBackend final : public StoreBackend {
       return {CommandResult::kRefused, failure.what()};
     }
     return change_password_hash(*store, database, code, hash);
+  }
+  CommandOutcome list_technicians(const std::string& database,
+                                  std::vector<TechnicianEntry>& technicians) const override {
+    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
+      return read_technicians(store, shown, technicians);
+    });
+  }
+
+  CommandOutcome change_technician(const std::string& database,
+                                   const TechnicianChange& change) const override {
+    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
+      return host::store::change_technician(store, shown, change);
+    });
+  }
+
+  CommandOutcome list_owner_switches(const std::string& database,
+                                     std::vector<StoredSwitch>& stored) const override {
+    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
+      return read_switches(store, shown, stored);
+    });
+  }
+
+  CommandOutcome set_owner_switch(const std::string& database, const OwnerSwitch& which,
+                                  bool on) const override {
+    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
+      return write_switch(store, shown, which, on);
+    });
   }
 };
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/store/database_files.h"
 #include "host/store/shared_connection.h"
 #include "host/store/sqlite/name_order_keys.h"
 #include "host/store/sqlite/schema.h"
@@ -108,6 +109,11 @@ SqliteConnection::SqliteConnection(const std::string& path, ConnectionUse use)
     : path_(path), busy_timeout_milliseconds_(kBusyTimeoutMilliseconds) {
   if (path.empty()) {
     throw StoreError("no database configured (set LABDESK_DB or configure the host)");
+  }
+  // Before SQLite opens a file, which would read another user's -wal or
+  // -journal as part of the database.
+  if (std::string refusal = database_files_refusal(path); !refusal.empty()) {
+    throw StoreError(refusal);
   }
   const SideFiles side_files(path);
   const int status =

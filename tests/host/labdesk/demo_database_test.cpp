@@ -94,7 +94,7 @@ TEST_F(DemoDatabaseTest, ADemoDatabaseOfVersion1IsUpgradedAndThenOpens) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(made.path.c_str(), &raw), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(raw,
-                           "DROP INDEX sample_of_patient_newest;"
+                           "DROP TABLE owner_switch; DROP INDEX sample_of_patient_newest;"
                            " DROP INDEX patient_name_order; ALTER TABLE patient DROP COLUMN"
                            " name_order; CREATE INDEX patient_name_order ON patient (last_name,"
                            " first_name, middle_initial, pid); PRAGMA user_version = 1;",

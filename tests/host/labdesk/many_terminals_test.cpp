@@ -25,7 +25,11 @@ using desk_test::Connection;
 using test_support::ProgramOutcome;
 
 constexpr int kTerminals = 32;
+#ifdef MANY_TERMINALS_CHOICES_EACH
+constexpr int kChoicesEach = MANY_TERMINALS_CHOICES_EACH;
+#else
 constexpr int kChoicesEach = 100;
+#endif
 // Terminal t starts this many samples after terminal t - 1: the terminals'
 // stretches overlap, their contexts do not.
 constexpr int kStartSpacing = 10;

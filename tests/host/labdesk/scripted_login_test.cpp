@@ -246,4 +246,36 @@ TEST_F(ScriptedLogin, TheDeskRoleCannotUndoTheThrottle) {
 }
 #endif
 
+// Four blanks are the library's "no technician", who sees every confidential
+// procedure where no site decides: on a store where a technician has a
+// password it runs only when the owner has switched it on.
+TEST_F(ScriptedLogin, NoTechnicianIsRefusedWhereATechnicianHasAPasswordUnlessTheOwnerAllowsIt) {
+  struct Case {
+    const char* name;
+    const char* before;  // SQL as the owner, first
+    const char* tech;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"a password set", "", "", false},
+      {"four blanks", "", "    ", false},
+      {"switched off", "INSERT INTO owner_switch VALUES ('allow-no-technician', 'off')", "", false},
+      {"switched on", "UPDATE owner_switch SET value = 'on'", "", true},
+      {"no password anywhere", "DELETE FROM owner_switch; UPDATE passwds SET password_hash = NULL",
+       "    ", true},
+  };
+  static int context = 0x500;
+  for (const Case& c : cases) {
+    if (*c.before != '\0') database_->exec(c.before);
+    const ProgramOutcome run = login(std::to_string(++context), c.tech, "", false);
+    EXPECT_EQ(run.status, c.runs ? 0 : 2) << c.name << ": " << run.err;
+    EXPECT_EQ(run.shows("No technician: sees all procedures"), c.runs) << c.name << ": " << run.out;
+    if (!c.runs) {
+      EXPECT_EQ(run.out, "") << c.name;
+      EXPECT_NE(run.err.find("allow-no-technician"), std::string::npos)
+          << c.name << ": the refusal names the switch: " << run.err;
+    }
+  }
+}
+
 }  // namespace

@@ -196,6 +196,10 @@ Row refused_row(std::string name, std::string input, std::string sql, std::strin
           }};
 }
 
+// What version 4 added, which a file of an earlier version lacks.
+constexpr const char* kDropVersion4Tables =
+    "DROP TABLE owner_switch; DROP TABLE login_throttle; DROP TABLE login_secret;";
+
 // A file of an earlier version: refused and left as it was until labstore
 // upgrade, which it then opens after.
 Row earlier_version_row(int version, std::string input, std::string sql) {
@@ -259,15 +263,18 @@ std::vector<Row> schema_rows() {
                   "PRAGMA journal_mode = DELETE; DROP TABLE proc;", "table \"proc\" is missing"),
       refused_row("OtherVersion", "user_version 5", "PRAGMA user_version = 5;", "schema version 5"),
       earlier_version_row(1, "a file of version 1 (the name index over the texts, no key column)",
-                          "DROP INDEX sample_of_patient_newest; DROP INDEX patient_name_order;"
-                          " ALTER TABLE patient DROP COLUMN name_order;"
-                          " CREATE INDEX patient_name_order ON patient (last_name, first_name,"
-                          " middle_initial, pid); PRAGMA user_version = 1;"),
+                          std::string(kDropVersion4Tables) +
+                              " DROP INDEX sample_of_patient_newest; DROP INDEX patient_name_order;"
+                              " ALTER TABLE patient DROP COLUMN name_order;"
+                              " CREATE INDEX patient_name_order ON patient (last_name, first_name,"
+                              " middle_initial, pid); PRAGMA user_version = 1;"),
       earlier_version_row(2, "a file of version 2 (no index of a patient's samples newest first)",
-                          "DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;"),
-      earlier_version_row(3, "a file of version 3 (no login throttle per technician code)",
-                          "DROP TABLE login_throttle; DROP TABLE login_secret;"
-                          " PRAGMA user_version = 3;"),
+                          std::string(kDropVersion4Tables) +
+                              " DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;"),
+      earlier_version_row(3,
+                          "a file of version 3 (no owner's switches, no login throttle per "
+                          "technician code)",
+                          std::string(kDropVersion4Tables) + " PRAGMA user_version = 3;"),
   };
 }
 
@@ -448,8 +455,9 @@ Row uri_row() {
 }
 
 // A disk with no room left: a file system of 600 KiB, mounted in a mount
-// namespace of the run's own and filled up before labdesk starts. The open
-// fails saying so, and leaves no empty side file behind.
+// namespace of the run's own (its root 0700: a tmpfs is made 1777, where no
+// store may be) and filled up before labdesk starts. The open fails saying
+// so, and leaves no empty side file behind.
 Row disk_full_row() {
   return {"DiskFull", "the database on a full disk",
           "exit 2: labdesk: PATH: not a readable database: cannot read the schema: the disk is "
@@ -461,7 +469,8 @@ Row disk_full_row() {
             // labdesk on it and listing what is left happen in one shell
             // there. labdesk is the shell's $1, never quoted into the script.
             const std::string script =
-                "mkdir -p full && mount -t tmpfs -o size=600k tmpfs full && cp lab.db full/ &&"
+                "mkdir -p full && mount -t tmpfs -o size=600k,mode=0700 tmpfs full && cp lab.db "
+                "full/ &&"
                 " (dd if=/dev/zero of=full/fill bs=4k 2>/dev/null; true) &&"
                 " \"$1\" lookup sample --db full/lab.db --context 2F --tech '' --keys Enter;"
                 " status=$?; ls -A full | tr '\\n' ' ' >listing.txt;"

@@ -4,23 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 
 #include "host/screen/screen_control.h"
 #include "host/store/shared_connection.h"
 #include "host/store/store_config.h"
 #include "hostapi/sample_store.h"
+#include "scratch_directory.h"
 #include "screen_testing/screen_hooks.h"
 
 namespace labdesk {
 namespace {
 
-std::string missing_database(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
-}
-
 TEST(StoreReportLine, ShowsAStoreFailureOnTheMessageLine) {
   host::screen::use_headless();
+  const store_test::ScratchDirectory scratch;
+  const auto missing_database = [&](const char* name) { return scratch.file(name); };
   const std::string path = missing_database("labdesk-no-such-database.db");
   host::store::StoreConfig config;
   config.database = path;

@@ -88,6 +88,9 @@ const Breakage kNullableSampleId{
 const Breakage kNoSampleIdCheck{
     rebuilt("sample", " CHECK (length(sample_id) BETWEEN 1 AND 20)", ""),
     "ALTER TABLE sample DROP CONSTRAINT sample_sample_id_check;"};
+const Breakage kAnySwitchValue{
+    rebuilt("owner_switch", " CHECK (value IN ('on', 'off'))", ""),
+    "ALTER TABLE owner_switch DROP CONSTRAINT owner_switch_value_check;"};
 const Breakage kNoPatientReference{
     rebuilt("sample", " REFERENCES patient (unique_id)", ""),
     "ALTER TABLE sample DROP CONSTRAINT sample_patient_unique_fkey;"};
@@ -127,6 +130,9 @@ TEST(BrokenConstraints, AStoreThatLostAConstraintIsRefusedAtOpenAndByCheck) {
         "ALTER TABLE visit DROP CONSTRAINT visit_pkey;"},
        "table \"visit\" has no PRIMARY KEY (unique_id)",
        "missing constraint visit.visit_pkey PRIMARY KEY (unique_id)"},
+      {"the owner's switches left to any word", kAnySwitchValue,
+       "table \"owner_switch\" has no CHECK (value IN ('on', 'off'))",
+       "missing constraint owner_switch.owner_switch_value_check CHECK"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,6 +213,10 @@ TEST(BrokenConstraints, CheckCountsTheRowsThatBreakTheSchemasConstraints) {
        " (7, '123456789012345678901', 1);",
        "consistency: 1 row of sample breaks CHECK (length(sample_id) BETWEEN 1 AND 20):"
        " unique_id 7\n"},
+      {"a switch neither on nor off", kAnySwitchValue,
+       "INSERT INTO owner_switch (name, value) VALUES ('allow-no-technician', 'yes');",
+       "consistency: 1 row of owner_switch breaks CHECK (value IN ('on', 'off')):"
+       " name 'allow-no-technician'\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -63,6 +63,7 @@ TEST(Database, RefusesBadFilesNamingFileAndReason) {
   store_test::TempDatabase temp;
   const auto dir = temp.directory();
   std::ofstream(dir / "junk.db") << "this is not a database, just some text of a user's";
+  std::filesystem::create_directory(dir / "folder.db");
   {
     sqlite3* db = nullptr;
     sqlite3_open((dir / "other.db").c_str(), &db);
@@ -77,7 +78,7 @@ TEST(Database, RefusesBadFilesNamingFileAndReason) {
       {(dir / "missing.db").string(), "cannot open the database"},
       {(dir / "junk.db").string(), "not a readable database"},
       {(dir / "other.db").string(), "not a host database of version 4: schema version 7"},
-      {dir.string(), "cannot open the database"},  // a directory
+      {(dir / "folder.db").string(), "cannot open the database"},  // a directory
       {"", "no database configured"},
   };
   for (const Case& c : cases) {
@@ -104,7 +105,11 @@ int open_as_ordinary_user(const std::string& path, const std::string& reason) {
 TEST(Database, RefusesReadOnlyAndUnreadableFiles) {
   namespace fs = std::filesystem;
   store_test::TempDatabase temp;
-  fs::permissions(temp.directory(), fs::perms::all);
+  // Others may enter the folder, not write it: a folder they could write is
+  // refused before the file is looked at.
+  fs::permissions(temp.directory(), fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
   fs::permissions(temp.path(),
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(open_as_ordinary_user(temp.path(), "read-only"), 0);

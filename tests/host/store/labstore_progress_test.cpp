@@ -71,8 +71,10 @@ TEST(LabstoreProgress, AnUpgradeShowsItsStage) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(dir.file("old.db").c_str(), &db), SQLITE_OK);
   const int back_to_version_2 =
-      sqlite3_exec(db, "DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;", nullptr,
-                   nullptr, nullptr);
+      sqlite3_exec(db,
+                   "DROP TABLE owner_switch; DROP INDEX sample_of_patient_newest;"
+                   " PRAGMA user_version = 2;",
+                   nullptr, nullptr, nullptr);
   sqlite3_close(db);
   ASSERT_EQ(back_to_version_2, SQLITE_OK);
 

@@ -65,12 +65,23 @@ std::vector<std::string> lines_of(const std::string& text) {
 // A version-1 file: the name index over the texts, no key column, no index
 // of a patient's samples newest first.
 constexpr const char* kBackToVersion1 =
-    "DROP INDEX sample_of_patient_newest; DROP INDEX patient_name_order;"
+    "DROP TABLE owner_switch; DROP TABLE login_throttle; DROP TABLE login_secret;"
+    " DROP INDEX sample_of_patient_newest; DROP INDEX patient_name_order;"
     " ALTER TABLE patient DROP COLUMN name_order;"
     " CREATE INDEX patient_name_order ON patient (last_name, first_name, middle_initial, pid);"
     " PRAGMA user_version = 1;";
 constexpr const char* kBackToVersion2 =
-    "DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;";
+    "DROP TABLE owner_switch; DROP TABLE login_throttle; DROP TABLE login_secret;"
+    " DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;";
+// Version 4 added the owner's switches and the login's throttle and secret.
+constexpr const char* kBackToVersion3 =
+    "DROP TABLE owner_switch; DROP TABLE login_throttle; DROP TABLE login_secret;"
+    " PRAGMA user_version = 3;";
+// On a server version 4 also added the login's functions.
+constexpr const char* kServerBackToVersion3 =
+    "DROP TABLE owner_switch, login_throttle, login_secret;"
+    " DROP FUNCTION login_begin, login_check, any_password_set;"
+    " UPDATE schema_version SET version = 3";
 constexpr const char* kNotADatabase = "<not a database>";
 
 TEST(LabstoreUpgrade, SaysWhatItDidOrWhyNotInOneLine) {
@@ -84,6 +95,9 @@ TEST(LabstoreUpgrade, SaysWhatItDidOrWhyNotInOneLine) {
       {"current", "", 0, "lab.db: a host database of version 4 already; nothing to do"},
       {"version 1", kBackToVersion1, 0, "lab.db: upgraded from version 1 to version 4"},
       {"version 2", kBackToVersion2, 0, "lab.db: upgraded from version 2 to version 4"},
+      {"version 3", kBackToVersion3, 0,
+       "lab.db: upgraded from version 3 to version 4 (the owner's switches, the login's "
+       "throttle per technician code)"},
       {"a later version", "PRAGMA user_version = 5", 2,
        "labstore: lab.db: not a host database of version 1, 2 or 3: schema version 5"},
       {"version 4 without a table", "DROP TABLE visit", 2,
@@ -92,6 +106,13 @@ TEST(LabstoreUpgrade, SaysWhatItDidOrWhyNotInOneLine) {
   };
   const std::vector<Case> server_cases = {
       {"current", "", 0, "a host database of version 4 already; nothing to do"},
+      {"version 3", kServerBackToVersion3, 0,
+       "upgraded from version 3 to version 4 (the owner's switches, the login's throttle per "
+       "technician code"},
+      {"version 3 with a switch table already",
+       "DROP TABLE owner_switch; CREATE TABLE owner_switch (name text);"
+       " UPDATE schema_version SET version = 3",
+       2, "not a host database of version 3"},
       {"version 2", "UPDATE schema_version SET version = 2", 2,
        "schema version 2, which no upgrade knows"},
       {"no store", "DROP TABLE schema_version", 2, "not a host database: it has no table"},
@@ -107,7 +128,7 @@ TEST(LabstoreUpgrade, SaysWhatItDidOrWhyNotInOneLine) {
     }
     const Folder folder_before = folder_of(store.directory());
     const std::string version_before =
-        store_test::on_postgresql() && before.find("DROP") == std::string::npos
+        store_test::on_postgresql() && before.find("DROP TABLE schema_version") == std::string::npos
             ? store.value("SELECT version FROM schema_version")
             : "";
 
@@ -121,7 +142,12 @@ TEST(LabstoreUpgrade, SaysWhatItDidOrWhyNotInOneLine) {
     EXPECT_NE(lines.empty() ? std::string::npos : lines[0].find(c.said), std::string::npos)
         << run.out << run.err;
     EXPECT_EQ(c.status == 0 ? run.err : run.out, "");
-    if (c.status != 0) {
+    if (c.status == 0) {
+      // The desk reads the store as it now is, the owner's switches among it.
+      const Finished desk = test_support::run_program(
+          {.arguments = {LABSTORE_COMMAND, "switch", store.path()}, .folder = store.directory()});
+      EXPECT_EQ(desk.status, 0) << desk.err;
+    } else {
       EXPECT_EQ(folder_of(store.directory()), folder_before) << "the file as it was, no file added";
       if (!version_before.empty()) {
         EXPECT_EQ(store.value("SELECT version FROM schema_version"), version_before);

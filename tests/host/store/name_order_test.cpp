@@ -209,7 +209,7 @@ TEST_F(SampleStoreTest, SeeksTypedNamesBlindToCaseAndAccentsWithTheInitialAsItsO
 // and no index of each patient's samples newest first.
 void make_version_1(const TempDatabase& temp) {
   temp.exec_raw(
-      "DROP INDEX sample_of_patient_newest;"
+      "DROP TABLE owner_switch; DROP INDEX sample_of_patient_newest;"
       "DROP INDEX patient_name_order; ALTER TABLE patient DROP COLUMN name_order;"
       "CREATE INDEX patient_name_order ON patient (last_name, first_name, middle_initial, pid);"
       "PRAGMA user_version = 1;");

@@ -1,6 +1,5 @@
 // The PostgreSQL backend's rewritten texts: placeholders as the server
-// numbers them, URIs as errors show them, and libpq's messages as a report's
-// one line.
+// numbers them, and libpq's messages as a report's one line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +10,6 @@ namespace {
 
 using host::store::postgresql::numbered_parameters;
 using host::store::postgresql::one_line_reason;
-using host::store::postgresql::uri_without_password;
 
 TEST(PgText, PlaceholdersAreNumberedOutsideQuotesAndComments) {
   const struct {
@@ -32,25 +30,6 @@ TEST(PgText, PlaceholdersAreNumberedOutsideQuotesAndComments) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(numbered_parameters(c.sql), c.translated) << c.sql;
-  }
-}
-
-TEST(PgText, UrisLoseTheirPasswordsAndKeepTheRest) {
-  const struct {
-    const char* uri;
-    const char* shown;
-  } cases[] = {
-      {"postgresql://lab:secret@db.example:5433/lab", "postgresql://lab@db.example:5433/lab"},
-      {"postgres://lab:s%40c:ret@db.example/lab", "postgres://lab@db.example/lab"},
-      {"postgresql://lab@db.example/lab", "postgresql://lab@db.example/lab"},
-      {"postgresql:///lab?password=secret", "postgresql:///lab"},
-      {"postgresql:///lab?host=/tmp&password=secret&port=5", "postgresql:///lab?host=/tmp&port=5"},
-      {"postgresql://:secret@/lab?password=x", "postgresql://@/lab"},
-      {"postgresql://db.example", "postgresql://db.example"},
-      {"postgresql://u:p@h?sslmode=require", "postgresql://u@h?sslmode=require"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(uri_without_password(c.uri), c.shown) << c.uri;
   }
 }
 

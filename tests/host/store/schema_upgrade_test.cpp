@@ -1,10 +1,11 @@
 // labstore upgrade from each earlier version: the file is refused at open
 // before, gains what its version lacked (the index of each patient's samples
-// newest first, as the schema writes it, for both), opens after, and a
-// second upgrade finds nothing to do.
+// newest first, the table of the owner's switches, as the schema writes
+// them), opens after, and a second upgrade finds nothing to do.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -43,21 +44,28 @@ std::string first_text(const std::string& path, const char* sql) {
   return text;
 }
 
-TEST(SchemaUpgrade, EachEarlierVersionGainsTheNewestSamplesIndexAndThenOpens) {
+TEST(SchemaUpgrade, EachEarlierVersionGainsWhatItLacksAndThenOpens) {
   struct Case {
     int version;
     const char* back_to_it;  // run on a file of this version
+    const char* steps;       // the upgrade's message names them
   };
   const Case cases[] = {
       {1,
-       "DROP INDEX sample_of_patient_newest; DROP INDEX patient_name_order;"
+       "DROP TABLE owner_switch; DROP INDEX sample_of_patient_newest; DROP INDEX "
+       "patient_name_order;"
        " ALTER TABLE patient DROP COLUMN name_order;"
        " CREATE INDEX patient_name_order ON patient (last_name, first_name, middle_initial, pid);"
-       " PRAGMA user_version = 1;"},
-      {2, "DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;"},
+       " PRAGMA user_version = 1;",
+       "an index of each patient's samples, newest first; the owner's switches)"},
+      {2, "DROP TABLE owner_switch; DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;",
+       "(an index of each patient's samples, newest first; the owner's switches)"},
+      {3, "DROP TABLE owner_switch; PRAGMA user_version = 3;", "(the owner's switches)"},
   };
-  constexpr const char* kIndexSql =
-      "SELECT sql FROM sqlite_schema WHERE name = 'sample_of_patient_newest'";
+  // What each version lacks, as the schema writes it.
+  constexpr const char* kAddedSql =
+      "SELECT group_concat(sql, ';') FROM sqlite_schema"
+      " WHERE name IN ('sample_of_patient_newest', 'owner_switch')";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     TempDatabase temp;
@@ -68,13 +76,19 @@ TEST(SchemaUpgrade, EachEarlierVersionGainsTheNewestSamplesIndexAndThenOpens) {
 
     const host::store::UpgradeOutcome outcome = host::store::upgrade_schema(temp.path());
     EXPECT_EQ(outcome.result, host::store::UpgradeResult::kDone) << outcome.message;
-    EXPECT_NE(outcome.message.find("an index of each patient's samples, newest first"),
-              std::string::npos)
-        << outcome.message;
-    const std::string index = first_text(temp.path(), kIndexSql);
-    ASSERT_FALSE(index.empty());
-    EXPECT_NE(std::string(host::store::schema_sql()).find(index + ";"), std::string::npos)
-        << "word for word as the schema writes it: " << index;
+    EXPECT_NE(outcome.message.find(c.steps), std::string::npos) << outcome.message;
+    const std::string added = first_text(temp.path(), kAddedSql);
+    for (std::size_t start = 0; start <= added.size();) {
+      const std::size_t end = std::min(added.find(';', start), added.size());
+      const std::string statement = added.substr(start, end - start);
+      EXPECT_NE(std::string(host::store::schema_sql()).find(statement + ";"), std::string::npos)
+          << "word for word as the schema writes it: " << statement;
+      start = end + 1;
+    }
+    EXPECT_EQ(first_text(temp.path(),
+                         "SELECT count(*) FROM sqlite_schema WHERE name IN"
+                         " ('sample_of_patient_newest', 'owner_switch')"),
+              "2");
     EXPECT_EQ(first_text(temp.path(), "PRAGMA user_version"),
               std::to_string(host::store::kSchemaVersion));
     EXPECT_EQ(open_error(temp.path()), "");

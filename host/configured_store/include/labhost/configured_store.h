@@ -29,9 +29,14 @@ void configure_program_store(const ProgramStoreSettings& settings);
 // host database, nothing being created in its place, then configures the
 // store on it and on `context` (none: the terminal's), keeping the rest of
 // the configuration (configure_program_store's) and the checked connection
-// for the whole process. "" when done, else the reason.
+// for the whole process. "" when done, else the reason, which holds no
+// password `database` carries.
 std::string open_configured_store(const std::string& database,
                                   std::optional<std::uint32_t> context);
+
+// `text` as a program may show it where it could be a database text (a
+// path, a URI): a URI without its password, however it is written.
+std::string shown_database_text(std::string_view text);
 
 // The configured store's host character set, an iconv name. Throws.
 std::string configured_host_charset();
@@ -59,6 +64,13 @@ enum class PasswordNeed { kNoPassword, kPassword };
 // technician has needs a password as one with a password does, so the
 // answer tells nothing of which codes exist. Throws.
 PasswordNeed technician_password_need(std::string_view code);
+
+// Whether "no technician" (four blanks, who sees every confidential
+// procedure where no site decides) may run on the configured store: no
+// technician has a password, or the store's owner has switched
+// kNoTechnicianSwitch on. Throws.
+bool no_technician_allowed();
+inline constexpr const char* kNoTechnicianSwitch = "allow-no-technician";
 
 enum class PasswordVerdict {
   kLoggedIn,

@@ -3,6 +3,8 @@
 #ifndef LABHOST_PASSWORD_INPUT_H
 #define LABHOST_PASSWORD_INPUT_H
 
+#include <string>
+
 #include "labhost/secret_text.h"
 
 namespace host::store {
@@ -20,10 +22,13 @@ LineRead read_secret_line(int fd, SecretText& line);
 // Whether `fd` is a terminal.
 bool is_terminal(int fd);
 
-// Writes `prompt` to standard error and reads one line of the terminal `fd`
-// with its echo off; the echo comes back afterwards, and also when a signal
-// (Ctrl-C, a hang-up) ends the program meanwhile.
-LineRead ask_on_terminal(int fd, const char* prompt, SecretText& line);
+// Turns the echo of the terminal `fd` off, then writes `prompt` to standard
+// error and reads one line; the echo comes back afterwards, and also when a
+// signal (Ctrl-C, a hang-up) ends the program meanwhile. When the echo
+// cannot be turned off (the terminal refuses its modes, or keeps its echo)
+// or the handlers that would put it back cannot be set, nothing is asked or
+// read: kFailed, and `refusal` says why ("" otherwise).
+LineRead ask_on_terminal(int fd, const char* prompt, SecretText& line, std::string& refusal);
 
 }  // namespace host::store
 

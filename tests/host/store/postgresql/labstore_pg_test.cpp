@@ -25,6 +25,7 @@
 #include "program_run.h"
 #include "scratch_directory.h"
 #include "shared_cluster.h"
+#include "sql_quoting.h"
 #include "throwaway_database.h"
 
 namespace {
@@ -448,12 +449,8 @@ struct Roles {
   std::string desk = "desk's; DROP " + std::to_string(getpid());
   ~Roles() {
     Connection admin(pgtest::shared_cluster_uri());
-    admin.exec("DROP ROLE IF EXISTS " + quoted(owner) + ", " + quoted(desk));
-  }
-  static std::string quoted(const std::string& name) {
-    std::string result = "\"";
-    for (const char c : name) result += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return result + "\"";
+    admin.exec("DROP ROLE IF EXISTS " + pgtest::quoted_identifier(owner) + ", " +
+               pgtest::quoted_identifier(desk));
   }
 };
 
@@ -466,14 +463,8 @@ TEST_F(LabstorePgTest, RolesLetTheDeskReadEverythingAndWriteOnlySettings) {
   ASSERT_EQ(pg::set_up_store_roles(database.uri(), roles.owner, roles.desk), "");
   Connection connection(database.uri());
   const auto may = [&](const std::string& role, const char* table, const char* right) {
-    return connection.rows("SELECT has_table_privilege(" + std::string("'") +
-                           [&] {
-                             std::string literal;
-                             for (const char c : role)
-                               literal += c == '\'' ? "''" : std::string(1, c);
-                             return literal;
-                           }() +
-                           "', '" + table + "', '" + right + "')")[0][0] == "t";
+    return connection.rows("SELECT has_table_privilege(" + pgtest::quoted_literal(role) + ", '" +
+                           table + "', '" + right + "')")[0][0] == "t";
   };
   EXPECT_TRUE(may(roles.desk, "patient", "SELECT"));
   EXPECT_TRUE(may(roles.desk, "setting", "INSERT"));

@@ -11,8 +11,8 @@
 
 #include "host/store/connection.h"
 #include "host/store/open_connection.h"
-#include "host/store/postgresql/pg_text.h"
 #include "host/store/postgresql/schema.h"
+#include "host/store/postgresql/uri_redaction.h"
 #include "host/store/store_error.h"
 #include "own_cluster.h"
 #include "pg_connection.h"

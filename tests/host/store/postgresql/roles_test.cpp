@@ -12,21 +12,18 @@
 #include "host/store/postgresql/schema.h"
 #include "pg_connection.h"
 #include "shared_cluster.h"
+#include "sql_quoting.h"
 #include "throwaway_database.h"
 
 namespace {
 
 using pgtest::Connection;
+using pgtest::quoted_identifier;
+using pgtest::quoted_literal;
 using pgtest::Rows;
 using pgtest::ThrowawayDatabase;
 
 class StoreRolesTest : public pgtest::PostgresqlTest {};
-
-std::string literal(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // `uri` connecting as `role` (a name that needs no escaping in a URI).
 std::string uri_as(const std::string& uri, const std::string& role) {
@@ -47,15 +44,11 @@ struct RoleNames {
   ~RoleNames() {
     try {
       Connection admin(pgtest::shared_cluster_uri());
-      admin.exec("DROP ROLE IF EXISTS " + quoted(desk) + ", " + quoted(owner));
+      admin.exec("DROP ROLE IF EXISTS " + quoted_identifier(desk) + ", " +
+                 quoted_identifier(owner));
     } catch (const std::exception& left) {
       ADD_FAILURE() << "roles not dropped: " << left.what();
     }
-  }
-  static std::string quoted(const std::string& name) {
-    std::string result = "\"";
-    for (const char c : name) result += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return result + "\"";
   }
 };
 
@@ -73,8 +66,8 @@ struct StoreWithRoles {
     admin.exec(host::store::postgresql::roles_function_sql());
   }
   void set_up(const RoleNames& roles) {
-    admin.exec("SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) + ", " +
-               literal(roles.desk) + ")");
+    admin.exec("SELECT pg_temp.set_up_store_roles(" + quoted_literal(roles.owner) + ", " +
+               quoted_literal(roles.desk) + ")");
   }
 };
 
@@ -93,13 +86,14 @@ TEST_F(StoreRolesTest, DeskReadsTheStoresTablesAndWritesOnlySetting) {
   store.set_up(roles);
   store.admin.exec(
       "INSERT INTO patient (unique_id, pid) VALUES (1, 'P1');"
-      "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (1, 'S1', 1)");
+      "INSERT INTO sample (unique_id, sample_id, patient_unique) VALUES (1, 'S1', 1);"
+      "INSERT INTO owner_switch (name, value) VALUES ('allow-no-technician', 'off')");
 
   Connection desk(uri_as(store.database.uri(), roles.desk));
   EXPECT_EQ(desk.rows("SELECT current_user"), (Rows{{roles.desk}}));
   const Rows tables = store.admin.rows(
       "SELECT tablename FROM pg_tables WHERE schemaname = 'public' ORDER BY tablename");
-  ASSERT_EQ(tables.size(), 13u);
+  ASSERT_EQ(tables.size(), 14u);
   for (const auto& table : tables) {
     // The login's own tables only through its functions.
     const bool the_logins = table.at(0) == "login_throttle" || table.at(0) == "login_secret";
@@ -117,6 +111,9 @@ TEST_F(StoreRolesTest, DeskReadsTheStoresTablesAndWritesOnlySetting) {
            "UPDATE patient SET last_name = 'X'",
            "DELETE FROM sample",
            "UPDATE schema_version SET version = 4",
+           "INSERT INTO passwds (tech_code, name, flags) VALUES ('EVE1', 'Eve', 536870912)",
+           "UPDATE passwds SET flags = 536870912",
+           "DELETE FROM passwds",
            "TRUNCATE setting",
            "CREATE TABLE extra (x integer)",
            "CREATE TEMP TABLE extra (x integer)",
@@ -129,6 +126,24 @@ TEST_F(StoreRolesTest, DeskReadsTheStoresTablesAndWritesOnlySetting) {
     EXPECT_NE(refusal(desk, refused), "") << refused;
   }
   EXPECT_EQ(store.admin.rows("SELECT count(*) FROM sample"), (Rows{{"1"}}));
+
+  // The owner's switches: the desk reads them at its start and may set none.
+  EXPECT_EQ(desk.rows("SELECT name, value FROM owner_switch"),
+            (Rows{{"allow-no-technician", "off"}}));
+  for (const char* refused : {
+           "INSERT INTO owner_switch (name, value) VALUES ('kiosk-no-suspend', 'on')",
+           "UPDATE owner_switch SET value = 'on'",
+           "INSERT INTO owner_switch (name, value) VALUES ('allow-no-technician', 'on')"
+           " ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+           "DELETE FROM owner_switch",
+           "TRUNCATE owner_switch",
+       }) {
+    EXPECT_NE(refusal(desk, refused).find("permission denied for table owner_switch"),
+              std::string::npos)
+        << refused << ": " << refusal(desk, refused);
+  }
+  EXPECT_EQ(store.admin.rows("SELECT name, value FROM owner_switch"),
+            (Rows{{"allow-no-technician", "off"}}));
 }
 
 TEST_F(StoreRolesTest, DeskCannotReadAHashNorReadOrChangeAThrottleRow) {
@@ -195,10 +210,10 @@ TEST_F(StoreRolesTest, NamesAreQuotedAndASecondRunChangesNothing) {
   store.set_up(roles);
   store.set_up(roles);
   EXPECT_EQ(store.admin.rows("SELECT count(*) FROM pg_roles WHERE rolname IN (" +
-                             literal(roles.owner) + ", " + literal(roles.desk) + ")"),
+                             quoted_literal(roles.owner) + ", " + quoted_literal(roles.desk) + ")"),
             (Rows{{"2"}}));
   EXPECT_EQ(store.admin.rows("SELECT to_regclass('setting') IS NOT NULL"), (Rows{{"t"}}));
-  const std::string desk = literal(roles.desk);
+  const std::string desk = quoted_literal(roles.desk);
   EXPECT_EQ(store.admin.rows("SELECT has_table_privilege(" + desk +
                              ", 'setting', 'INSERT'),"
                              " has_table_privilege(" +
@@ -211,7 +226,7 @@ TEST_F(StoreRolesTest, NamesAreQuotedAndASecondRunChangesNothing) {
                              desk +
                              ", 'public', 'CREATE'),"
                              " pg_get_userbyid(d.datdba) = " +
-                             literal(roles.owner) +
+                             quoted_literal(roles.owner) +
                              " FROM pg_database AS d WHERE d.datname = current_database()"),
             (Rows{{"t", "t", "f", "f", "t"}}));
 }
@@ -220,22 +235,23 @@ TEST_F(StoreRolesTest, RefusesAStoreWithoutTablesOrRolesThatCannotBeADesk) {
   const RoleNames roles(fresh_name("owner"), fresh_name("desk"));
   {
     StoreWithRoles empty(false);
-    EXPECT_NE(refusal(empty.admin, "SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) +
-                                       ", " + literal(roles.desk) + ")"),
-              "");
+    EXPECT_NE(
+        refusal(empty.admin, "SELECT pg_temp.set_up_store_roles(" + quoted_literal(roles.owner) +
+                                 ", " + quoted_literal(roles.desk) + ")"),
+        "");
   }
   StoreWithRoles store;
   for (const std::string& call : {
-           "SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) + ", " +
-               literal(roles.owner) + ")",
-           "SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) + ", '')",
-           "SELECT pg_temp.set_up_store_roles(NULL, " + literal(roles.desk) + ")",
-           "SELECT pg_temp.set_up_store_roles(" + literal(roles.owner) + ", 'postgres')",
+           "SELECT pg_temp.set_up_store_roles(" + quoted_literal(roles.owner) + ", " +
+               quoted_literal(roles.owner) + ")",
+           "SELECT pg_temp.set_up_store_roles(" + quoted_literal(roles.owner) + ", '')",
+           "SELECT pg_temp.set_up_store_roles(NULL, " + quoted_literal(roles.desk) + ")",
+           "SELECT pg_temp.set_up_store_roles(" + quoted_literal(roles.owner) + ", 'postgres')",
        }) {
     EXPECT_NE(refusal(store.admin, call), "") << call;
   }
   EXPECT_EQ(store.admin.rows("SELECT count(*) FROM pg_roles WHERE rolname IN (" +
-                             literal(roles.owner) + ", " + literal(roles.desk) + ")"),
+                             quoted_literal(roles.owner) + ", " + quoted_literal(roles.desk) + ")"),
             (Rows{{"0"}}))
       << "a refused call makes no role";
 }
