@@ -11,6 +11,9 @@ namespace {
 
 constexpr const char* kAnyPassword =
     "SELECT 1 FROM passwds WHERE password_hash IS NOT NULL LIMIT 1";
+// A server's desk role may not read the hashes: the store's function answers
+// this one question (postgresql/login_functions.h).
+constexpr const char* kAnyPasswordOnServer = "SELECT any_password_set()";
 constexpr const char* kList =
     "SELECT tech_code, name, flags, CASE WHEN password_hash IS NULL THEN 0 ELSE 1 END"
     " FROM passwds ORDER BY tech_code";
@@ -71,6 +74,10 @@ std::string apply(Connection& database, const TechnicianChange& change) {
 }  // namespace
 
 bool technicians_have_passwords(Connection& database) {
+  if (database.checks_logins_on_server()) {
+    Query query(database.statement(kAnyPasswordOnServer));
+    return query.step() && query.integer(0) != 0;
+  }
   Query query(database.statement(kAnyPassword));
   return query.step();
 }

@@ -13,7 +13,9 @@
 
 namespace host::store {
 
-// Whether some technician of the store has a password. Throws StoreError.
+// Whether some technician of the store has a password; on a server asked of
+// the store's any_password_set(), the hashes being out of the desk role's
+// reach. Throws StoreError.
 LABHOST_STORE_API bool technicians_have_passwords(Connection& database);
 
 // The technicians in code order; kFailed when they cannot be read.

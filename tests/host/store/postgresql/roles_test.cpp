@@ -182,10 +182,15 @@ TEST_F(StoreRolesTest, DeskCannotReadAHashNorReadOrChangeAThrottleRow) {
   // Only through the functions, which answer and count without showing a hash.
   EXPECT_EQ(desk.rows("SELECT needs_password, setting FROM login_begin('ANNA')"),
             (Rows{{"t", "$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHRzYWx0c2FsdA"}}));
+  // Whether any password is set, which decides "no technician", and no more.
+  EXPECT_EQ(desk.rows("SELECT any_password_set()"), (Rows{{"t"}}));
+  store.admin.exec("UPDATE passwds SET password_hash = NULL");
+  EXPECT_EQ(desk.rows("SELECT any_password_set()"), (Rows{{"f"}}));
   EXPECT_EQ(store.admin.rows("SELECT has_function_privilege('public', 'login_begin(text)', "
                              "'EXECUTE'), has_function_privilege('public', "
-                             "'login_check(text, text)', 'EXECUTE')"),
-            (Rows{{"f", "f"}}));
+                             "'login_check(text, text)', 'EXECUTE'), has_function_privilege("
+                             "'public', 'any_password_set()', 'EXECUTE')"),
+            (Rows{{"f", "f", "f"}}));
 }
 
 TEST_F(StoreRolesTest, OwnerFillsAndExtendsTheStoreAndTheDeskReadsWhatItAdds) {
