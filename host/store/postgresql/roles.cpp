@@ -184,6 +184,7 @@ constexpr const char* kFunctionTail = R"sql($findings$ || ') AS found'
   EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', desk_role);
   EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', desk_role);
   EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I', desk_role);
+  EXECUTE format('REVOKE ALL ON ALL ROUTINES IN SCHEMA public FROM %I', desk_role);
   EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA public TO %I', desk_role);
   EXECUTE format('GRANT INSERT, UPDATE, DELETE ON public.setting TO %I', desk_role);
   -- The owner's switches are the owner's to write; the desk reads them.

@@ -149,6 +149,11 @@ TEST_F(DeskRoleTest, RolesTakesPublicsRightsAndTheDesksOwnAwayFromASoundDesk) {
       {"a function that PUBLIC may run, made by the superuser",
        "CREATE FUNCTION public.technician_count() RETURNS bigint LANGUAGE sql SECURITY DEFINER"
        " AS 'SELECT count(*) FROM passwds'"},
+      {"the desk granted a function of its own and every function to PUBLIC",
+       "CREATE FUNCTION public.technician_count() RETURNS bigint LANGUAGE sql SECURITY DEFINER"
+       " AS 'SELECT count(*) FROM passwds';"
+       " GRANT EXECUTE ON FUNCTION public.technician_count() TO {desk};"
+       " GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO PUBLIC"},
   };
   int n = 100;
   for (const Case& c : cases) {
@@ -179,6 +184,17 @@ TEST_F(DeskRoleTest, RolesTakesPublicsRightsAndTheDesksOwnAwayFromASoundDesk) {
                          quoted_literal("owner" + suffix) + "::regrole)"),
               (Rows{{"0"}}))
         << "the store's functions are the owner's, and PUBLIC runs none";
+    // The desk runs the login's functions and no other: its grants come
+    // after every earlier right on the schema's functions was taken away.
+    EXPECT_EQ(store.rows("SELECT p.proname, has_function_privilege(" + desk +
+                         ", p.oid, 'EXECUTE') FROM pg_proc AS p"
+                         " WHERE p.pronamespace = 'public'::regnamespace ORDER BY 1"),
+              (std::string(c.before).find("technician_count") == std::string::npos
+                   ? Rows{{"any_password_set", "t"}, {"login_begin", "t"}, {"login_check", "t"}}
+                   : Rows{{"any_password_set", "t"},
+                          {"login_begin", "t"},
+                          {"login_check", "t"},
+                          {"technician_count", "f"}}));
     const host::store::DatabaseCheck check = pg::check_store(uri);
     EXPECT_TRUE(check.sound) << joined(check.findings);
     EXPECT_NE(joined(check.findings).find(": roles: ok\n"), std::string::npos)
