@@ -52,11 +52,18 @@ BEGIN
     EXECUTE format('REVOKE ALL ON public.owner_switch, public.login_throttle, '
                    'public.login_secret FROM %s', grantee);
   END LOOP;
+  -- Who reads the technicians: by a grant on the table (version 3's desk)
+  -- or on its columns (a desk this version's roles set up).
   FOR grantee IN
     SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE a.grantee::regrole::text END
     FROM pg_class AS c, aclexplode(c.relacl) AS a
     WHERE c.oid = 'public.passwds'::regclass AND a.privilege_type = 'SELECT'
       AND a.grantee <> c.relowner
+    UNION
+    SELECT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE a.grantee::regrole::text END
+    FROM pg_class AS c JOIN pg_attribute AS t ON t.attrelid = c.oid, aclexplode(t.attacl) AS a
+    WHERE c.oid = 'public.passwds'::regclass AND t.attname = 'tech_code'
+      AND a.privilege_type = 'SELECT' AND a.grantee <> c.relowner
   LOOP
     EXECUTE format('REVOKE SELECT ON public.passwds FROM %s', grantee);
     EXECUTE format('GRANT SELECT (tech_code, name, flags) ON public.passwds TO %s', grantee);

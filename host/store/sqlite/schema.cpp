@@ -90,33 +90,42 @@ CREATE TABLE setting (
 ) WITHOUT ROWID;
 )sql";
 
-// What version 4 added. The owner's switches: settings only the store's
-// owner writes (owner_switches.h), a switch without a row at its default.
-// The login's throttle per technician code and the store's secret: no check
-// holds the throttle's numbers, the login reads whatever a row holds
-// soundly (records/login_throttle.h).
-constexpr const char* kVersion4Tables = R"sql(
+// What version 4 added, a table (with its index) at a time, each as the
+// upgrade makes it where it is missing. The owner's switches: settings only
+// the store's owner writes (owner_switches.h), a switch without a row at its
+// default. The login's throttle per technician code and the store's secret:
+// no check holds the throttle's numbers, the login reads whatever a row
+// holds soundly (records/login_throttle.h).
+constexpr TableStatements kVersion4Tables[] = {
+    {"owner_switch", R"sql(
 CREATE TABLE owner_switch (
   name           TEXT PRIMARY KEY CHECK (length(name) BETWEEN 1 AND 64),
   value          TEXT NOT NULL CHECK (value IN ('on', 'off'))
 ) WITHOUT ROWID;
-
+)sql"},
+    {"login_throttle", R"sql(
 CREATE TABLE login_throttle (
   tech_code      TEXT PRIMARY KEY CHECK (length(tech_code) = 4),
   failures       INTEGER NOT NULL,
   next_check     INTEGER NOT NULL
 ) WITHOUT ROWID;
 CREATE INDEX login_throttle_expiry ON login_throttle (next_check);
-
+)sql"},
+    {"login_secret", R"sql(
 CREATE TABLE login_secret (
   single         INTEGER PRIMARY KEY CHECK (single = 1),
   secret         BLOB NOT NULL
 );
-)sql";
+)sql"},
+};
 
 // Made on first use: another file's static may ask for the schema first.
 const std::string& whole_schema() {
-  static const std::string schema = std::string(kSchema) + kVersion4Tables;
+  static const std::string schema = [] {
+    std::string made = kSchema;
+    for (const TableStatements& table : kVersion4Tables) made += table.sql;
+    return made;
+  }();
   return schema;
 }
 
@@ -126,7 +135,7 @@ const char* schema_sql() {
   return whole_schema().c_str();
 }
 
-const char* version4_tables_sql() {
+std::span<const TableStatements> version4_tables() {
   return kVersion4Tables;
 }
 

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <span>
 #include <string>
 
 #include "host/store/schema_shape.h"
@@ -20,10 +21,15 @@ inline constexpr int kOldestUpgradableVersion = 1;
 // as a file's sqlite_schema keeps them.
 LABHOST_STORE_API const char* schema_sql();
 
-// The part of it version 4 added, word for word, which the upgrade from an
-// earlier version makes: the owner's switches, the login's throttle and the
-// store's secret.
-const char* version4_tables_sql();
+// A table's statements in the schema, word for word.
+struct TableStatements {
+  const char* table;
+  const char* sql;
+};
+
+// The part of it version 4 added, which the upgrade from an earlier version
+// makes: the owner's switches, the login's throttle and the store's secret.
+std::span<const TableStatements> version4_tables();
 
 // Creates the tables in an empty database and sets its version. Throws
 // StoreError when the database is not empty or cannot be written.

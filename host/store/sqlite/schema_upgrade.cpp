@@ -9,8 +9,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "host/store/database_files.h"
 #include "host/store/sqlite/name_order_keys.h"
@@ -131,19 +134,22 @@ std::string done_steps(int from, const NameCollation* collation) {
          std::to_string(kSchemaVersion) + " (" + steps + ")";
 }
 
-// Whether the file lacks version 4's tables. One of an earlier version made
-// by hand from a later one's may hold them already: they stand if the
-// schema check then finds them whole.
-bool lacks_version4_tables(sqlite3* db) {
-  return !has_table(db, "owner_switch") && !has_table(db, "login_throttle") &&
-         !has_table(db, "login_secret");
+// Version 4's tables the file lacks. One of an earlier version made by hand
+// from a later one's may hold some already: they stand if the schema check
+// then finds them whole.
+std::vector<TableStatements> missing_version4_tables(sqlite3* db) {
+  std::vector<TableStatements> missing;
+  for (const TableStatements& table : version4_tables()) {
+    if (!has_table(db, table.table)) missing.push_back(table);
+  }
+  return missing;
 }
 
-// Version 4's tables where they are missing (no switch set, no failure
-// counted), and the former lock rows gone.
-void add_version4_tables(sqlite3* db, bool make_tables) {
-  if (make_tables) {
-    run(db, version4_tables_sql(), "cannot make the owner's switches and the login's throttle");
+// The missing tables made (no switch set, no failure counted), and the
+// former lock rows gone.
+void add_version4_tables(sqlite3* db, const std::vector<TableStatements>& missing) {
+  for (const TableStatements& table : missing) {
+    run(db, table.sql, std::string("cannot make the table ") + table.table);
   }
   run(db, kFormerLockRows, "cannot remove the former login lock rows");
 }
@@ -185,11 +191,17 @@ UpgradeOutcome upgrade_open_file(sqlite3* db, const std::string& path, WorkProgr
       "not a host database of version " + std::to_string(version) + ": ";
   try {
     run(db, "BEGIN IMMEDIATE", "cannot begin the upgrade");
-    const bool make_version4_tables = lacks_version4_tables(db);
-    const int64_t indexes = (make_version4_tables ? kLoginIndexes : 0) +
+    const std::vector<TableStatements> missing = missing_version4_tables(db);
+    const bool makes_throttle =
+        std::any_of(missing.begin(), missing.end(), [](const TableStatements& table) {
+          return std::string_view(table.table) == "login_throttle";
+        });
+    const int64_t indexes = (makes_throttle ? kLoginIndexes : 0) +
                             (version <= 2 ? kNewestSamplesIndexes : 0) +
                             (version == 1 ? kNameOrderIndexes : 0);
-    progress.begin("indexing", indexes);
+    // A file that has every table of version 4 but its version number
+    // indexes nothing.
+    if (indexes > 0) progress.begin("indexing", indexes);
     int64_t made = 0;
     if (version == 1) {
       if (has_name_order_column(db)) {
@@ -203,8 +215,8 @@ UpgradeOutcome upgrade_open_file(sqlite3* db, const std::string& path, WorkProgr
       run(db, kNewestSamplesStep, "cannot make the index of each patient's samples, newest first");
       progress.advance(made += kNewestSamplesIndexes);
     }
-    add_version4_tables(db, make_version4_tables);
-    progress.advance(indexes);
+    add_version4_tables(db, missing);
+    if (indexes > 0) progress.advance(indexes);
     run(db, "PRAGMA user_version = " + std::to_string(kSchemaVersion),
         "cannot set the schema version");
     if (const std::string mismatch = schema_mismatch(db); !mismatch.empty()) {

@@ -1,7 +1,8 @@
 // labstore upgrade from each earlier version: the file is refused at open
 // before, gains what its version lacked (the index of each patient's samples
-// newest first, the table of the owner's switches, as the schema writes
-// them), opens after, and a second upgrade finds nothing to do.
+// newest first, the owner's switches, the login's throttle and the store's
+// secret, as the schema writes them), opens after, and a second upgrade
+// finds nothing to do.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -50,22 +51,31 @@ TEST(SchemaUpgrade, EachEarlierVersionGainsWhatItLacksAndThenOpens) {
     const char* back_to_it;  // run on a file of this version
     const char* steps;       // the upgrade's message names them
   };
+  // Version 4 added the owner's switches and the login's throttle and secret.
   const Case cases[] = {
       {1,
-       "DROP TABLE owner_switch; DROP INDEX sample_of_patient_newest; DROP INDEX "
-       "patient_name_order;"
+       "DROP TABLE owner_switch; DROP TABLE login_throttle; DROP TABLE login_secret;"
+       " DROP INDEX sample_of_patient_newest; DROP INDEX patient_name_order;"
        " ALTER TABLE patient DROP COLUMN name_order;"
        " CREATE INDEX patient_name_order ON patient (last_name, first_name, middle_initial, pid);"
        " PRAGMA user_version = 1;",
-       "an index of each patient's samples, newest first; the owner's switches)"},
-      {2, "DROP TABLE owner_switch; DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;",
-       "(an index of each patient's samples, newest first; the owner's switches)"},
-      {3, "DROP TABLE owner_switch; PRAGMA user_version = 3;", "(the owner's switches)"},
+       "an index of each patient's samples, newest first; the owner's switches, the login's "
+       "throttle per technician code)"},
+      {2,
+       "DROP TABLE owner_switch; DROP TABLE login_throttle; DROP TABLE login_secret;"
+       " DROP INDEX sample_of_patient_newest; PRAGMA user_version = 2;",
+       "(an index of each patient's samples, newest first; the owner's switches, the login's "
+       "throttle per technician code)"},
+      {3,
+       "DROP TABLE owner_switch; DROP TABLE login_throttle; DROP TABLE login_secret;"
+       " PRAGMA user_version = 3;",
+       "(the owner's switches, the login's throttle per technician code)"},
   };
   // What each version lacks, as the schema writes it.
   constexpr const char* kAddedSql =
       "SELECT group_concat(sql, ';') FROM sqlite_schema"
-      " WHERE name IN ('sample_of_patient_newest', 'owner_switch')";
+      " WHERE name IN ('sample_of_patient_newest', 'owner_switch', 'login_throttle',"
+      " 'login_throttle_expiry', 'login_secret')";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     TempDatabase temp;
@@ -87,8 +97,9 @@ TEST(SchemaUpgrade, EachEarlierVersionGainsWhatItLacksAndThenOpens) {
     }
     EXPECT_EQ(first_text(temp.path(),
                          "SELECT count(*) FROM sqlite_schema WHERE name IN"
-                         " ('sample_of_patient_newest', 'owner_switch')"),
-              "2");
+                         " ('sample_of_patient_newest', 'owner_switch', 'login_throttle',"
+                         " 'login_throttle_expiry', 'login_secret')"),
+              "5");
     EXPECT_EQ(first_text(temp.path(), "PRAGMA user_version"),
               std::to_string(host::store::kSchemaVersion));
     EXPECT_EQ(open_error(temp.path()), "");

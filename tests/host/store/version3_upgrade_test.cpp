@@ -2,7 +2,8 @@
 // made it (version3_schema.h) and holding live data: on a file, and on a
 // server with the owner and desk roles that version set up. Afterwards the
 // old passwords log in through the built labdesk, the desk's former lock
-// rows are gone, and on a server the desk reaches no hash.
+// rows are gone, the owner's switches are there (none set) and decide "no
+// technician", and on a server the desk reaches no hash and sets no switch.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -139,15 +140,17 @@ ProgramOutcome labstore(const std::vector<std::string>& arguments) {
   return test_support::run_program(run);
 }
 
-// The patient-name lookup as `tech`, `input` (a password) on standard input.
+// The patient-name lookup as `tech`, `input` (a password) on standard input;
+// "" for no technician, who takes no password.
 ProgramOutcome log_in(const Version3Store& store, const std::string& tech,
                       const std::string& input) {
   test_support::Program run{
       .arguments = {LABDESK_PROGRAM, "lookup", "patient-name", "--db", store.desk_path(),
-                    "--context", "2F", "--tech", tech, "--screen", "--password-stdin"},
+                    "--context", "2F", "--tech", tech, "--screen"},
       .environment = {.set = {"LC_ALL=C.UTF-8", "XDG_DATA_HOME=" + store.folder().file("data")},
                       .unset = {"LABDESK_DB", "LABDESK_CONTEXT", "LABDESK_TRACE"}},
       .input = input};
+  if (!tech.empty()) run.arguments.emplace_back("--password-stdin");
   return test_support::run_program(run);
 }
 
@@ -191,6 +194,19 @@ TEST(Version3Upgrade, AStoreWithPasswordsLogsInWithThemAfterward) {
   EXPECT_EQ(unknown.err, wrong.err);
   EXPECT_EQ(unknown.status, wrong.status);
 
+  // The owner's switches came with it, none set: no technician is refused
+  // where a password is set, until the owner switches it on.
+  EXPECT_EQ(store.column("SELECT count(*) FROM owner_switch"), (std::vector<std::string>{"0"}));
+  const ProgramOutcome nobody = log_in(store, "", "");
+  EXPECT_EQ(nobody.status, 2) << nobody.out;
+  EXPECT_NE(nobody.err.find("allow-no-technician"), std::string::npos) << nobody.err;
+  const ProgramOutcome switched =
+      labstore({"switch", store.owner_path(), "allow-no-technician", "on"});
+  EXPECT_EQ(switched.status, 0) << switched.err;
+  const ProgramOutcome allowed = log_in(store, "", "");
+  EXPECT_EQ(allowed.status, 0) << allowed.err;
+  EXPECT_TRUE(allowed.shows("No technician: sees all procedures")) << allowed.out;
+
   EXPECT_EQ(store.column("SELECT key FROM setting WHERE key NOT LIKE 'host.%' ORDER BY key"),
             (std::vector<std::string>{"L_pat:0000002F"}))
       << "the former lock rows go, the rest stays";
@@ -210,6 +226,10 @@ TEST(Version3Upgrade, AStoreWithPasswordsLogsInWithThemAfterward) {
       EXPECT_THROW(desk.rows(refused), std::runtime_error) << refused;
     }
     EXPECT_NO_THROW(desk.rows("SELECT tech_code, name, flags FROM passwds"));
+    // The switches it reads, and may not set.
+    EXPECT_EQ(desk.rows("SELECT name, value FROM owner_switch"),
+              (pgtest::Rows{{"allow-no-technician", "on"}}));
+    EXPECT_THROW(desk.exec("UPDATE owner_switch SET value = 'off'"), std::runtime_error);
   }
 #endif
   const ProgramOutcome again = labstore({"upgrade", store.owner_path()});
