@@ -322,7 +322,17 @@ expect mouse "< Select Sample >" "the sample list"
 top=$(first_id mouse)
 wheel mouse down 10
 poll ids_past mouse "$top" || fail mouse "the wheel did not scroll the list down past $top"
+# The list may still be taking the notches: the first ID once it holds still.
 scrolled=$(first_id mouse)
+settled() {
+  sleep 0.3
+  local now
+  now=$(first_id mouse)
+  [ "$now" = "$scrolled" ] && return 0
+  scrolled=$now
+  return 1
+}
+poll settled || fail mouse "the list did not come to rest after the wheel"
 wheel mouse up 10
 poll ids_before mouse "$scrolled" || fail mouse "the wheel did not scroll the list back up"
 
