@@ -3,15 +3,12 @@
 // meanwhile, is refused and left as it is.
 #include "host/store/sqlite/sqlite_backend.h"
 
-#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "host/store/database_files.h"
-#include "host/store/records/owner_switch_rows.h"
-#include "host/store/records/technician_passwords.h"
-#include "host/store/records/technician_rows.h"
+#include "host/store/records/row_commands.h"
 #include "host/store/sqlite/database_builder.h"
 #include "host/store/sqlite/database_check.h"
 #include "host/store/sqlite/schema_upgrade.h"
@@ -41,7 +38,7 @@ void run(SqliteConnection& db, const char* sql) {
   Query(db.statement(sql)).run();
 }
 
-class SqliteBackend final : public StoreBackend {
+class SqliteBackend final : public RowCommandsBackend {
  public:
   std::string shown(const std::string& database) const override { return database; }
   // A path carries no secret.
@@ -93,44 +90,6 @@ class SqliteBackend final : public StoreBackend {
   CommandOutcome set_up_roles(const std::string&, const std::string&,
                               const std::string&) const override {
     return {CommandResult::kNotOffered, "roles: not a PostgreSQL URI"};
-  }
-
-  CommandOutcome set_password_hash(const std::string& database, std::string_view code,
-                                   const PasswordHashSource& hash) const override {
-    std::unique_ptr<Connection> store;
-    try {
-      store = open(database);
-    } catch (const std::exception& failure) {
-      return {CommandResult::kRefused, failure.what()};
-    }
-    return change_password_hash(*store, database, code, hash);
-  }
-  CommandOutcome list_technicians(const std::string& database,
-                                  std::vector<TechnicianEntry>& technicians) const override {
-    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
-      return read_technicians(store, shown, technicians);
-    });
-  }
-
-  CommandOutcome change_technician(const std::string& database,
-                                   const TechnicianChange& change) const override {
-    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
-      return host::store::change_technician(store, shown, change);
-    });
-  }
-
-  CommandOutcome list_owner_switches(const std::string& database,
-                                     std::vector<StoredSwitch>& stored) const override {
-    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
-      return read_switches(store, shown, stored);
-    });
-  }
-
-  CommandOutcome set_owner_switch(const std::string& database, const OwnerSwitch& which,
-                                  bool on) const override {
-    return with_open_store(*this, database, [&](Connection& store, const std::string& shown) {
-      return write_switch(store, shown, which, on);
-    });
   }
 };
 

@@ -22,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using store_test::folder_files;
 using store_test::ForeignFilesCase;
 
 struct Command {
@@ -50,16 +51,6 @@ std::vector<Command> commands() {
       {"labstore create", LABSTORE_COMMAND, {"create", "made.db"}, "", 2, true},
       {"labstore demo", LABSTORE_COMMAND, {"demo", "new.db", "--samples", "500"}, "", 2, true},
   };
-}
-
-// Each file's name and a hash of its bytes: short enough to show.
-std::map<std::string, std::size_t> folder_files(const fs::path& folder) {
-  std::map<std::string, std::size_t> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] =
-        std::hash<std::string>{}(store_test::file_bytes(entry.path().string()));
-  }
-  return files;
 }
 
 // The last line the command said why on, without the program's name.

@@ -19,17 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using store_test::folder_files;
 using store_test::ForeignFilesCase;
-
-// Each file's name and a hash of its bytes: short enough to show.
-std::map<std::string, std::size_t> folder_files(const fs::path& folder) {
-  std::map<std::string, std::size_t> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] =
-        std::hash<std::string>{}(store_test::file_bytes(entry.path().string()));
-  }
-  return files;
-}
 
 std::string open_refusal(const std::string& path) {
   try {

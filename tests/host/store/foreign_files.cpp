@@ -11,6 +11,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+
+#include "scratch_directory.h"
 
 namespace store_test {
 namespace {
@@ -98,6 +101,15 @@ std::string with_stand_ins(std::string text,
     }
   }
   return text;
+}
+
+std::map<std::string, std::size_t> folder_files(const std::filesystem::path& folder) {
+  std::map<std::string, std::size_t> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files[entry.path().filename().string()] =
+        std::hash<std::string>{}(file_bytes(entry.path().string()));
+  }
+  return files;
 }
 
 }  // namespace store_test

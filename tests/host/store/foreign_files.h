@@ -6,7 +6,9 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -44,6 +46,10 @@ std::string other_user_shown();
 // {"DIR", "/tmp/x"}.
 std::string with_stand_ins(std::string text,
                            std::vector<std::pair<std::string, std::string>> names);
+
+// Each file of `folder` by name, with a hash of its bytes: short enough to
+// show, and what a refusal must leave as it was.
+std::map<std::string, std::size_t> folder_files(const std::filesystem::path& folder);
 
 }  // namespace store_test
 
